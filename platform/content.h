@@ -81,6 +81,9 @@ public:
     // `expectedSha256` when that is given. Without a digest only the header and index are read.
     static std::optional<ContentBundle> open(const std::string& filePath, const Bytes& expectedSha256 = {});
 
+    // SHA-256 of a whole file, as the content tools publish it for open(); none when unreadable.
+    static std::optional<Bytes> sha256Of(const std::string& filePath);
+
     // Full asset names, lower-cased, in bundle order.
     const std::vector<std::string>& assetNames() const { return names_; }
     bool contains(std::string_view name) const;
