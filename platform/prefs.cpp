@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -29,10 +30,13 @@ constexpr std::size_t kMacBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 // Stored as the first plaintext byte, so the type is authenticated with the value.
 enum class Type : std::uint8_t { Missing = 0, Int = 1, Float = 2, Bool = 3, String = 4, Bytes = 5, Vec3 = 6 };
 
+using RowId = std::array<std::uint8_t, kIdBytes>;
+
 struct Entry {
     Type type = Type::Missing;
     Bytes payload;
     bool dirty = false;
+    std::optional<RowId> id;  // computed once per key and run
 };
 
 template <class T>
@@ -96,7 +100,8 @@ struct SecurePrefs::Impl {
     std::uint8_t aeadKey[crypto_aead_xchacha20poly1305_ietf_KEYBYTES] = {};
     std::uint8_t idKey[crypto_generichash_KEYBYTES] = {};
     std::unordered_map<std::string, Entry> cache;
-    std::vector<std::string> pending;
+    // Changed entries since the last commit; map nodes never move, so the pointers stay valid.
+    std::vector<std::pair<const std::string*, Entry*>> pending;
     bool damageReported = false;
 
     ~Impl() {
@@ -171,20 +176,20 @@ struct SecurePrefs::Impl {
         log::error("Prefs", "cannot start a preference store; preferences will not be saved");
     }
 
-    std::array<std::uint8_t, kIdBytes> idOf(const std::string& key) const {
-        std::array<std::uint8_t, kIdBytes> id{};
+    RowId idOf(const std::string& key) const {
+        RowId id{};
         crypto_generichash(id.data(), id.size(), reinterpret_cast<const std::uint8_t*>(key.data()), key.size(), idKey,
                            sizeof idKey);
         return id;
     }
 
-    Bytes seal(const std::string& key, const Entry& e) const {
+    Bytes seal(const std::string& key, const Entry& e, const std::uint8_t* nonce) const {
         Bytes plain;
         plain.reserve(1 + e.payload.size());
         plain.push_back(static_cast<std::uint8_t>(e.type));
         plain.insert(plain.end(), e.payload.begin(), e.payload.end());
         Bytes out(kNonceBytes + plain.size() + kMacBytes);
-        randombytes_buf(out.data(), kNonceBytes);
+        std::memcpy(out.data(), nonce, kNonceBytes);
         unsigned long long length = 0;
         crypto_aead_xchacha20poly1305_ietf_encrypt(out.data() + kNonceBytes, &length, plain.data(), plain.size(),
                                                    reinterpret_cast<const std::uint8_t*>(key.data()), key.size(),
@@ -210,15 +215,17 @@ struct SecurePrefs::Impl {
 
     Entry fetch(const std::string& key) {
         Entry e;
+        e.id = idOf(key);
         if (!select) return e;
-        auto id = idOf(key);
+        const RowId& id = *e.id;
         sqlite3_bind_blob(select, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
         int rc = sqlite3_step(select);
         if (rc == SQLITE_ROW) {
             auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 0));
             auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, 0));
             if (std::optional<Entry> opened = open(key, data, size)) {
-                e = std::move(*opened);
+                e.type = opened->type;
+                e.payload = std::move(opened->payload);
             } else {
                 reportDamage("an entry failed to authenticate and reads as missing");
             }
@@ -244,18 +251,17 @@ struct SecurePrefs::Impl {
     }
 
     void put(const std::string& key, Type type, Bytes payload) {
-        Entry& e = cache[key];
+        auto& [name, e] = *cache.try_emplace(key).first;
         e.type = type;
         e.payload = std::move(payload);
         if (!e.dirty) {
             e.dirty = true;
-            pending.push_back(key);
+            pending.emplace_back(&name, &e);
         }
     }
 
-    bool store(const std::string& key, const Entry& e) {
-        auto id = idOf(key);
-        Bytes sealed = seal(key, e);
+    bool store(const RowId& id, const std::string& key, const Entry& e, const std::uint8_t* nonce) {
+        Bytes sealed = seal(key, e, nonce);
         sqlite3_bind_blob(upsert, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
         sqlite3_bind_blob(upsert, 2, sealed.data(), static_cast<int>(sealed.size()), SQLITE_STATIC);
         bool ok = sqlite3_step(upsert) == SQLITE_DONE;
@@ -266,9 +272,22 @@ struct SecurePrefs::Impl {
 
     bool commit() {
         if (pending.empty()) return true;
-        if (!upsert || !exec("BEGIN IMMEDIATE")) return false;
-        for (const std::string& key : pending) {
-            if (!store(key, cache[key])) {
+        if (!upsert) return false;
+        // Rows go in id order, which keeps the B-tree writes sequential.
+        std::vector<std::pair<RowId, std::size_t>> rows;
+        rows.reserve(pending.size());
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            auto& [key, entry] = pending[i];
+            if (!entry->id) entry->id = idOf(*key);
+            rows.emplace_back(*entry->id, i);
+        }
+        std::sort(rows.begin(), rows.end());
+        Bytes nonces(rows.size() * kNonceBytes);
+        randombytes_buf(nonces.data(), nonces.size());
+        if (!exec("BEGIN IMMEDIATE")) return false;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& [key, entry] = pending[rows[i].second];
+            if (!store(rows[i].first, *key, *entry, nonces.data() + i * kNonceBytes)) {
                 log::error("Prefs", std::string("saving preferences failed: ") + sqlite3_errmsg(db));
                 exec("ROLLBACK");
                 return false;
@@ -279,7 +298,7 @@ struct SecurePrefs::Impl {
             exec("ROLLBACK");
             return false;
         }
-        for (const std::string& key : pending) cache[key].dirty = false;
+        for (auto& [key, entry] : pending) entry->dirty = false;
         pending.clear();
         return true;
     }
