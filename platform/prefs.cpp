@@ -60,9 +60,10 @@ std::string stamp() {
                               .count());
 }
 
-// Renames a damaged file (and its SQLite side files) out of the way, keeping it for inspection.
+// Renames a damaged file (and its SQLite side files) out of the way, keeping earlier ones.
 void moveAside(const std::string& path) {
     std::string suffix = ".damaged-" + stamp();
+    for (int n = 1; files::exists(path + suffix); ++n) suffix = ".damaged-" + stamp() + "-" + std::to_string(n);
     for (const char* side : {"", "-wal", "-shm"}) {
         std::string from = path + side;
         if (files::exists(from)) ::rename(from.c_str(), (from + suffix).c_str());
