@@ -189,13 +189,14 @@ TEST_F(Prefs, KilledSaveLeavesOldOrNewState) {
             if (generation == 1) (void)!::write(ready[1], "x", 1);
         }
     }
+    ::close(ready[1]);  // a child that dies early then ends the read instead of blocking it
     char c;
-    ASSERT_EQ(1, ::read(ready[0], &c, 1));
+    bool started = ::read(ready[0], &c, 1) == 1;
     ::usleep(30'000);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(ready[0]);
-    ::close(ready[1]);
+    ASSERT_TRUE(started);
 
     SecurePrefs p(folder.path());
     int generation = p.readInt("k0", -1);

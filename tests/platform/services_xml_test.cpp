@@ -44,12 +44,12 @@ struct Trace : xml::Handler {
 TEST(Xml, EventsForElementsAttributesEntitiesAndInstructions) {
     Trace t;
     xml::Result r = xml::parse(
-        "<?xml version=\"1.0\"?><texts lang=\"ko\" b=\"&lt;&amp;&#x41;\"><?tool run?><e/><t id='1'>a &gt; "
+        "<?xml version=\"1.0\"?><texts lang=\"ko\" b=\"&lt;&amp;&#x41;\"><?tool run?><e/>\n  <t id='1'>a &gt; "
         "<![CDATA[<x>]]>&quot;&apos;&#65;</t></texts>",
         t);
     ASSERT_TRUE(r.ok) << r.error;
     const std::vector<std::string> expected = {
-        "begin", "<texts lang=ko b=<&A", "?tool:run", "<e", "/e", "<t id=1", "text:a > <x>\"'A", "/t", "/texts", "end",
+        "begin", "<texts lang=ko b=<&A", "?tool:run", "<e", "/e", "text:\n  ", "<t id=1", "text:a > <x>\"'A", "/t", "/texts", "end",
     };
     EXPECT_EQ(expected, t.events);
 }
