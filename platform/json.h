@@ -146,6 +146,16 @@ bool decodeInteger(const Value& v, T& out) {
     return true;
 }
 
+// A number that fits the float type (a larger one is refused like a wrong type).
+template <class T>
+bool decodeReal(const Value& v, T& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(d);
+    return true;
+}
+
 template <class T>
 bool decode(const Value& v, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
@@ -158,8 +168,7 @@ bool decode(const Value& v, T& out) {
     } else if constexpr (std::integral<T>) {
         return decodeInteger(v, out);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!v.is_number()) return false;
-        out = static_cast<T>(v.get<double>());
+        return decodeReal(v, out);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!v.is_string()) return false;
         out = v.get<std::string>();
@@ -167,8 +176,7 @@ bool decode(const Value& v, T& out) {
         if (!v.is_array() || v.size() != kComponents<T>) return false;
         T parsed = out;
         for (int i = 0; i < kComponents<T>; ++i) {
-            if (!v[i].is_number()) return false;
-            components(parsed)[i] = static_cast<float>(v[i].get<double>());
+            if (!decodeReal(v[i], components(parsed)[i])) return false;
         }
         out = parsed;
     } else if constexpr (IsOptional<T>::value) {

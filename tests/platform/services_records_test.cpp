@@ -111,6 +111,7 @@ TEST(Json, MissingWrongTypedAndUnknownFieldsKeepDefaults) {
     EXPECT_EQ(0, p->stamp);
     EXPECT_TRUE(p->joints.empty());
     EXPECT_EQ(defaults.id, json::fromText<Pose>("{\"id\":4294967296}")->id);
+    EXPECT_EQ(1.0f, json::fromText<Pose>("{\"scale\":1e300}")->scale);
 }
 
 TEST(Json, TextThatIsNotJson) {
