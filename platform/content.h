@@ -44,7 +44,7 @@ using AnyBuilder = std::function<std::shared_ptr<void>()>;
 void registerAny(std::string_view path, std::type_index type, AnyBuilder builder);
 std::shared_ptr<void> loadAny(std::string_view path, std::type_index type);
 
-// Registers (or replaces, before its first load) the builder of one path.
+// Registers the builder of one path, replacing an earlier one and its cached asset.
 template <class T>
 void registerBuilder(std::string_view path, std::function<Asset<T>()> builder) {
     registerAny(path, typeid(T), [b = std::move(builder)]() -> std::shared_ptr<void> { return b(); });
@@ -80,6 +80,9 @@ public:
     // None for a missing, truncated, foreign or damaged file, or one whose SHA-256 differs from
     // `expectedSha256` when that is given. Without a digest only the header and index are read.
     static std::optional<ContentBundle> open(const std::string& filePath, const Bytes& expectedSha256 = {});
+
+    // SHA-256 of a whole file, as the content tools publish it for open(); none when unreadable.
+    static std::optional<Bytes> sha256Of(const std::string& filePath);
 
     // Full asset names, lower-cased, in bundle order.
     const std::vector<std::string>& assetNames() const { return names_; }
