@@ -5,6 +5,9 @@
 #include "platform/folders.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <charconv>
 #include <limits>
 
@@ -86,8 +89,12 @@ void MonoXmlParser::reportError(std::string_view text) {
     plat::log::error("XmlParserXml: Error encountered: " + std::string(text));
 }
 
-void MonoXmlParser::reportUnsupported(std::string_view typeName) {
-    plat::log::error("XmlParser: Field of type [" + std::string(typeName) + "] not supported");
+void MonoXmlParser::reportUnsupported(const char* mangledTypeName) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(mangledTypeName, nullptr, nullptr, &status), &std::free);
+    const std::string name = readable ? readable.get() : mangledTypeName;
+    plat::log::error("XmlParser: Field of type [" + name + "] not supported");
 }
 
 bool MonoXmlParser::convertText(std::string_view text, std::string& out) {

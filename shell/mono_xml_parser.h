@@ -73,7 +73,7 @@ private:
     static std::string parseInto(const std::string& text, Handler& handler);
     static bool sameName(std::string_view a, std::string_view b, bool caseSensitive);
     static void reportError(std::string_view text);
-    static void reportUnsupported(std::string_view typeName);
+    static void reportUnsupported(const char* mangledTypeName);
 
     // Conversions of a table text to a member's type; false when the text does not convert.
     static bool convertText(std::string_view text, std::string& out);
