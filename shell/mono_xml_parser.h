@@ -128,12 +128,13 @@ std::vector<T> MonoXmlParser::ReadInternal(const std::string& fileName, bool cas
         reportError(error);
         return rows;
     }
-    const int count = handler.Count();
-    for (int k = 0; k < count; ++k) {
+    const std::size_t count = static_cast<std::size_t>(handler.Count());
+    if (count == 0) return rows;
+    const std::size_t n = handler.NameAttribute.size() / count;
+    for (std::size_t k = 0; k < count; ++k) {
         T& record = rows.emplace_back();
-        const std::size_t n = handler.NameAttribute.size() / static_cast<std::size_t>(count);
         for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t p = static_cast<std::size_t>(k) * n + i;
+            const std::size_t p = k * n + i;
             std::string error = setMember(record, handler.NameAttribute[p], handler.ValueAttribute[p], caseSensitive);
             if (!error.empty()) {
                 reportError(error);
