@@ -260,6 +260,10 @@ bool handleQuitRequest() {
     return true;
 }
 
+void debugGuiPass() {
+    forEachLive([](Component& c) { c.onDebugGui(); });
+}
+
 void reset() {
     routines::reset();
     scene::destroyAll();
