@@ -141,4 +141,5 @@ TEST_F(Instantiate, CopyUnderAnInactiveParentWaitsForActivation) {
     EXPECT_EQ(Rigged::created, 0);
     parent->setActive(true);
     EXPECT_EQ(Rigged::created, 1);
+    EXPECT_TRUE(copy->component<Rigged>()->createdHere);
 }
