@@ -1,5 +1,7 @@
 #include "platform/prefs.h"
 
+#include "platform/frame.h"
+
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/log.h"
@@ -373,9 +375,34 @@ void SecurePrefs::writeVec3(const std::string& key, Vec3 value) {
 
 bool SecurePrefs::commit() { return impl_->commit(); }
 
-SecurePrefs& prefs() {
-    static SecurePrefs store(app::userDataFolder());
+namespace {
+
+std::unique_ptr<SecurePrefs>& installedStore() {
+    static std::unique_ptr<SecurePrefs> store;
     return store;
 }
+
+void commitInstalledStore() {
+    if (installedStore()) installedStore()->commit();
+}
+
+}  // namespace
+
+SecurePrefs& prefs() {
+    std::unique_ptr<SecurePrefs>& store = installedStore();
+    if (!store) {
+        store = std::make_unique<SecurePrefs>(app::userDataFolder());
+        // Writes made without commit() survive an orderly pause or quit.
+        static const bool hooked = [] {
+            frame::addBackgroundHandler(commitInstalledStore);
+            frame::addQuitHandler(commitInstalledStore);
+            return true;
+        }();
+        (void)hooked;
+    }
+    return *store;
+}
+
+void closePrefs() { installedStore().reset(); }
 
 }  // namespace plat

@@ -54,7 +54,11 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The store of this installation, opened on first use in the user data folder.
+// The store of this installation, opened on first use in the user data folder; committed after the
+// pause hooks and after the quit hooks.
 SecurePrefs& prefs();
+// Closes the store without committing; the next prefs() opens the current data folder again
+// (a test harness with a fresh folder, or a simulated restart).
+void closePrefs();
 
 }  // namespace plat
