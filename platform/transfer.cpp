@@ -199,10 +199,9 @@ void Transfer::finishWithCode(int code) {
         finish(Outcome::TooLarge);
         return;
     }
+    // curl only times out the connection phase: the total time-out is ours (checkTimeouts).
     if (code == CURLE_OPERATION_TIMEDOUT) {
-        curl_off_t connected = 0;
-        curl_easy_getinfo(curl_->easy, CURLINFO_CONNECT_TIME_T, &connected);
-        finish(connected == 0 ? Outcome::ConnectionTimedOut : Outcome::TimedOut);
+        finish(Outcome::ConnectionTimedOut);
         return;
     }
     log::warning("Network", errorDetail_);
@@ -213,9 +212,7 @@ void Transfer::checkTimeouts(Clock::time_point now) {
     const auto since = setup_.streamTimeout ? startedAt_ : lastDataAt_;
     if (now - since <= setup_.timeouts.total) return;
     errorMessage_ = "the request timed out";
-    curl_off_t connected = 0;
-    curl_easy_getinfo(curl_->easy, CURLINFO_CONNECT_TIME_T, &connected);
-    finish(connected == 0 && !isFileUrl(setup_.url) ? Outcome::ConnectionTimedOut : Outcome::TimedOut);
+    finish(Outcome::TimedOut);
 }
 
 void Transfer::poll() {

@@ -1,0 +1,101 @@
+// A cpp-httplib server on 127.0.0.1 on its own thread, and frame stepping for network tests.
+#pragma once
+
+#include "platform/platform_events.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace nettest {
+
+class LocalServer {
+public:
+    LocalServer() {
+        server.set_keep_alive_max_count(1);  // no idle connection holds up stop()
+        server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) { stall(res); });
+        server.Post("/stall", [this](const httplib::Request&, httplib::Response& res) { stall(res); });
+    }
+    ~LocalServer() {
+        release();
+        server.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void start() {
+        port_ = server.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server.listen_after_bind(); });
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    // Lets stalled handlers answer (they give up on their own after a few seconds).
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        cv_.notify_all();
+    }
+
+    httplib::Server server;
+
+private:
+    void stall(httplib::Response& res) {
+        std::unique_lock lock(mutex_);
+        cv_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
+        res.set_content("late", "text/plain");
+    }
+
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool released_ = false;
+};
+
+// A loopback port nothing listens on.
+inline int closedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// True while the event phase runs, so callbacks can check where they were delivered.
+inline bool inEventPhase = false;
+
+inline void frame() {
+    inEventPhase = true;
+    plat::platformEvents::deliver();
+    inEventPhase = false;
+}
+
+// Steps frames (a few milliseconds apart) until `done` holds or `limit` passes.
+template <class Pred>
+bool framesUntil(Pred done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+inline void framesFor(std::chrono::milliseconds span) {
+    framesUntil([] { return false; }, span);
+}
+
+}  // namespace nettest
