@@ -86,13 +86,15 @@ TEST_F(HttpTest, EachOutcomeCompletesOnceInTheEventPhase) {
         std::optional<int> status;
         std::string message;
     };
-    http::setTimeouts({2000ms, 300ms});
+    http::setTimeouts({200ms, 300ms});
+    nettest::FullBacklog hung;
     const std::vector<Case> cases = {
         {"ok", server.url("/ok"), false, http::State::Finished, 200, "OK"},
         {"missing", server.url("/nothing-here"), false, http::State::Finished, 404, "Not Found"},
         {"refused", "http://127.0.0.1:" + std::to_string(nettest::closedPort()) + "/ok", false, http::State::Error,
          std::nullopt, ""},
         {"stalled", server.url("/stall"), false, http::State::TimedOut, std::nullopt, ""},
+        {"not accepted", hung.url(), false, http::State::ConnectionTimedOut, std::nullopt, ""},
         {"aborted", server.url("/stall"), true, http::State::Aborted, std::nullopt, ""},
     };
     for (const auto& c : cases) {

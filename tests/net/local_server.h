@@ -73,6 +73,36 @@ inline int closedPort() {
     return ntohs(addr.sin_port);
 }
 
+// A loopback listener that never accepts and whose backlog is full: connecting to it hangs.
+class FullBacklog {
+public:
+    FullBacklog() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(listener_, 0);
+        socklen_t len = sizeof addr;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        for (int& fd : fillers_) {
+            fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        }
+    }
+    ~FullBacklog() {
+        for (int fd : fillers_) close(fd);
+        close(listener_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    int fillers_[4] = {};
+};
+
 // True while the event phase runs, so callbacks can check where they were delivered.
 inline bool inEventPhase = false;
 
