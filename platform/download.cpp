@@ -1,7 +1,7 @@
 #include "platform/download.h"
 
 #include "platform/http.h"
-#include "platform/platform_events.h"
+#include "platform/frame.h"
 
 #include <algorithm>
 
@@ -28,7 +28,7 @@ const Bytes& Download::bytes() const {
 void Download::abort() {
     if (isDone()) return;
     std::weak_ptr<net::Transfer> weak = transfer_;
-    platformEvents::post([weak] {
+    frame::queueEvent([weak] {
         if (auto t = weak.lock()) t->cancel();
     });
 }

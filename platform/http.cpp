@@ -1,7 +1,7 @@
 #include "platform/http.h"
 
 #include "platform/log.h"
-#include "platform/platform_events.h"
+#include "platform/frame.h"
 
 #include <set>
 
@@ -130,7 +130,7 @@ void RequestRef::abort() {
     if (!impl_ || !impl_->transfer || !impl_->transfer->isRunning()) return;
     impl_->transfer->cancel();
     std::weak_ptr<Request::Impl> weak = impl_;
-    platformEvents::post([weak] {
+    frame::queueEvent([weak] {
         if (auto impl = weak.lock()) impl->onTransferDone();
     });
 }

@@ -1,7 +1,7 @@
 #include "platform/native.h"
 
 #include "platform/log.h"
-#include "platform/platform_events.h"
+#include "platform/frame.h"
 
 namespace plat::native {
 namespace {
@@ -11,7 +11,7 @@ public:
     void alert(const std::string& title, const std::string& text, const std::string& button,
                AlertCompletion done) override {
         log::debug("Alert", title + ": " + text);
-        platformEvents::post([button, done = std::move(done)] {
+        frame::queueEvent([button, done = std::move(done)] {
             if (done) done(button);
         });
     }

@@ -1,6 +1,6 @@
 #include "platform/permissions.h"
 
-#include "platform/platform_events.h"
+#include "platform/frame.h"
 
 namespace plat::permissions {
 namespace {
@@ -9,7 +9,7 @@ class DesktopPermissions : public Service {
 public:
     bool isGranted(const std::string&) override { return true; }
     void request(const std::string& name, Completion done) override {
-        platformEvents::post([name, done = std::move(done)] {
+        frame::queueEvent([name, done = std::move(done)] {
             if (done) done(name, true);
         });
     }

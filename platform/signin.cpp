@@ -1,6 +1,6 @@
 #include "platform/signin.h"
 
-#include "platform/platform_events.h"
+#include "platform/frame.h"
 
 namespace plat::signin {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 // Runs `done(args...)` in the next event phase.
 template <class Fn, class... Args>
 void later(Fn done, Args... args) {
-    platformEvents::post([done = std::move(done), args...]() mutable {
+    frame::queueEvent([done = std::move(done), args...]() mutable {
         if (done) done(std::move(args)...);
     });
 }

@@ -1,7 +1,7 @@
 #include "platform/transfer.h"
 
 #include "platform/log.h"
-#include "platform/platform_events.h"
+#include "platform/frame.h"
 
 #include <curl/curl.h>
 
@@ -42,7 +42,7 @@ Multi& multi() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         auto* created = new Multi;
         created->handle = curl_multi_init();
-        platformEvents::addSource(&Transfer::poll);
+        frame::addSystem(Phase::Events, &Transfer::poll);
         return created;
     }();
     return *m;

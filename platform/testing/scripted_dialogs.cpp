@@ -1,6 +1,6 @@
 #include "platform/testing/scripted_dialogs.h"
 
-#include "platform/platform_events.h"
+#include "platform/frame.h"
 
 namespace plat::testing {
 
@@ -13,7 +13,7 @@ bool ScriptedDialogs::pressButton() {
     if (open_.empty()) return false;
     Alert pressed = std::move(open_.front());
     open_.pop_front();
-    platformEvents::post([pressed = std::move(pressed)] {
+    frame::queueEvent([pressed = std::move(pressed)] {
         if (pressed.done) pressed.done(pressed.button);
     });
     return true;

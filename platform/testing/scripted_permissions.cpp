@@ -1,7 +1,7 @@
 #include "platform/testing/scripted_permissions.h"
 
 #include "platform/frame.h"
-#include "platform/platform_events.h"
+#include "platform/frame.h"
 
 namespace plat::testing {
 
@@ -15,7 +15,7 @@ void ScriptedPermissions::request(const std::string& name, permissions::Completi
     auto it = answers_.find(name);
     const bool grant = it == answers_.end() || it->second;
     if (grant) granted_[name] = true;
-    platformEvents::post([name, grant, done = std::move(done)] {
+    frame::queueEvent([name, grant, done = std::move(done)] {
         if (done) done(name, grant);
     });
 }

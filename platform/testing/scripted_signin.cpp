@@ -1,12 +1,12 @@
 #include "platform/testing/scripted_signin.h"
 
-#include "platform/platform_events.h"
+#include "platform/frame.h"
 
 namespace plat::testing {
 
 void ScriptedGameServices::authenticate(Completion done) {
     authenticated_ = succeed;
-    platformEvents::post([done = std::move(done), ok = succeed, e = error] {
+    frame::queueEvent([done = std::move(done), ok = succeed, e = error] {
         if (done) done(ok, e);
     });
 }
@@ -18,7 +18,7 @@ void ScriptedGameServices::signOut() {
 
 void ScriptedFacebook::init(InitCompletion done, VisibilityFn visibilityFn) {
     visibility = std::move(visibilityFn);
-    platformEvents::post([this, done = std::move(done)] {
+    frame::queueEvent([this, done = std::move(done)] {
         initialized_ = initSucceeds;
         if (done) done();
     });
@@ -26,7 +26,7 @@ void ScriptedFacebook::init(InitCompletion done, VisibilityFn visibilityFn) {
 
 void ScriptedFacebook::logIn(std::vector<std::string> permissions, LoginCompletion done) {
     requestedPermissions = std::move(permissions);
-    platformEvents::post([done = std::move(done), r = loginResult] {
+    frame::queueEvent([done = std::move(done), r = loginResult] {
         if (done) done(r);
     });
 }
@@ -35,7 +35,7 @@ void ScriptedFacebook::graphGet(std::string query, GraphCompletion done) {
     queries.push_back(query);
     auto it = graph.find(query);
     json::Value answer = it != graph.end() ? it->second : json::Value{{"error", {{"message", "unknown query"}}}};
-    platformEvents::post([done = std::move(done), answer = std::move(answer)] {
+    frame::queueEvent([done = std::move(done), answer = std::move(answer)] {
         if (done) done(answer);
     });
 }
@@ -47,19 +47,19 @@ void ScriptedGoogle::configure(std::string clientId, bool email, bool game) {
 }
 
 void ScriptedGoogle::signIn(Completion done) {
-    platformEvents::post([done = std::move(done), o = outcome] {
+    frame::queueEvent([done = std::move(done), o = outcome] {
         if (done) done(o);
     });
 }
 
 void ScriptedApple::logIn(LoginCompletion done) {
-    platformEvents::post([done = std::move(done), e = loginError, id = userId] {
+    frame::queueEvent([done = std::move(done), e = loginError, id = userId] {
         if (done) done(e, e.empty() ? id : std::string());
     });
 }
 
 void ScriptedApple::credentialState(std::string, StateCompletion done) {
-    platformEvents::post([done = std::move(done), s = state, e = stateError] {
+    frame::queueEvent([done = std::move(done), s = state, e = stateError] {
         if (done) done(s, e);
     });
 }

@@ -45,6 +45,7 @@ protected:
     }
     void TearDown() override { http::setTimeouts(saved); }
 
+    plat::testing::Harness harness;
     nettest::LocalServer server;
     net::Timeouts saved;
     std::atomic<int> brokenWrites = 0;
@@ -57,7 +58,7 @@ TEST_F(DownloadTest, ProgressRisesWithinFramesAndReachesOneWithTheWholeBody) {
     float last = 0.0f;
     bool sawPartial = false;
     bool steadyWithinFrame = true;
-    ASSERT_TRUE(framesUntil([&] {
+    ASSERT_TRUE(framesUntil(harness, [&] {
         const float p = d.progress();
         const std::size_t n = d.bytes().size();
         std::this_thread::sleep_for(25ms);  // data arrives meanwhile, but reads change only in the event phase
@@ -79,25 +80,25 @@ TEST_F(DownloadTest, ProgressRisesWithinFramesAndReachesOneWithTheWholeBody) {
 
 TEST_F(DownloadTest, AbortEndsTheDownloadInTheNextEventPhase) {
     Download d = download(server.url("/pack"));
-    ASSERT_TRUE(framesUntil([&] { return !d.bytes().empty(); }));
+    ASSERT_TRUE(framesUntil(harness, [&] { return !d.bytes().empty(); }));
     d.abort();
     EXPECT_FALSE(d.isDone());
-    nettest::frame();
+    harness.frame();
     EXPECT_TRUE(d.isDone());
     EXPECT_TRUE(d.isNetworkError());
     EXPECT_EQ(d.progress(), 1.0f);
     const std::size_t kept = d.bytes().size();
     EXPECT_LT(kept, kChunk * kChunks);
-    nettest::framesFor(100ms);
+    nettest::framesFor(harness, 100ms);
     EXPECT_EQ(d.bytes().size(), kept);
 }
 
 TEST_F(DownloadTest, DroppingTheHandleStopsTheTransfer) {
     {
         Download d = download(server.url("/pack"));
-        ASSERT_TRUE(framesUntil([&] { return !d.bytes().empty(); }));
+        ASSERT_TRUE(framesUntil(harness, [&] { return !d.bytes().empty(); }));
     }
-    EXPECT_TRUE(framesUntil([&] { return brokenWrites > 0; }, 2s)) << "the server kept sending";
+    EXPECT_TRUE(framesUntil(harness, [&] { return brokenWrites > 0; }, 2s)) << "the server kept sending";
 }
 
 TEST_F(DownloadTest, OutcomesTellNetworkErrorsFromHttpStatuses) {
@@ -119,7 +120,7 @@ TEST_F(DownloadTest, OutcomesTellNetworkErrorsFromHttpStatuses) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Download d = download(c.url, c.maxBytes);
-        ASSERT_TRUE(framesUntil([&] { return d.isDone(); }));
+        ASSERT_TRUE(framesUntil(harness, [&] { return d.isDone(); }));
         EXPECT_EQ(d.isNetworkError(), c.networkError);
         EXPECT_EQ(d.statusCode(), c.status);
         if (!c.networkError) {
@@ -129,6 +130,7 @@ TEST_F(DownloadTest, OutcomesTellNetworkErrorsFromHttpStatuses) {
 }
 
 TEST(FileDownload, ReadsALocalFileInTheEventPhase) {
+    plat::testing::Harness harness;
     const auto dir = std::filesystem::temp_directory_path() / ("net-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string content(100000, 'z');
@@ -137,26 +139,27 @@ TEST(FileDownload, ReadsALocalFileInTheEventPhase) {
     Download d = download("file://" + (dir / "pack%20one.bin").string());
     EXPECT_FALSE(d.isDone());
     EXPECT_TRUE(d.bytes().empty());
-    ASSERT_TRUE(framesUntil([&] { return d.isDone(); }));
+    ASSERT_TRUE(framesUntil(harness, [&] { return d.isDone(); }));
     EXPECT_FALSE(d.isNetworkError());
     EXPECT_EQ(d.statusCode(), 200);
     EXPECT_EQ(d.progress(), 1.0f);
     EXPECT_EQ(std::string(d.bytes().begin(), d.bytes().end()), content);
 
     Download missing = download("file://" + (dir / "absent.bin").string());
-    ASSERT_TRUE(framesUntil([&] { return missing.isDone(); }));
+    ASSERT_TRUE(framesUntil(harness, [&] { return missing.isDone(); }));
     EXPECT_FALSE(missing.isNetworkError());
     EXPECT_EQ(missing.statusCode(), 404);
     std::filesystem::remove_all(dir);
 }
 
 TEST(FileDownload, MovedHandleKeepsTheDownload) {
+    plat::testing::Harness harness;
     Download empty;
     EXPECT_TRUE(empty.isDone());
     EXPECT_TRUE(empty.isNetworkError());
     Download d = download("file:///dev/null");
     Download moved = std::move(d);
-    ASSERT_TRUE(framesUntil([&] { return moved.isDone(); }));
+    ASSERT_TRUE(framesUntil(harness, [&] { return moved.isDone(); }));
     EXPECT_EQ(moved.statusCode(), 200);
 }
 

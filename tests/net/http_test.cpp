@@ -27,7 +27,7 @@ struct Delivery {
 http::Completion record(Delivery& d) {
     return [&d](const http::Request& r, const http::Response* res) {
         ++d.count;
-        d.allInEventPhase = d.allInEventPhase && nettest::inEventPhase;
+        d.allInEventPhase = d.allInEventPhase && nettest::inEventPhase();
         d.state = r.state();
         d.tag = r.tag();
         d.errorMessage = r.errorMessage();
@@ -73,6 +73,7 @@ protected:
     }
     void TearDown() override { http::setTimeouts(saved); }
 
+    plat::testing::Harness harness;
     nettest::LocalServer server;
     net::Timeouts saved;
 };
@@ -105,13 +106,13 @@ TEST_F(HttpTest, EachOutcomeCompletesOnceInTheEventPhase) {
             ref.abort();
             EXPECT_EQ(d.count, 0) << "never inside abort";
             EXPECT_FALSE(ref.isDone()) << "state changes in the event phase";
-            nettest::frame();
+            harness.frame();
             EXPECT_EQ(d.count, 1) << "aborted in the next event phase";
         }
-        EXPECT_TRUE(framesUntil([&] { return d.count > 0; }));
-        nettest::framesFor(50ms);
+        EXPECT_TRUE(framesUntil(harness, [&] { return d.count > 0; }));
+        nettest::framesFor(harness, 50ms);
         ref.abort();
-        nettest::framesFor(20ms);
+        nettest::framesFor(harness, 20ms);
         EXPECT_EQ(d.count, 1);
         EXPECT_TRUE(d.allInEventPhase);
         EXPECT_EQ(d.state, c.state);
@@ -134,7 +135,7 @@ TEST_F(HttpTest, CompletionWaitsForTheEventPhaseAndCarriesHeadersAndBody) {
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(d.count, 0);
     EXPECT_FALSE(ref.isDone());
-    ASSERT_TRUE(framesUntil([&] { return d.count > 0; }));
+    ASSERT_TRUE(framesUntil(harness, [&] { return d.count > 0; }));
     EXPECT_EQ(d.text, R"(hello t0k {"pose":1})");
     EXPECT_TRUE(ref.isDone());
 }
@@ -143,7 +144,7 @@ TEST_F(HttpTest, RequestsInFlightTogetherAreToldApartByTag) {
     std::vector<int> tags;
     auto collect = [&](const http::Request& r, const http::Response*) { tags.push_back(r.tag()); };
     for (int tag : {1, 2, 3}) http::Request::post(server.url("/ok")).setTag(tag).send(collect);
-    ASSERT_TRUE(framesUntil([&] { return tags.size() == 3; }));
+    ASSERT_TRUE(framesUntil(harness, [&] { return tags.size() == 3; }));
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(tags, (std::vector<int>{1, 2, 3}));
 }
@@ -151,7 +152,7 @@ TEST_F(HttpTest, RequestsInFlightTogetherAreToldApartByTag) {
 TEST_F(HttpTest, PostRedirectIsNotFollowed) {
     Delivery d;
     http::Request::post(server.url("/moved")).send(record(d));
-    ASSERT_TRUE(framesUntil([&] { return d.count > 0; }));
+    ASSERT_TRUE(framesUntil(harness, [&] { return d.count > 0; }));
     EXPECT_EQ(d.status, 302);
     EXPECT_EQ(d.message, "Found");
 }
@@ -159,7 +160,7 @@ TEST_F(HttpTest, PostRedirectIsNotFollowed) {
 TEST_F(HttpTest, MultipartUploadArrivesAsAFileField) {
     Delivery d;
     http::Request::post(server.url("/upload")).addFileField("image", "pose.png", Bytes(5000, 'p')).send(record(d));
-    ASSERT_TRUE(framesUntil([&] { return d.count > 0; }));
+    ASSERT_TRUE(framesUntil(harness, [&] { return d.count > 0; }));
     EXPECT_EQ(d.text, "pose.png image/png 5000 same");
 }
 
@@ -168,7 +169,7 @@ TEST_F(HttpTest, StreamTimeoutOffKeepsABodyThatKeepsArriving) {
     Delivery streamed, cut;
     http::Request::post(server.url("/drip")).setStreamTimeout(false).send(record(streamed));
     http::Request::post(server.url("/drip")).send(record(cut));
-    ASSERT_TRUE(framesUntil([&] { return streamed.count > 0 && cut.count > 0; }));
+    ASSERT_TRUE(framesUntil(harness, [&] { return streamed.count > 0 && cut.count > 0; }));
     EXPECT_EQ(streamed.state, http::State::Finished);
     EXPECT_EQ(streamed.text, "xxxxxxxx");
     EXPECT_EQ(cut.state, http::State::TimedOut);
@@ -178,7 +179,7 @@ TEST_F(HttpTest, OnlyWebUrlsAreRequested) {
     Delivery d;
     http::Request::post("file:///etc/hostname").send(record(d));
     EXPECT_EQ(d.count, 0);
-    ASSERT_TRUE(framesUntil([&] { return d.count > 0; }));
+    ASSERT_TRUE(framesUntil(harness, [&] { return d.count > 0; }));
     EXPECT_EQ(d.state, http::State::Error);
     EXPECT_FALSE(d.errorMessage.empty());
 }
@@ -190,7 +191,7 @@ TEST_F(HttpTest, CompletionMaySendTheNextRequest) {
         ++first;
         http::Request::post(server.url("/ok")).send(record(second));
     });
-    ASSERT_TRUE(framesUntil([&] { return second.count > 0; }));
+    ASSERT_TRUE(framesUntil(harness, [&] { return second.count > 0; }));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second.state, http::State::Finished);
 }

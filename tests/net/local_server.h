@@ -1,7 +1,8 @@
 // A cpp-httplib server on 127.0.0.1 on its own thread, and frame stepping for network tests.
 #pragma once
 
-#include "platform/platform_events.h"
+#include "platform/frame.h"
+#include "platform/testing/harness.h"
 
 #include <httplib.h>
 
@@ -103,29 +104,22 @@ private:
     int fillers_[4] = {};
 };
 
-// True while the event phase runs, so callbacks can check where they were delivered.
-inline bool inEventPhase = false;
+inline bool inEventPhase() { return plat::frame::currentPhase() == plat::Phase::Events; }
 
-inline void frame() {
-    inEventPhase = true;
-    plat::platformEvents::deliver();
-    inEventPhase = false;
-}
-
-// Steps frames (a few milliseconds apart) until `done` holds or `limit` passes.
+// Steps frames of the real loop (a few milliseconds apart) until `done` holds or `limit` passes.
 template <class Pred>
-bool framesUntil(Pred done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+bool framesUntil(plat::testing::Harness& h, Pred done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        frame();
+        h.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
 }
 
-inline void framesFor(std::chrono::milliseconds span) {
-    framesUntil([] { return false; }, span);
+inline void framesFor(plat::testing::Harness& h, std::chrono::milliseconds span) {
+    framesUntil(h, [] { return false; }, span);
 }
 
 }  // namespace nettest

@@ -10,14 +10,15 @@
 #include <gtest/gtest.h>
 
 using namespace plat;
-using nettest::frame;
+
 
 namespace {
 
 TEST(DesktopServices, AnswerInTheNextEventPhaseNeverInsideTheCall) {
+    plat::testing::Harness harness;
     std::vector<std::string> answers;
     auto note = [&](std::string what) {
-        answers.push_back(what + (nettest::inEventPhase ? "" : " (outside the event phase)"));
+        answers.push_back(what + (nettest::inEventPhase() ? "" : " (outside the event phase)"));
     };
     native::alert("Title", "Text", "OK", [&](std::string button) { note("alert " + button); });
     permissions::request("android.permission.CAMERA",
@@ -37,7 +38,7 @@ TEST(DesktopServices, AnswerInTheNextEventPhaseNeverInsideTheCall) {
     });
     EXPECT_TRUE(answers.empty());
     EXPECT_TRUE(permissions::isGranted("android.permission.WRITE_EXTERNAL_STORAGE"));
-    frame();
+    harness.frame();
     const std::string na = signin::kNotAvailable;
     EXPECT_EQ(answers, (std::vector<std::string>{
                            "alert OK",
@@ -50,30 +51,32 @@ TEST(DesktopServices, AnswerInTheNextEventPhaseNeverInsideTheCall) {
                            "apple " + na,
                            "apple state 2 " + na,
                        }));
-    frame();
+    harness.frame();
     EXPECT_EQ(answers.size(), 9u) << "each answers once";
 }
 
 TEST(ScriptedServices, AlertWaitsForItsButton) {
+    plat::testing::Harness harness;
     auto owned = std::make_unique<plat::testing::ScriptedDialogs>();
     plat::testing::ScriptedDialogs& dialogs = *owned;
     native::setDialogs(std::move(owned));
     std::vector<std::string> pressed;
     native::alert("Sign-in", "failed", "OK", [&](std::string b) { pressed.push_back(b); });
     native::alert("Second", "text", "Close", [&](std::string b) { pressed.push_back(b); });
-    frame();
+    harness.frame();
     EXPECT_TRUE(pressed.empty());
     ASSERT_EQ(dialogs.open().size(), 2u);
     EXPECT_EQ(dialogs.open().front().title, "Sign-in");
     EXPECT_TRUE(dialogs.pressButton());
     EXPECT_TRUE(pressed.empty()) << "answered in the event phase";
-    frame();
+    harness.frame();
     EXPECT_EQ(pressed, std::vector<std::string>{"OK"});
     EXPECT_EQ(dialogs.open().size(), 1u);
     native::setDialogs(nullptr);
 }
 
 TEST(ScriptedServices, SignInAnswersAsScripted) {
+    plat::testing::Harness harness;
     auto fb = std::make_unique<plat::testing::ScriptedFacebook>();
     auto& facebook = *fb;
     facebook.graph["me?fields=email"] = {{"email", "artist@example.com"}};
@@ -86,7 +89,7 @@ TEST(ScriptedServices, SignInAnswersAsScripted) {
     std::vector<std::string> log;
     signin::facebook().init([&] { log.push_back(signin::facebook().isInitialized() ? "init" : "no init"); }, {});
     EXPECT_FALSE(signin::facebook().isInitialized());
-    frame();
+    harness.frame();
     signin::facebook().logIn({"public_profile", "email"}, [&](signin::Facebook::Result r) {
         log.push_back(r.loggedIn ? "in" : "out");
         signin::facebook().graphGet("me?fields=email", [&](json::Value v) { log.push_back(v.value("email", "")); });
@@ -95,8 +98,8 @@ TEST(ScriptedServices, SignInAnswersAsScripted) {
     signin::google().signIn([&](signin::Google::Outcome o) {
         log.push_back(o.kind == signin::Google::Outcome::Kind::Cancelled ? "cancelled" : "other");
     });
-    frame();
-    frame();
+    harness.frame();
+    harness.frame();
     EXPECT_EQ(log, (std::vector<std::string>{"init", "in", "cancelled", "artist@example.com"}));
     EXPECT_EQ(facebook.requestedPermissions, (std::vector<std::string>{"public_profile", "email"}));
     EXPECT_EQ(google.webClientId, "client");
