@@ -1,12 +1,11 @@
 #include "platform/transfer.h"
 
-#include "platform/log.h"
 #include "platform/frame.h"
+#include "platform/log.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace plat::net {
 
@@ -196,6 +195,7 @@ void Transfer::finishWithCode(int code) {
     errorDetail_ = curl_->errorBuffer[0] ? curl_->errorBuffer : errorMessage_;
     if (code == CURLE_WRITE_ERROR && tooLarge_) {
         errorMessage_ = "the response is larger than allowed";
+        log::warning("Network", errorMessage_);
         finish(Outcome::TooLarge);
         return;
     }

@@ -1,3 +1,4 @@
+#include "platform/download.h"
 #include "platform/http.h"
 
 #include "local_server.h"
@@ -175,13 +176,39 @@ TEST_F(HttpTest, StreamTimeoutOffKeepsABodyThatKeepsArriving) {
     EXPECT_EQ(cut.state, http::State::TimedOut);
 }
 
-TEST_F(HttpTest, OnlyWebUrlsAreRequested) {
+TEST_F(HttpTest, PlainHttpOnlyWhenTheUrlSaysSo) {
+    const std::string withoutScheme = server.url("/ok").substr(std::string("http://").size());
+    for (const std::string& url : {std::string("file:///etc/hostname"), withoutScheme}) {
+        SCOPED_TRACE(url);
+        Delivery d;
+        http::Request::post(url).send(record(d));
+        EXPECT_EQ(d.count, 0);
+        ASSERT_TRUE(framesUntil(harness, [&] { return d.count > 0; }));
+        EXPECT_EQ(d.state, http::State::Error);
+        EXPECT_FALSE(d.errorMessage.empty());
+    }
+}
+
+TEST(HttpsTest, AnUnverifiedCertificateFailsRequestsAndDownloads) {
+    plat::testing::Harness harness;
+    nettest::LocalServer server(std::make_unique<httplib::SSLServer>(GESTO_TEST_FIXTURES "/self_signed_cert.pem",
+                                                                     GESTO_TEST_FIXTURES "/self_signed_key.pem"));
+    ASSERT_TRUE(server.server.is_valid());
+    server.server.Post("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server.server.Get("/pack", [](const httplib::Request&, httplib::Response& res) { res.set_content("pk", "text/plain"); });
+    server.start();
+
     Delivery d;
-    http::Request::post("file:///etc/hostname").send(record(d));
-    EXPECT_EQ(d.count, 0);
-    ASSERT_TRUE(framesUntil(harness, [&] { return d.count > 0; }));
+    std::string detail;
+    http::Request::post(server.url("/ok", "https")).send([&](const http::Request& r, const http::Response* res) {
+        record(d)(r, res);
+        detail = r.errorDetail();
+    });
+    Download pack = download(server.url("/pack", "https"));
+    ASSERT_TRUE(framesUntil(harness, [&] { return d.count > 0 && pack.isDone(); }));
     EXPECT_EQ(d.state, http::State::Error);
-    EXPECT_FALSE(d.errorMessage.empty());
+    EXPECT_NE(detail.find("certificate"), std::string::npos) << detail;
+    EXPECT_TRUE(pack.isNetworkError());
 }
 
 TEST_F(HttpTest, CompletionMaySendTheNextRequest) {

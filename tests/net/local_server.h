@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,7 +22,8 @@ namespace nettest {
 
 class LocalServer {
 public:
-    LocalServer() {
+    explicit LocalServer(std::unique_ptr<httplib::Server> owned = std::make_unique<httplib::Server>())
+        : server(*owned), owned_(std::move(owned)) {
         server.set_keep_alive_max_count(1);  // no idle connection holds up stop()
         server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) { stall(res); });
         server.Post("/stall", [this](const httplib::Request&, httplib::Response& res) { stall(res); });
@@ -36,7 +38,9 @@ public:
         port_ = server.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server.listen_after_bind(); });
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path, const char* scheme = "http") const {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     // Lets stalled handlers answer (they give up on their own after a few seconds).
     void release() {
@@ -45,7 +49,7 @@ public:
         cv_.notify_all();
     }
 
-    httplib::Server server;
+    httplib::Server& server;
 
 private:
     void stall(httplib::Response& res) {
@@ -54,6 +58,7 @@ private:
         res.set_content("late", "text/plain");
     }
 
+    std::unique_ptr<httplib::Server> owned_;
     int port_ = 0;
     std::thread thread_;
     std::mutex mutex_;
