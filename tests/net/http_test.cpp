@@ -150,6 +150,23 @@ TEST_F(HttpTest, RequestsInFlightTogetherAreToldApartByTag) {
     EXPECT_EQ(tags, (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(HttpTest, MessageIsTheReasonPhraseOrTheStandardText) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"HTTP/1.1 200 Fine by us\r\nContent-Length: 2\r\n\r\nok", "Fine by us"},
+        {"HTTP/1.1 503\r\nContent-Length: 0\r\n\r\n", "Service Unavailable"},
+        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 \r\nContent-Length: 0\r\n\r\n", "Created"},
+    };
+    for (const auto& [reply, message] : cases) {
+        SCOPED_TRACE(message);
+        nettest::RawServer raw(reply);
+        Delivery d;
+        http::Request::post(raw.url()).send(record(d));
+        ASSERT_TRUE(framesUntil(harness, [&] { return d.count > 0; }));
+        EXPECT_EQ(d.state, http::State::Finished);
+        EXPECT_EQ(d.message, message);
+    }
+}
+
 TEST_F(HttpTest, PostRedirectIsNotFollowed) {
     Delivery d;
     http::Request::post(server.url("/moved")).send(record(d));

@@ -79,6 +79,46 @@ inline int closedPort() {
     return ntohs(addr.sin_port);
 }
 
+// Answers one connection with a fixed reply, for status lines a library server would not send.
+class RawServer {
+public:
+    explicit RawServer(std::string reply) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(listener_, 1);
+        socklen_t len = sizeof addr;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this, reply = std::move(reply)] {
+            const int fd = accept(listener_, nullptr, nullptr);
+            if (fd < 0) return;
+            std::string request;
+            char buffer[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, std::size_t(n));
+            }
+            send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            close(fd);
+        });
+    }
+    ~RawServer() {
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
 // A loopback listener that never accepts and whose backlog is full: connecting to it hangs.
 class FullBacklog {
 public:
