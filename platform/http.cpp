@@ -1,13 +1,13 @@
 #include "platform/http.h"
 
-#include "platform/log.h"
 #include "platform/frame.h"
+#include "platform/log.h"
 
 #include <set>
 
 namespace plat::http {
 
-struct Request::Impl {
+struct Request::Impl : std::enable_shared_from_this<Request::Impl> {
     net::TransferSetup setup;
     int tag = 0;
     State state = State::Unsent;
@@ -18,11 +18,11 @@ struct Request::Impl {
 
     void complete(State final, const Response* response) {
         state = final;
-        if (auto done = std::move(completion)) done(Request(self()), response);
+        if (auto done = std::move(completion)) done(Request(shared_from_this()), response);
     }
 
     void onTransferDone() {
-        std::shared_ptr<Impl> keep = self();  // the completion may drop the last handle
+        std::shared_ptr<Impl> keep = shared_from_this();  // the completion may drop the last handle
         const net::Transfer& t = *transfer;
         errorMessage = t.errorMessage();
         errorDetail = t.errorDetail();
@@ -42,11 +42,8 @@ struct Request::Impl {
         running().erase(keep);
     }
 
-    std::shared_ptr<Impl> self() { return weakSelf.lock(); }
-
     // Sent requests stay alive here until their completion ran.
     static std::set<std::shared_ptr<Impl>>& running();
-    std::weak_ptr<Impl> weakSelf;
 };
 
 std::set<std::shared_ptr<Request::Impl>>& Request::Impl::running() {
@@ -70,7 +67,6 @@ std::string Response::text() const { return std::string(body_.begin(), body_.end
 
 Request Request::post(std::string url) {
     auto impl = std::make_shared<Impl>();
-    impl->weakSelf = impl;
     impl->setup.url = std::move(url);
     impl->setup.post = true;
     return Request(std::move(impl));
