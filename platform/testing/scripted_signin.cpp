@@ -5,8 +5,8 @@
 namespace plat::testing {
 
 void ScriptedGameServices::authenticate(Completion done) {
-    authenticated_ = succeed;
-    frame::queueEvent([done = std::move(done), ok = succeed, e = error] {
+    frame::queueEvent([this, done = std::move(done), ok = succeed, e = error] {
+        authenticated_ = ok;
         if (done) done(ok, e);
     });
 }

@@ -110,4 +110,31 @@ TEST(ScriptedServices, SignInAnswersAsScripted) {
     EXPECT_FALSE(signin::facebook().isInitialized());
 }
 
+TEST(ScriptedServices, GameServicesAndAppleAnswerAsScripted) {
+    plat::testing::Harness harness;
+    auto gs = std::make_unique<plat::testing::ScriptedGameServices>();
+    auto& game = *gs;
+    signin::setGameServices(std::move(gs));
+    auto ap = std::make_unique<plat::testing::ScriptedApple>();
+    ap->loginError = "user cancelled";
+    ap->state = signin::Apple::State::Revoked;
+    signin::setApple(std::move(ap));
+
+    std::vector<std::string> log;
+    signin::gameServices().authenticate([&](bool ok, std::string) {
+        log.push_back((ok ? "game " : "no game ") + signin::gameServices().localUserId());
+        signin::gameServices().signOut();
+    });
+    signin::apple().logIn([&](std::string error, std::string user) { log.push_back("apple [" + error + "] [" + user + "]"); });
+    signin::apple().credentialState("apple-user", [&](signin::Apple::State s, std::string) {
+        log.push_back(s == signin::Apple::State::Revoked ? "revoked" : "other");
+    });
+    harness.frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"game player-1", "apple [user cancelled] []", "revoked"}));
+    EXPECT_EQ(game.signOuts, 1);
+    EXPECT_EQ(signin::gameServices().localUserId(), "");
+    signin::setGameServices(nullptr);
+    signin::setApple(nullptr);
+}
+
 }  // namespace
