@@ -1,5 +1,5 @@
 // scripted_signin.h: account services that answer as the test scripted them, in the next event
-// phase, and record what the app asked for.
+// phase, and record what the app asked for. Keep a service installed until its answers arrived.
 #pragma once
 
 #include "platform/signin.h"
