@@ -15,6 +15,8 @@
 // content tools with ContentBundle::write and read with ContentBundle::open.
 #pragma once
 
+#include "platform/bytes.h"
+
 #include "platform/handle.h"
 
 #include <array>
@@ -29,8 +31,6 @@
 #include <vector>
 
 namespace plat {
-
-using Bytes = std::vector<std::uint8_t>;
 
 struct TextResource {
     std::string text;

@@ -4,14 +4,14 @@
 // either the old or the new content, never a mix.
 #pragma once
 
+#include "platform/bytes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace plat {
-
-using Bytes = std::vector<std::uint8_t>;
 
 namespace files {
 

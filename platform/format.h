@@ -10,6 +10,8 @@
 // A malformed placeholder is copied literally: patterns come from text tables and must never fail.
 #pragma once
 
+#include "platform/bytes.h"
+
 #include <chrono>
 #include <concepts>
 #include <cstdint>
@@ -23,8 +25,6 @@
 #include <vector>
 
 namespace plat {
-
-using Bytes = std::vector<std::uint8_t>;
 
 using FormatArg = std::variant<std::int64_t, float, double, bool, std::string>;
 

@@ -11,6 +11,8 @@
 // started. Entries are decrypted on first read and cached.
 #pragma once
 
+#include "platform/bytes.h"
+
 #include "platform/math.h"
 
 #include <cstdint>
@@ -19,8 +21,6 @@
 #include <vector>
 
 namespace plat {
-
-using Bytes = std::vector<std::uint8_t>;
 
 class SecurePrefs {
 public:

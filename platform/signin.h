@@ -4,16 +4,12 @@
 // scripted services (platform/testing/scripted_signin.h) that answer as told.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "platform/json.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace plat::json {
-using Value = nlohmann::ordered_json;
-}
 
 namespace plat::signin {
 
