@@ -44,9 +44,12 @@ private:
         Mat4 world{1.0f};
     };
     static std::size_t slotOf(const Node& node) {
-        return (reinterpret_cast<std::uintptr_t>(&node) / alignof(Node)) % kSlots;
+        // Fibonacci hashing: nodes allocated side by side spread over the whole table.
+        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&node);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
     }
-    static constexpr std::size_t kSlots = 4096;
+    static constexpr int kSlotBits = 12;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
     std::uint64_t pass_ = 0;
 };
