@@ -12,6 +12,21 @@ namespace {
 constexpr int kButtons = 3;
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
 
+constexpr std::string_view kKeyNames[] = {
+    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
+    "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Digit0", "Digit1", "Digit2", "Digit3", "Digit4",
+    "Digit5", "Digit6", "Digit7", "Digit8", "Digit9", "F1", "F2", "F3", "F4", "F5", "F6", "F7",
+    "F8", "F9", "F10", "F11", "F12", "Escape", "Tab", "Return", "Backspace", "Delete", "Insert",
+    "Space", "Home", "End", "PageUp", "PageDown", "LeftArrow", "RightArrow", "UpArrow",
+    "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "LeftSuper", "RightSuper", "CapsLock", "NumLock", "ScrollLock", "PrintScreen", "Pause", "Menu",
+    "Minus", "Equals", "LeftBracket", "RightBracket", "Backslash", "Semicolon", "Quote", "Comma",
+    "Period", "Slash", "BackQuote", "Keypad0", "Keypad1", "Keypad2", "Keypad3", "Keypad4",
+    "Keypad5", "Keypad6", "Keypad7", "Keypad8", "Keypad9", "KeypadPeriod", "KeypadDivide",
+    "KeypadMultiply", "KeypadMinus", "KeypadPlus", "KeypadEnter",
+};
+static_assert(std::size(kKeyNames) == kKeys);
+
 struct ButtonState {
     bool held = false;
     bool pressed = false;
@@ -171,6 +186,15 @@ void Backend::touchMove(int id, Vec2 pixels) { push(EventKind::TouchMove, id, pi
 void Backend::touchEnd(int id, Vec2 pixels) { push(EventKind::TouchEnd, id, pixels); }
 void Backend::touchCancel(int id) { push(EventKind::TouchCancel, id); }
 void Backend::resize(int width, int height) { push(EventKind::Resize, width, Vec2(static_cast<float>(height), 0.0f)); }
+
+Key keyFromName(std::string_view name) {
+    for (std::size_t i = 1; i < kKeys; ++i) {
+        if (kKeyNames[i] == name) return static_cast<Key>(i);
+    }
+    return Key::None;
+}
+
+std::string_view keyName(Key key) { return validKey(key) ? kKeyNames[at(key)] : kKeyNames[0]; }
 
 Backend& backend() {
     static Backend b;
