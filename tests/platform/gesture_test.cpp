@@ -2,6 +2,7 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "platform/testing/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,6 @@ struct Report {
 class Gestures : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame::reset();
         camera_ = Node::create("Camera");
         owner_ = Ref<Component>(refOf(camera_->attach<Holder>()));
     }
@@ -46,7 +46,7 @@ protected:
         return watch(std::move(recogniser), log_);
     }
 
-    static void step() { frame::step(1.0 / 60.0); }
+    void step() { harness_.frame(); }
     static input::Backend& in() { return input::backend(); }
     static std::vector<State> statesOf(const std::vector<Report>& log) {
         std::vector<State> out;
@@ -55,6 +55,7 @@ protected:
     }
     std::vector<State> states() const { return statesOf(log_); }
 
+    plat::testing::Harness harness_;  // first member: it resets the loop before SetUp builds the scene
     Ref<Node> camera_;
     Ref<Component> owner_;
     std::vector<Report> log_;
@@ -112,6 +113,35 @@ TEST_F(Gestures, PanRunsOncePerFrameWithTheFrameDeltaThenFinishes) {
     EXPECT_NEAR(pan->velocity().x, 400.0f, 1.0f);
     EXPECT_NEAR(pan->velocity().y, 80.0f, 1.0f);
 }
+
+struct DragCase {
+    std::string name;
+    bool mouse;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptedDrag : public Gestures, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(ScriptedDrag, OneReportPerFrameAddingUpToTheMovement) {
+    auto pan = watch(std::make_shared<gesture::Pan>(1, 1));
+    if (GetParam().mouse) {
+        harness_.mouseDrag({100, 100}, {100, 200}, 5);
+    } else {
+        harness_.drag({100, 100}, {100, 200}, 5);
+    }
+    ASSERT_EQ(states(), (std::vector<State>{State::Started, State::Running, State::Running, State::Running,
+                                            State::Running, State::Finished}));
+    Vec2 moved(0.0f);
+    for (const Report& r : log_) moved += r.delta;
+    EXPECT_EQ(moved, Vec2(0, 80)) << "the 20 px that crossed the threshold are not reported again";
+    EXPECT_EQ(pan->focus(), Vec2(100, 200));
+    EXPECT_NEAR(pan->velocity().y, 20.0f * 60.0f, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Harness, ScriptedDrag,
+                         ::testing::Values(DragCase{"touch", false}, DragCase{"mouse", true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(Gestures, TapFailsAndASecondTouchEndsAOneTouchPan) {
     auto pan = watch(std::make_shared<gesture::Pan>(1, 1));
