@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/mesh.h"
-#include "platform/ray.h"
+#include "platform/ray_shapes.h"
 
 #include <cstdint>
 #include <optional>

@@ -15,7 +15,7 @@
 #include "platform/math.h"
 #include "platform/mesh.h"
 #include "platform/mesh_bvh.h"
-#include "platform/ray.h"
+#include "platform/ray_shapes.h"
 #include "platform/scene.h"
 
 #include <cstdint>

@@ -11,14 +11,14 @@ namespace {
 TEST(Event, HandlersRunInOrderAndRemovalTakesEffectMidDispatch) {
     Event<int> e;
     std::string trace;
-    Event<int>::Token third = 0;
+    Token third = 0;
     e.add([&](int v) { trace += "a" + std::to_string(v); });
     e.add([&](int) {
         trace += "b";
         e.remove(third);
     });
     third = e.add([&](int) { trace += "c"; });
-    e.raise(1);
+    e(1);
     EXPECT_EQ(trace, "a1b");
 }
 
@@ -29,25 +29,25 @@ TEST(Event, HandlerAddedDuringDispatchRunsFromTheNext) {
         trace += "a";
         if (trace == "a") e.add([&] { trace += "n"; });
     });
-    e.raise();
+    e();
     EXPECT_EQ(trace, "a");
-    e.raise();
+    e();
     EXPECT_EQ(trace, "aan");
 }
 
 TEST(Event, RemovingAHandlerFromItselfAndUnknownTokens) {
     Event<> e;
     int calls = 0;
-    Event<>::Token self = 0;
+    Token self = 0;
     self = e.add([&] {
         ++calls;
         e.remove(self);
     });
     e.remove(12345);
-    e.raise();
-    e.raise();
+    e();
+    e();
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(e.empty());
+    EXPECT_EQ(e.size(), 0u);
 }
 
 }  // namespace
