@@ -211,3 +211,35 @@ TEST_F(FrameOrder, QuitRunsOnQuitThenDestroysWithHooks) {
     EXPECT_EQ(trace().back(), "T.destroyed");
     EXPECT_FALSE(n);
 }
+
+namespace {
+
+// Destroys one node and disables another component during its update.
+class Spoiler : public Component {
+public:
+    Ref<Node> victim;
+    Ref<Component> toDisable;
+    void onUpdate() override {
+        trace().push_back("spoiler.update");
+        destroyNow(victim);
+        if (Component* c = toDisable.get()) c->setEnabled(false);
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameOrder, ComponentsDestroyedOrDisabledDuringAPhaseAreSkippedForTheRestOfIt) {
+    Ref<Node> s = Node::create("S");
+    Ref<Node> v = Node::create("V");
+    Ref<Node> d = Node::create("D");
+    auto& spoiler = s->attach<Spoiler>();
+    v->attach<Tracer>("V");
+    spoiler.victim = v;
+    spoiler.toDisable = Ref<Component>(&d->attach<Tracer>("D"));
+    h.frame(0.0);
+    const auto& t = trace();
+    EXPECT_EQ(std::count(t.begin(), t.end(), "V.update"), 0);
+    EXPECT_EQ(std::count(t.begin(), t.end(), "D.update"), 0);
+    EXPECT_EQ(std::count(t.begin(), t.end(), "D.after"), 0);
+    EXPECT_NE(std::find(t.begin(), t.end(), "V.destroyed"), t.end());
+}
