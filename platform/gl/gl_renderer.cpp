@@ -1,7 +1,6 @@
 #include "platform/gl/gl_renderer.h"
 
 #include "platform/gl/gl_shaders.h"
-#include "platform/render_settings.h"
 
 #include <epoxy/gl.h>
 
@@ -416,7 +415,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create() {
 
 Vec2i GlRenderer::size() const { return impl_->size; }
 
-void GlRenderer::render(const RenderFrame& frame, Vec2i size) {
+void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     Impl& d = *impl_;
     const auto& settings = render::settings();
     size.x = std::max(size.x, 1);

@@ -75,7 +75,7 @@ protected:
         render::settings().setAntiAliasing(0);
     }
     Image draw(const RenderFrame& f, PixelFormat format = PixelFormat::Rgba32) {
-        renderer_->render(f, {256, 256});
+        renderer_->renderFrame(f, {256, 256});
         return renderer_->readPixels({0, 0, 256, 256}, format);
     }
     static inline EglContext* context_ = nullptr;
