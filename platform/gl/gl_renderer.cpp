@@ -190,7 +190,7 @@ struct GlRenderer::Impl {
 
 bool GlRenderer::Impl::init() {
     meshProgram = link(kMeshVertex, kMeshFragment);
-    shadowProgram = link(kMeshVertex, kShadowFragment);
+    shadowProgram = link(kShadowVertex, kShadowFragment);
     gradientProgram = link(kScreenVertex, kGradientFragment);
     fishEyeProgram = link(kScreenVertex, kFishEyeFragment);
     if (!meshProgram || !shadowProgram || !gradientProgram || !fishEyeProgram) return false;
@@ -442,8 +442,10 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
         glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
-        // Both sides cast, so open meshes and either winding shadow alike.
-        glDisable(GL_CULL_FACE);
+        // Back faces cast (fronts culled as the light sees them): fewer triangles, less acne.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(glm::determinant(glm::mat3(lightViewProj)) > 0.0f ? GL_CW : GL_CCW);
+        glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(d.shadowProgram);

@@ -107,6 +107,26 @@ void main() {
 }
 )";
 
+// Depth only: positions, no lighting inputs.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in uvec4 aBones;
+layout(location = 4) in vec4 aWeights;
+layout(std140) uniform Bones { mat4 uBones[128]; };
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform bool uSkinned;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    if (uSkinned && dot(aWeights, vec4(1.0)) > 0.0) {
+        uvec4 b = min(aBones, uvec4(127u));
+        p = (uBones[b.x] * aWeights.x + uBones[b.y] * aWeights.y + uBones[b.z] * aWeights.z +
+             uBones[b.w] * aWeights.w) * p;
+    }
+    gl_Position = uViewProj * (uModel * p);
+}
+)";
+
 inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
