@@ -83,7 +83,6 @@ void build() {
     cam->setLocalPosition({0.0f, 1.6f, -4.5f});
     cam->lookAt({0.0f, 0.7f, 0.0f});
     cam->attach<Camera>().setMain(true);
-    cam->attach<FishEyeEffect>().setEnabled(false);
 
     Ref<Node> key = Node::create("Main Light");
     key->setLocalEuler({50.0f, 30.0f, 0.0f});
