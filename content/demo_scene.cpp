@@ -59,7 +59,7 @@ Asset<Texture> gridTexture(int cells) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const bool line = x % kCell == 0 || y % kCell == 0;
-            img.setPixel(x, y, line ? Color{0.80f, 0.80f, 0.81f, 1} : Color{0.9f, 0.9f, 0.9f, 1});
+            img.setPixel(x, y, line ? Color{0.82f, 0.82f, 0.84f, 1} : Color{1, 1, 1, 1});
         }
     return Texture::fromImage(img, true);
 }
@@ -87,7 +87,7 @@ void build() {
     Ref<Node> key = Node::create("Main Light");
     key->setLocalEuler({50.0f, 30.0f, 0.0f});
     auto& keyLight = key->attach<Light>();
-    keyLight.setIntensity(0.85f);
+    keyLight.setIntensity(0.75f);
     keyLight.setColor({1.0f, 0.97f, 0.92f, 1.0f});
     keyLight.setCastsShadows(true);
 
@@ -98,7 +98,7 @@ void build() {
     backLight.setColor({0.85f, 0.9f, 1.0f, 1.0f});
 
     constexpr int kFloorCells = 12;
-    auto floorMaterial = matte({1, 1, 1, 1});
+    auto floorMaterial = matte({0.68f, 0.68f, 0.69f, 1});
     floorMaterial->set("_MainTex", gridTexture(kFloorCells));
     floorMaterial->set("_RimColor", Color{0, 0, 0, 1});
     shape("Floor", box({kFloorCells * 0.5f, 0.01f, kFloorCells * 0.5f}), floorMaterial, {0, -0.01f, 0});
