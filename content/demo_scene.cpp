@@ -59,7 +59,7 @@ Asset<Texture> gridTexture(int cells) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const bool line = x % kCell == 0 || y % kCell == 0;
-            img.setPixel(x, y, line ? Color{0.82f, 0.82f, 0.84f, 1} : Color{1, 1, 1, 1});
+            img.setPixel(x, y, line ? Color{0.92f, 0.92f, 0.93f, 1} : Color{1, 1, 1, 1});
         }
     return Texture::fromImage(img, true);
 }
