@@ -1,10 +1,10 @@
 #include "platform/gl/gl_renderer.h"
 
 #include "platform/gl/gl_shaders.h"
+#include "platform/log.h"
 
 #include <epoxy/gl.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -24,9 +24,9 @@ GLuint compile(GLenum type, const char* prefix, const char* body) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "gl: shader does not compile: %s\n", log);
+        char info[1024] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log::error("gl", std::string("shader does not compile: ") + info);
         glDeleteShader(s);
         return 0;
     }
@@ -50,9 +50,9 @@ GLuint link(const char* vertex, const char* fragment, const char* prefix = "") {
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        std::fprintf(stderr, "gl: program does not link: %s\n", log);
+        char info[1024] = {};
+        glGetProgramInfoLog(p, sizeof info, nullptr, info);
+        log::error("gl", std::string("program does not link: ") + info);
         glDeleteProgram(p);
         return 0;
     }
@@ -121,7 +121,7 @@ Framebuffer makeFramebuffer(Vec2i size, int samples, bool withDepth) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, f.depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        std::fprintf(stderr, "gl: framebuffer %dx%d (%d samples) incomplete\n", size.x, size.y, samples);
+        log::error("gl", "framebuffer " + std::to_string(size.x) + "x" + std::to_string(size.y) + " (" + std::to_string(samples) + " samples) incomplete");
     return f;
 }
 
@@ -428,7 +428,7 @@ GlRenderer::~GlRenderer() { impl_->release(); }
 std::unique_ptr<GlRenderer> GlRenderer::create() {
     auto impl = std::make_unique<Impl>();
     if (!impl->init()) {
-        std::fprintf(stderr, "gl: renderer could not start\n");
+        log::error("gl", "renderer could not start");
         impl->release();
         return nullptr;
     }
