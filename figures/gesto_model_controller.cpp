@@ -29,7 +29,10 @@ void gestoModelController::SetID(int id, int _uniqueID, int dressID) {
 void gestoModelController::DiscoverJoints() {
     plat::Node* hip = RootHip.get();
     if (!hip) return;
+    // A copy of a live figure arrives with its lists filled: discovery starts over.
     myJointsList.assign(1, RootHip);
+    myFingerList.clear();
+    mySubJointList.clear();
     for (const plat::Ref<plat::Node>& child : hip->children()) {
         if (plat::Node* c = child.get()) CollectJoints(*c);
     }

@@ -48,6 +48,7 @@ public:
     std::vector<plat::Ref<plat::Node>> mySubJointList;
     std::vector<plat::Ref<plat::Node>> myChildJointList;
     std::vector<plat::Vec3> myChildJointBackupList;
+    // Lock flags are made fresh by discovery, so they are not copied with the figure.
     std::vector<bool> myJointLockInfo;
     std::vector<bool> mySubJointLockInfo;
     int curSelectedJoint = -1;
@@ -141,7 +142,7 @@ public:
     bool bEdited_RightHand = false;
 
     PLAT_FIELDS(gestoModelController, uniqueID, modelID, RootHip, myJointsList, myFingerList, mySubJointList,
-                myChildJointList, myChildJointBackupList, myJointLockInfo, mySubJointLockInfo, curSelectedJoint,
+                myChildJointList, myChildJointBackupList, curSelectedJoint,
                 curSelectedSubJoint, HighlightArrys, myBodyTexture, myBodyTextureWire, myBodyTextureNormalMap,
                 mySplatmapTexture, myCostumeTexture, myCostumeNormalMap, myCostumeSplatmapTexture,
                 mySubCostumeTexture, mySubCostumeNormalMap, mySubCostumeSplatmapTexture, shaderType, bodyRenderer,
