@@ -48,6 +48,9 @@ void gestoModelController::DiscoverJoints() {
     realHipPosition = hip->localPosition();
     if (GestoModelHandController* left = myLeftHandController.get()) left->HandSide = 0;
     if (GestoModelHandController* right = myRightHandController.get()) right->HandSide = 1;
+    // The template's colliders hold the rest pose in the figure's frame; the parts now sit under
+    // their joints, so bake them once in their own frames.
+    RefreshHighlightMesh();
 }
 
 void gestoModelController::CollectJoints(plat::Node& node) {
