@@ -1,8 +1,8 @@
 #include "platform/gl/gl_baseline.h"
+#include "platform/log.h"
 
 #include <epoxy/gl.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace plat::gl {
@@ -59,7 +59,7 @@ std::unique_ptr<GlBaseline> GlBaseline::create(const Mesh& mesh, Vec2i size) {
     d->size = size;
     GLuint vs = shader(GL_VERTEX_SHADER, kVertex), fs = shader(GL_FRAGMENT_SHADER, kFragment);
     if (!vs || !fs) {
-        std::fprintf(stderr, "gl: baseline shader does not compile\n");
+        log::error("gl", "baseline shader does not compile");
         return nullptr;
     }
     d->program = glCreateProgram();
