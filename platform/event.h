@@ -1,65 +1,57 @@
-// event.h: multicast callbacks.
-//
-//   Event<int> changed;
-//   Event<int>::Token t = changed.add([](int v) { ... });
-//   changed.raise(3);
-//   changed.remove(t);
+// event.h: a multicast list of handlers.
 //
 // Handlers run in the order they were added. One removed during a dispatch is not called later in
-// that dispatch; one added during a dispatch first runs in the next. Raising from inside a handler
-// is allowed (the inner dispatch sees the list as it is then).
+// that dispatch; one added during a dispatch first runs in the next one.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace plat {
 
+using Token = std::uint64_t;
+
 template <class... Args>
 class Event {
 public:
-    using Token = std::uint64_t;  // 0 is never handed out
-
     Token add(std::function<void(Args...)> fn) {
-        auto entry = std::make_shared<Entry>(Entry{++lastToken_, std::move(fn), true});
-        entries_.push_back(entry);
-        return entry->token;
+        handlers_.push_back({++lastToken_, std::move(fn), true});
+        return lastToken_;
     }
-
     void remove(Token token) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->token == token; });
-        if (it == entries_.end()) return;
-        (*it)->live = false;
-        entries_.erase(it);
+        for (Handler& h : handlers_)
+            if (h.token == token) h.live = false;
+        if (depth_ == 0) compact();
     }
-
-    void raise(Args... args) const {
-        // The snapshot keeps later additions out; the live flag drops removals at once.
-        const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
-        for (const auto& entry : snapshot) {
-            if (entry->live) entry->fn(args...);
+    void operator()(Args... args) {
+        ++depth_;
+        const std::size_t n = handlers_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!handlers_[i].live) continue;
+            auto fn = handlers_[i].fn;  // the list may grow while it runs
+            fn(args...);
         }
+        if (--depth_ == 0) compact();
     }
-
-    void operator()(Args... args) const { raise(args...); }
-
-    bool empty() const { return entries_.empty(); }
-    void clear() {
-        for (const auto& entry : entries_) entry->live = false;
-        entries_.clear();
+    std::size_t size() const {
+        return static_cast<std::size_t>(std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.live; }));
     }
 
 private:
-    struct Entry {
+    struct Handler {
         Token token;
         std::function<void(Args...)> fn;
         bool live;
     };
-    std::vector<std::shared_ptr<Entry>> entries_;
+    void compact() {
+        handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return !h.live; }),
+                        handlers_.end());
+    }
+    std::vector<Handler> handlers_;
     Token lastToken_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace plat

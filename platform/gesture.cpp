@@ -12,8 +12,8 @@ namespace {
 
 constexpr float kStartDistance = 10.0f;
 constexpr double kVelocityWindow = 0.1;
-// After the UI toolkit's update system and before the gizmo toolkit's.
-constexpr int kUpdateOrder = 100;
+// After the UI toolkit (-300) and before the gizmo toolkit, which must use a higher order.
+constexpr int kUpdateOrder = -200;
 
 struct Entry {
     Ref<Component> owner;
@@ -44,6 +44,29 @@ bool exclusiveExecuting(const Recogniser& self, const std::vector<std::shared_pt
         const Recogniser& other = *e->recogniser;
         return e->live && &other != &self && other.exclusive() && other.executing();
     });
+}
+
+// The touch points this frame, mouse rules applied.
+Contacts currentContacts() {
+    Contacts c;
+    const int touches = input::touchCount();
+    for (int i = 0; i < touches; ++i) {
+        const input::Touch t = input::touch(i);
+        if (t.phase == input::TouchPhase::Released) continue;
+        c.ids.push_back(t.id);
+        c.points.push_back(t.position);
+    }
+    if (touches > 0) return c;
+    // Mouse ids are negative so they never match a touch's.
+    const Vec2 pointer = input::pointer();
+    if (input::buttonHeld(0)) {
+        c.ids = {-1};
+        c.points = {pointer};
+    } else if (input::buttonHeld(1) || input::buttonHeld(2)) {
+        c.ids = {-2, -3};
+        c.points = {pointer, pointer};
+    }
+    return c;
 }
 
 void updateAll() {
@@ -104,7 +127,7 @@ void Recogniser::cancel() {
 
 void Recogniser::report(State state) {
     state_ = state;
-    onStateUpdated.raise(*this);
+    onStateUpdated(*this);
 }
 
 void Recogniser::track(const Contacts& contacts, double now, float threshold, bool blocked) {
@@ -241,27 +264,5 @@ void setDensity(float density) { toolkit().density = density > 0.0f ? density : 
 float density() { return toolkit().density; }
 
 void setPickRay(std::function<std::optional<Ray>(Vec2 pixel)> pickRay) { toolkit().pickRay = std::move(pickRay); }
-
-Contacts currentContacts() {
-    Contacts c;
-    const int touches = input::touchCount();
-    for (int i = 0; i < touches; ++i) {
-        const input::Touch t = input::touch(i);
-        if (t.phase == input::TouchPhase::Released) continue;
-        c.ids.push_back(t.id);
-        c.points.push_back(t.position);
-    }
-    if (touches > 0) return c;
-    // Mouse ids are negative so they never match a touch's.
-    const Vec2 pointer = input::pointer();
-    if (input::buttonHeld(0)) {
-        c.ids = {-1};
-        c.points = {pointer};
-    } else if (input::buttonHeld(1) || input::buttonHeld(2)) {
-        c.ids = {-2, -3};
-        c.points = {pointer, pointer};
-    }
-    return c;
-}
 
 }  // namespace plat::gesture

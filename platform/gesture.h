@@ -167,7 +167,4 @@ float density();
 // one, restricted recognisers never begin.
 void setPickRay(std::function<std::optional<Ray>(Vec2 pixel)> pickRay);
 
-// The touch points this frame, mouse rules applied.
-Contacts currentContacts();
-
 }  // namespace plat::gesture

@@ -46,18 +46,28 @@ void MeshBvh::build(const Mesh& mesh) {
     std::vector<Vec3> centroids;
     centroids.reserve(triangles_.size());
     for (const Triangle& t : triangles_) centroids.push_back((t.a + t.b + t.c) / 3.0f);
+    // Build over a permutation, then put the triangles in leaf order once.
+    std::vector<std::uint32_t> order(triangles_.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     nodes_.reserve(2 * triangles_.size() / kLeafSize + 1);
-    buildRange(centroids, 0, static_cast<std::uint32_t>(triangles_.size()));
+    buildRange(centroids, order, 0, static_cast<std::uint32_t>(order.size()));
+    std::vector<Triangle> sorted;
+    sorted.reserve(order.size());
+    for (const std::uint32_t i : order) sorted.push_back(triangles_[i]);
+    triangles_ = std::move(sorted);
 }
 
-std::uint32_t MeshBvh::buildRange(std::vector<Vec3>& centroids, std::uint32_t first, std::uint32_t count) {
+std::uint32_t MeshBvh::buildRange(const std::vector<Vec3>& centroids, std::vector<std::uint32_t>& order,
+                                  std::uint32_t first, std::uint32_t count) {
     const std::uint32_t index = static_cast<std::uint32_t>(nodes_.size());
     nodes_.emplace_back();
-    Aabb box{triangles_[first].a, triangles_[first].a};
-    Aabb centreBox{centroids[first], centroids[first]};
+    const Triangle& seed = triangles_[order[first]];
+    Aabb box{seed.a, seed.a};
+    Aabb centreBox{centroids[order[first]], centroids[order[first]]};
     for (std::uint32_t i = first; i < first + count; ++i) {
-        box = grow(grow(grow(box, triangles_[i].a), triangles_[i].b), triangles_[i].c);
-        centreBox = grow(centreBox, centroids[i]);
+        const Triangle& t = triangles_[order[i]];
+        box = grow(grow(grow(box, t.a), t.b), t.c);
+        centreBox = grow(centreBox, centroids[order[i]]);
     }
     nodes_[index].box = box;
     if (count <= kLeafSize) {
@@ -65,24 +75,14 @@ std::uint32_t MeshBvh::buildRange(std::vector<Vec3>& centroids, std::uint32_t fi
         nodes_[index].count = count;
         return index;
     }
-    // Median split along the widest spread of centroids; triangles and centroids move together.
+    // Median split along the widest spread of centroids.
     const int axis = widestAxis(centreBox);
-    std::vector<std::uint32_t> order(count);
-    for (std::uint32_t i = 0; i < count; ++i) order[i] = first + i;
     const std::uint32_t half = count / 2;
-    std::nth_element(order.begin(), order.begin() + half, order.end(),
+    const auto begin = order.begin() + first;
+    std::nth_element(begin, begin + half, begin + count,
                      [&](std::uint32_t l, std::uint32_t r) { return centroids[l][axis] < centroids[r][axis]; });
-    std::vector<Triangle> sortedTriangles(count);
-    std::vector<Vec3> sortedCentroids(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        sortedTriangles[i] = triangles_[order[i]];
-        sortedCentroids[i] = centroids[order[i]];
-    }
-    std::copy(sortedTriangles.begin(), sortedTriangles.end(), triangles_.begin() + first);
-    std::copy(sortedCentroids.begin(), sortedCentroids.end(), centroids.begin() + first);
-
-    buildRange(centroids, first, half);
-    const std::uint32_t second = buildRange(centroids, first + half, count - half);
+    buildRange(centroids, order, first, half);
+    const std::uint32_t second = buildRange(centroids, order, first + half, count - half);
     nodes_[index].first = second;
     return index;
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/mesh.h"
-#include "platform/ray.h"
+#include "platform/ray_shapes.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,7 +37,8 @@ private:
         std::uint32_t count = 0;  // 0 for inner nodes
     };
 
-    std::uint32_t buildRange(std::vector<Vec3>& centroids, std::uint32_t first, std::uint32_t count);
+    std::uint32_t buildRange(const std::vector<Vec3>& centroids, std::vector<std::uint32_t>& order, std::uint32_t first,
+                             std::uint32_t count);
 
     std::vector<Triangle> triangles_;
     std::vector<Node> nodes_;

@@ -23,6 +23,42 @@ Registry& registry() {
     return *r;
 }
 
+// World matrices of the nodes met during one scene-wide cast, so colliders on one figure share the
+// work for their common ancestors. Direct-mapped by node address; a pass number empties it.
+class WorldMatrixCache {
+public:
+    void beginPass() { ++pass_; }
+    Mat4 world(const Node& node) {
+        Slot& slot = slots_[slotOf(node)];
+        if (slot.node == &node && slot.pass == pass_) return slot.world;
+        const Mat4 local = trsMatrix(node.localPosition(), node.localRotation(), node.localScale());
+        const Mat4 result = node.parent() ? world(*node.parent()) * local : local;
+        slot = {&node, pass_, result};  // the table never grows, so `slot` is still valid
+        return result;
+    }
+
+private:
+    struct Slot {
+        const Node* node = nullptr;
+        std::uint64_t pass = 0;
+        Mat4 world{1.0f};
+    };
+    static std::size_t slotOf(const Node& node) {
+        // Fibonacci hashing: nodes allocated side by side spread over the whole table.
+        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&node);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+    }
+    static constexpr int kSlotBits = 12;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    std::uint64_t pass_ = 0;
+};
+
+WorldMatrixCache& worldCache() {
+    static WorldMatrixCache* cache = new WorldMatrixCache;
+    return *cache;
+}
+
 std::optional<Ray> unitRay(const Ray& ray) {
     const float len = length(ray.direction);
     if (!(len > 0.0f) || !std::isfinite(len)) return std::nullopt;
@@ -97,11 +133,11 @@ Aabb HitShape::localBounds() const {
     return {};
 }
 
-Mat4 HitShape::shapeToWorld() const {
-    return node().toWorldMatrix() * glm::translate(Mat4(1.0f), center_);
+Mat4 HitShape::shapeToWorld(const Mat4& nodeToWorld) const {
+    return nodeToWorld * glm::translate(Mat4(1.0f), center_);
 }
 
-Aabb HitShape::worldBounds() const { return transformAabb(shapeToWorld(), localBounds()); }
+Aabb HitShape::worldBounds() const { return transformAabb(shapeToWorld(node().toWorldMatrix()), localBounds()); }
 
 std::optional<ShapeHit> HitShape::castLocal(const Ray& localRay, float maxDistance) const {
     switch (kind_) {
@@ -113,8 +149,7 @@ std::optional<ShapeHit> HitShape::castLocal(const Ray& localRay, float maxDistan
     return std::nullopt;
 }
 
-std::optional<RayHit> HitShape::castHittable(const Ray& ray, float maxDistance) const {
-    const Mat4 toWorld = shapeToWorld();
+std::optional<RayHit> HitShape::castHittable(const Ray& ray, float maxDistance, const Mat4& toWorld) const {
     if (glm::determinant(toWorld) == 0.0f) return std::nullopt;  // flattened by a zero scale
     const Mat4 toLocal = glm::inverse(toWorld);
     const glm::mat3 directionToLocal(toLocal);
@@ -131,7 +166,7 @@ std::optional<RayHit> HitShape::castHittable(const Ray& ray, float maxDistance) 
 std::optional<RayHit> HitShape::castRay(const Ray& ray, float maxDistance) const {
     const std::optional<Ray> unit = unitRay(ray);
     if (!unit || !hittable()) return std::nullopt;
-    return castHittable(*unit, maxDistance);
+    return castHittable(*unit, maxDistance, shapeToWorld(node().toWorldMatrix()));
 }
 
 namespace physics {
@@ -142,12 +177,19 @@ std::optional<RayHit> castRay(const Ray& ray, float maxDistance, LayerBits mask)
         log::warning("physics", "castRay: the ray has no direction");
         return std::nullopt;
     }
+    const Vec3 inverseDirection = 1.0f / unit->direction;
+    WorldMatrixCache& cache = worldCache();
+    cache.beginPass();
     std::optional<RayHit> best;
     std::uint64_t bestSerial = 0;
     for (const HitShape* shape : registry().shapes) {
-        if (!(mask & layerBit(shape->node().layer())) || !shape->hittable()) continue;
+        if (!shape->enabled() || !(mask & layerBit(shape->node().layer()))) continue;
         const float reach = best ? best->distance : maxDistance;
-        std::optional<RayHit> hit = shape->castHittable(*unit, reach);
+        const Mat4 toWorld = shape->shapeToWorld(cache.world(shape->node()));
+        // Most colliders are nowhere near the ray: a box test spares them the rest.
+        if (!enterAabb(*unit, inverseDirection, transformAabb(toWorld, shape->localBounds()), reach)) continue;
+        if (!shape->hittable()) continue;
+        std::optional<RayHit> hit = shape->castHittable(*unit, reach, toWorld);
         if (!hit) continue;
         const bool nearer = !best || hit->distance < best->distance;
         const bool tieWonByAge = best && hit->distance == best->distance && shape->serial_ < bestSerial;

@@ -15,7 +15,7 @@
 #include "platform/math.h"
 #include "platform/mesh.h"
 #include "platform/mesh_bvh.h"
-#include "platform/ray.h"
+#include "platform/ray_shapes.h"
 #include "platform/scene.h"
 
 #include <cstdint>
@@ -85,9 +85,9 @@ private:
     friend std::optional<RayHit> physics::castRay(const Ray&, float, LayerBits);
     bool hittable() const;
     Aabb localBounds() const;
-    Mat4 shapeToWorld() const;
+    Mat4 shapeToWorld(const Mat4& nodeToWorld) const;
     // `ray` has a unit direction, so local distances are world distances.
-    std::optional<RayHit> castHittable(const Ray& ray, float maxDistance) const;
+    std::optional<RayHit> castHittable(const Ray& ray, float maxDistance, const Mat4& toWorld) const;
     std::optional<ShapeHit> castLocal(const Ray& localRay, float maxDistance) const;
 
     Kind kind_ = Kind::Box;

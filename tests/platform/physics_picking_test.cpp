@@ -217,6 +217,20 @@ TEST_F(Colliders, BoundsFollowMeshAndScaleAtOnce) {
     EXPECT_TRUE(sameVector(shape.worldBounds().center(), Vec3(1, 0, 0)));
 }
 
+TEST_F(Colliders, InstantiatedCopiesKeepShapeAndMesh) {
+    Ref<Node> original = shapeNode("Prop", {0, 0, 5});
+    shapeOf(original).setMesh(quadMesh());
+    original->setActive(false);
+    Ref<Node> copy = instantiate(original);
+    ASSERT_TRUE(copy);
+    copy->setActive(true);
+    const std::optional<RayHit> hit = physics::castRay(kDownZ);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->node, copy);
+    EXPECT_EQ(shapeOf(copy).kind(), HitShape::Kind::Mesh);
+    EXPECT_NEAR(hit->distance, 5.0f, 1e-5f);
+}
+
 TEST_F(Colliders, PrimitiveBoundsWithCentreOffsetAndRotation) {
     Ref<Node> n = shapeNode("Limb", {0, 0, 0});
     HitShape& shape = shapeOf(n);

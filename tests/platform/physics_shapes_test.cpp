@@ -1,5 +1,5 @@
 #include "platform/mesh_bvh.h"
-#include "platform/ray.h"
+#include "platform/ray_shapes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ray.h"
+#include "platform/ray_shapes.h"
 
 #include <cmath>
 
