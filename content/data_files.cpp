@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace builtin {
+namespace content {
 
 std::string dataFolder() {
     if (const char* over = std::getenv("GESTO_DATA_SOURCE"); over && *over) return over;
@@ -24,4 +24,4 @@ std::optional<std::string> readDataFile(const std::string& relativePath) {
     return text.str();
 }
 
-}  // namespace builtin
+}  // namespace content

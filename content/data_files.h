@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace builtin {
+namespace content {
 
 // The folder holding data/ (GESTO_DATA_SOURCE overrides the folder the build was made from).
 std::string dataFolder();
@@ -12,4 +12,4 @@ std::string dataFolder();
 // The whole file data/<relativePath>, or none with one log line.
 std::optional<std::string> readDataFile(const std::string& relativePath);
 
-}  // namespace builtin
+}  // namespace content

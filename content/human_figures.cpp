@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-namespace builtin {
+namespace content {
 namespace {
 
 using plat::Node;
@@ -253,4 +253,4 @@ plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::st
     return builder.freeze();
 }
 
-}  // namespace builtin
+}  // namespace content

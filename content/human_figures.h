@@ -5,7 +5,7 @@
 // eye parts, a skinned body (with a suit on dressed figures), darker joint balls, and one hidden
 // "highlight_" part per pose joint on layer 30 with a mesh collider, all under a gestoModelController.
 //
-//   auto tmpl = builtin::buildHumanFigure(9, true);     // type 9, dressed
+//   auto tmpl = content::buildHumanFigure(9, true);     // type 9, dressed
 //   auto figure = plat::instantiate(tmpl);
 //
 // Each type is reachable by the resource paths of humanFigurePaths(); registerHumanFigures()
@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-namespace builtin {
+namespace content {
 
 struct HumanFigureType {
     int type = 0;
@@ -67,4 +67,4 @@ plat::Asset<plat::Template> buildHumanFigure(int type, HumanFigureOptions option
 plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::string& name,
                                              const std::set<std::string>& suitGroups, HumanFigureOptions options);
 
-}  // namespace builtin
+}  // namespace content

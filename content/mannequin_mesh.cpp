@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace builtin {
+namespace content {
 namespace {
 
 using plat::Vec3;
@@ -284,4 +284,4 @@ void liftToGround(RigLayout& rig) {
     }
 }
 
-}  // namespace builtin
+}  // namespace content

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace builtin {
+namespace content {
 
 struct HighlightMesh {
     int bone = -1;  // the layout bone whose pose joint the part belongs to
@@ -40,4 +40,4 @@ MannequinMeshes buildMannequinMeshes(const RigLayout& rig, const std::set<std::s
 // Moves every bone and segment up or down so that the lowest point of the body is at y = 0.
 void liftToGround(RigLayout& rig);
 
-}  // namespace builtin
+}  // namespace content

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace builtin {
+namespace content {
 namespace {
 
 using Json = nlohmann::json;
@@ -259,4 +259,4 @@ RigLayout shapeFigure(const RigLayout& skeleton, const BodyFamily& family) {
     return out;
 }
 
-}  // namespace builtin
+}  // namespace content

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-namespace builtin {
+namespace content {
 
 // A body segment drawn between two points, skinned to its bone.
 struct RigSegment {
@@ -86,4 +86,4 @@ std::optional<std::vector<BodyFamily>> parseFamilies(std::string_view jsonText);
 // The skeleton in the family's proportions (not yet standing on the ground: see liftToGround).
 RigLayout shapeFigure(const RigLayout& skeleton, const BodyFamily& family);
 
-}  // namespace builtin
+}  // namespace content

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace builtin {
+namespace content {
 namespace {
 
 struct Shipped {
@@ -128,4 +128,4 @@ TEST(MannequinMesh, HighlightPartsCoverPoseJointsWithFingersOnTheHand) {
 }
 
 }  // namespace
-}  // namespace builtin
+}  // namespace content

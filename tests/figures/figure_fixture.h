@@ -13,8 +13,8 @@ class FigureTest : public ::testing::Test {
 protected:
     plat::testing::Harness harness;
 
-    gestoModelController& make(int type, builtin::HumanFigureOptions options = {}) {
-        return adopt(plat::instantiate(builtin::buildHumanFigure(type, options)));
+    gestoModelController& make(int type, content::HumanFigureOptions options = {}) {
+        return adopt(plat::instantiate(content::buildHumanFigure(type, options)));
     }
     gestoModelController& adopt(plat::Ref<plat::Node> node) {
         EXPECT_TRUE(node);

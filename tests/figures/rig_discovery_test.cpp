@@ -110,7 +110,7 @@ TEST_F(DiscoveryTest, ShippedFigureFindsItsJoints) {
 
 TEST_F(DiscoveryTest, EveryFigureTypeAndVariantBuilds) {
     for (int type = 0; type <= 32; ++type) {
-        const auto paths = builtin::humanFigurePaths(type);
+        const auto paths = content::humanFigurePaths(type);
         ASSERT_FALSE(paths.empty()) << type;
         EXPECT_EQ(paths.size(), type <= 12 ? 2u : 1u) << type;
         for (const auto& path : paths) {
@@ -120,10 +120,10 @@ TEST_F(DiscoveryTest, EveryFigureTypeAndVariantBuilds) {
             plat::destroyNow(rig.nodeRef());
         }
     }
-    EXPECT_EQ(builtin::humanFigurePaths(0)[0].path, "NudeModelEye/prefab_Model_Male_Standard");
-    EXPECT_EQ(builtin::humanFigurePaths(13)[0].path.rfind("RashGaurdModelEye/", 0), 0u);
-    EXPECT_TRUE(builtin::humanFigurePaths(33).empty());
-    EXPECT_FALSE(builtin::buildHumanFigure(-1));
+    EXPECT_EQ(content::humanFigurePaths(0)[0].path, "NudeModelEye/prefab_Model_Male_Standard");
+    EXPECT_EQ(content::humanFigurePaths(13)[0].path.rfind("RashGaurdModelEye/", 0), 0u);
+    EXPECT_TRUE(content::humanFigurePaths(33).empty());
+    EXPECT_FALSE(content::buildHumanFigure(-1));
 }
 
 TEST_F(DiscoveryTest, PresetFigureCarriesItsListsAndStripsItself) {
