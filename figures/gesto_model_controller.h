@@ -20,6 +20,7 @@
 #pragma once
 
 #include "common/gesto_model_save_data.h"
+#include "common/save_slot_data_model_info.h"
 #include "figures/gesto_highlight_controller.h"
 #include "figures/gesto_model_eye_controller.h"
 #include "figures/gesto_model_fore_arm_controller.h"
@@ -218,6 +219,8 @@ public:
     void FillModelData(gestoModelSaveData& out) const;
     void FillPresetData(gestoModelSaveData& out) const;
     void CopyModelInfo(const gestoModelSaveData& record, bool acceptPosition);
+    // From a project file's record; leaves uniqueID as it is and also takes the figure's scale.
+    void CopyModelInfo_Version2(const SaveSlotData_ModelInfo& record, bool acceptPosition);
     void CopyModelInfo(const gestoModelController& source, bool acceptPositionY, bool bAcceptHeadProp,
                        bool isAttacedProps);
     void CopyModelPreset(const RenewalGestoPresetController& preset, bool bAcceptHeadProp, bool isAttachedProps);
@@ -240,6 +243,7 @@ private:
     void StripPresetCopy();
     void RecordPresetHandProps();
     void ShowHighlightsOf(int jointIndex);
+    void ApplyRecord(const gestoModelSaveData& record, bool acceptPosition);
 
     plat::Node* JointAt(int index) const;
     plat::Node* SubJointAt(int index) const;
