@@ -231,6 +231,18 @@ plat::Asset<plat::Template> buildHumanFigure(int type, HumanFigureOptions option
     return buildHumanFigure(rig, entry->name, rigs->catalogue.suitGroups, options);
 }
 
+void registerHumanFigures(const std::function<void(const std::string& path, TemplateMaker make)>& add) {
+    const HumanFigureCatalogue* catalogue = humanFigureCatalogue();
+    if (!catalogue) return;
+    for (const HumanFigureType& entry : catalogue->types) {
+        for (const HumanFigurePath& path : humanFigurePaths(entry.type)) {
+            const int type = entry.type;
+            const bool dressed = path.dressed;
+            add(path.path, [type, dressed] { return buildHumanFigure(type, {dressed, false}); });
+        }
+    }
+}
+
 plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::string& name,
                                              const std::set<std::string>& suitGroups, HumanFigureOptions options) {
     if (rig.bones.empty() || !rig.bones.front().hasPoseJoint) return nullptr;

@@ -1,6 +1,7 @@
 #include "figure_fixture.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -124,6 +125,21 @@ TEST_F(DiscoveryTest, EveryFigureTypeAndVariantBuilds) {
     EXPECT_EQ(content::humanFigurePaths(13)[0].path.rfind("RashGaurdModelEye/", 0), 0u);
     EXPECT_TRUE(content::humanFigurePaths(33).empty());
     EXPECT_FALSE(content::buildHumanFigure(-1));
+}
+
+TEST_F(DiscoveryTest, EveryPathIsRegisteredWithItsVariant) {
+    std::map<std::string, content::TemplateMaker> registered;
+    content::registerHumanFigures([&](const std::string& path, content::TemplateMaker make) {
+        EXPECT_TRUE(registered.emplace(path, std::move(make)).second) << "twice: " << path;
+    });
+    EXPECT_EQ(registered.size(), 13u * 2 + 5 + 15);
+    const auto undressed = registered.at("NudeModelEye/prefab_Model_Tiny_Girl")();
+    const auto dressed = registered.at("RashGaurdModelEye/prefab_Model_Tiny_Girl")();
+    ASSERT_TRUE(undressed && dressed);
+    EXPECT_EQ(undressed->name(), "prefab_Model_Tiny_Girl");
+    EXPECT_FALSE(undressed->root().findChild("Suit"));
+    EXPECT_TRUE(dressed->root().findChild("Suit"));
+    EXPECT_TRUE(registered.count("assetbundleresources/Skeleton/prefab_Skeleton_Male_Superhero"));
 }
 
 TEST_F(DiscoveryTest, PresetFigureCarriesItsListsAndStripsItself) {
