@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include "platform/log.h"
 
 namespace content {
 namespace {
@@ -172,7 +172,7 @@ std::optional<HumanFigureCatalogue> parseHumanFigureCatalogue(std::string_view j
     const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
     auto list = root.is_object() ? root.find("types") : root.end();
     if (root.is_discarded() || !root.is_object() || list == root.end() || !list->is_array()) {
-        std::fprintf(stderr, "Human figure catalogue: not a JSON object with a list of types\n");
+        plat::log::error("Content", "human figure catalogue: not a JSON object with a list of types");
         return std::nullopt;
     }
     HumanFigureCatalogue out;
@@ -187,7 +187,7 @@ std::optional<HumanFigureCatalogue> parseHumanFigureCatalogue(std::string_view j
         auto family = t.is_object() ? t.find("family") : t.end();
         if (type == t.end() || family == t.end() || !type->is_number_integer() || !family->is_number_integer() ||
             textField(t, "name").empty()) {
-            std::fprintf(stderr, "Human figure catalogue: an entry lacks its type, family or name\n");
+            plat::log::error("Content", "human figure catalogue: an entry lacks its type, family or name");
             return std::nullopt;
         }
         HumanFigureType entry;

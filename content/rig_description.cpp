@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include "platform/log.h"
 #include <functional>
 
 namespace content {
@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-void reportBadRig(const std::string& what) { std::fprintf(stderr, "Rig description: %s\n", what.c_str()); }
+void reportBadRig(const std::string& what) { plat::log::error("Content", "rig description: " + what); }
 
 float number(const Json& j, const char* key, float fallback) {
     auto it = j.find(key);
