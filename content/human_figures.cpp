@@ -228,7 +228,7 @@ plat::Asset<plat::Template> buildHumanFigure(int type, HumanFigureOptions option
     if (!family) return nullptr;
     RigLayout rig = shapeFigure(rigs->skeleton, *family);
     liftToGround(rig);
-    return buildHumanFigure(rig, entry->name, rigs->catalogue.suitGroups, options);
+    return buildHumanFigure(rig, entry->name, rigs->catalogue.suitGroups, options, type);
 }
 
 void registerHumanFigures(const std::function<void(const std::string& path, TemplateMaker make)>& add) {
@@ -244,7 +244,8 @@ void registerHumanFigures(const std::function<void(const std::string& path, Temp
 }
 
 plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::string& name,
-                                             const std::set<std::string>& suitGroups, HumanFigureOptions options) {
+                                             const std::set<std::string>& suitGroups, HumanFigureOptions options,
+                                             int modelID) {
     if (rig.bones.empty() || !rig.bones.front().hasPoseJoint) return nullptr;
     plat::TemplateBuilder builder(name);
     const Ref<Node> root = builder.root();
@@ -252,6 +253,8 @@ plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::st
     const BuiltSkeleton skeleton = buildSkeleton(rig, root);
     const MannequinMeshes meshes = buildMannequinMeshes(rig, options.dressed ? suitGroups : std::set<std::string>{});
 
+    figure.modelID = modelID;
+    figure.EquipedDressID = options.dressed ? 1 : 0;
     figure.RootHip = skeleton.poseJoints.front();
     figure.bPresetModel = options.preset;
     figure.myBodyMaterial = looks().skin;

@@ -71,7 +71,8 @@ struct HumanFigureOptions {
 plat::Asset<plat::Template> buildHumanFigure(int type, HumanFigureOptions options = {});
 // The same from an explicit layout (tests build small rigs).
 plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::string& name,
-                                             const std::set<std::string>& suitGroups, HumanFigureOptions options);
+                                             const std::set<std::string>& suitGroups, HumanFigureOptions options,
+                                             int modelID = 0);
 
 using TemplateMaker = std::function<plat::Asset<plat::Template>()>;
 

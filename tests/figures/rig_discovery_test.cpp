@@ -109,6 +109,22 @@ TEST_F(DiscoveryTest, ShippedFigureFindsItsJoints) {
     }
 }
 
+TEST_F(DiscoveryTest, CopyOfALiveFigureDiscoversAfresh) {
+    gestoModelController& original = make(10);
+    EXPECT_EQ(original.modelID, 10);
+    original.SetJointLock(3, true);
+    gestoModelController& copy = adopt(plat::instantiate(original.nodeRef()));
+    EXPECT_EQ(copy.myJointsList.size(), original.myJointsList.size());
+    EXPECT_EQ(copy.myFingerList.size(), 30u);
+    EXPECT_EQ(copy.mySubJointList.size(), 6u);
+    EXPECT_EQ(copy.HighlightArrys.size(), original.HighlightArrys.size());
+    EXPECT_TRUE(copy.node().isAncestorOf(*copy.myJointsList.back().get()));
+    EXPECT_TRUE(copy.node().isAncestorOf(copy.HighlightArrys.back()->node()));
+    EXPECT_FALSE(copy.isJointLock(3));
+    for (const auto& part : copy.HighlightArrys)
+        EXPECT_EQ(part->node().parent(), copy.myJointsList[part->myPartsIndex].get());
+}
+
 TEST_F(DiscoveryTest, EveryFigureTypeAndVariantBuilds) {
     for (int type = 0; type <= 32; ++type) {
         const auto paths = content::humanFigurePaths(type);
