@@ -125,13 +125,17 @@ void attachParts(gestoModelController& figure, const RigLayout& rig, const Built
     }
 }
 
+// The parts wait under the root hip, in the figure's frame, until discovery moves each under its
+// joint; a preset figure, which switches its root hip off, so loses them from picking.
 void addHighlightParts(Ref<Node> root, const RigLayout& rig, const MannequinMeshes& meshes,
                        const BuiltSkeleton& skeleton) {
+    const Ref<Node> hip = skeleton.poseJoints.front();
     for (const HighlightMesh& h : meshes.highlights) {
         auto& renderer =
-            addSkinnedPart(root, "highlight_" + rig.bones[h.bone].name, h.mesh, skeleton, looks().highlight);
+            addSkinnedPart(hip, "highlight_" + rig.bones[h.bone].name, h.mesh, skeleton, looks().highlight);
         renderer.setEnabled(false);
         Node& node = renderer.node();
+        node.setLocalPosition(-rig.bones.front().position);
         node.setLayer(kPickLayer);
         node.attach<plat::HitShape>().setMesh(h.mesh);
         auto& part = node.attach<GestoHighlightController>();

@@ -167,6 +167,8 @@ TEST_F(DiscoveryTest, PresetFigureCarriesItsListsAndStripsItself) {
     EXPECT_TRUE(rig.node().isAncestorOf(*rig.myJointsList.back().get()));
     EXPECT_FALSE(rig.RootHip->ownActive());
     EXPECT_TRUE(rig.HighlightArrys.empty());
+    for (auto* part : rig.node().componentsInSubtree<GestoHighlightController>(plat::Include::All))
+        EXPECT_FALSE(part->node().activeInTree()) << part->node().name();
     EXPECT_TRUE(rig.bFinishedParseHand);
     EXPECT_EQ(rig.posePreset_LeftHandPropIndex, 0);
 }
