@@ -6,7 +6,7 @@
 // From then on it answers lookups, selection, locks, the lowest point, and captures and applies
 // poses (FillModelData / CopyModelInfo), mirrors (SetMirrorPose) and resets (SetDefaultPose).
 //
-//   auto figure = plat::instantiate(plat::content::load<plat::Template>("NudeModelEye/prefab_Model_Male_Standard"));
+//   auto figure = plat::instantiate(content::buildHumanFigure(0, {false}));  // or by resource path
 //   auto* rig = figure->component<gestoModelController>();
 //   rig->SetID(0, 1, 0);
 //   rig->SetSelectJoint(rig->GetJointArry(rig->GetJointAtName("Rot_LeftArm").get()));
@@ -208,7 +208,8 @@ public:
     float GetLowestParts();
     void CalculateAnim();
 
-    // Hands: hand-pose indices and finger joints edited one by one.
+    // Hands: hand-pose indices and finger joints edited one by one (gesto_model_controller_hands.cpp).
+    // The hand-pose presets only record their index until the family's presets arrive.
     void SetHandPresetLeft(int index);
     void SetHandPresetRight(int index);
     // Side 0 left, otherwise right. The right hand reads entries 15..29 when isTotalList is set.

@@ -45,6 +45,7 @@ TEST_F(PoseTransferTest, FillAndApplyRestoresTheFigure) {
     gestoModelController& rig = make(1);
     rig.SetID(1, 7, 0);
     strikePose(rig);
+    rig.SetJointLock(rig.GetJointArry(&joint(rig, "Rot_RightArm")), true);
     const auto joints = rotations(rig.myJointsList);
     const auto twists = rotations(rig.mySubJointList);
     const auto fingers = rotations(rig.myFingerList);
@@ -86,6 +87,9 @@ TEST_F(PoseTransferTest, FillAndApplyRestoresTheFigure) {
     EXPECT_TRUE(plat::sameVector(rig.myHeadController->node().localScale(), Vec3(0.9f)));
     EXPECT_TRUE(rig.bEdited_LeftHand);
     EXPECT_FALSE(rig.bEdited_RightHand);
+    // Locks belong to the figure, not to the record: they survive the round trip.
+    EXPECT_TRUE(rig.isJointLock(&joint(rig, "Rot_RightArm")));
+    EXPECT_TRUE(rig.mySubJointLockInfo[rig.GetSubJointIndex("Rot_RightArmTwist")]);
 }
 
 TEST_F(PoseTransferTest, ProjectFileRecordKeepsTheIdAndTakesTheScale) {
