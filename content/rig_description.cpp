@@ -99,8 +99,9 @@ public:
         auto children = node.find("children");
         if (children != node.end()) {
             if (!children->is_array()) return fail("children of " + p.bone.name + " are not a list");
+            const std::string group = p.bone.group;  // pending_ grows below: no references into it
             for (const Json& child : *children) {
-                if (!readWithTwin(child, index, pending_[index].bone.group, mirror)) return false;
+                if (!readWithTwin(child, index, group, mirror)) return false;
             }
         }
         return true;
