@@ -45,7 +45,7 @@ bool failLoad(const std::string& path, const std::string& why) {
 
 // Reads one sprite entry; false (and a log line) when it is malformed or outside the image.
 bool readSprite(const std::string& path, const std::string& name, const nlohmann::json& j,
-                const Image& image, Sprite& out) {
+                const Image& image, AtlasSprite& out) {
     if (!j.is_object()) return failLoad(path, "sprite \"" + name + "\" is not an object");
     for (const char* key : {"x", "y", "w", "h"}) {
         if (!j.contains(key) || !j[key].is_number_integer()) {
@@ -70,7 +70,7 @@ bool readSprite(const std::string& path, const std::string& name, const nlohmann
 
 }  // namespace
 
-Asset<Atlas> Atlas::fromImage(Image image, std::map<std::string, Sprite> sprites) {
+Asset<Atlas> Atlas::fromImage(Image image, std::map<std::string, AtlasSprite> sprites) {
     auto atlas = std::make_shared<Atlas>();
     atlas->image_ = toRgba(image);
     atlas->sprites_ = std::move(sprites);
@@ -84,7 +84,7 @@ Asset<Atlas> Atlas::pack(const std::vector<SpriteRecipe>& recipes) {
         Image image;
     };
     std::vector<Painted> painted;
-    std::map<std::string, Sprite> sprites;
+    std::map<std::string, AtlasSprite> sprites;
     for (const SpriteRecipe& r : recipes) {
         if (sprites.count(r.name)) continue;
         SpritePainter p(r.width, r.height);
@@ -111,7 +111,7 @@ Asset<Atlas> Atlas::pack(const std::vector<SpriteRecipe>& recipes) {
     for (std::size_t i = 0; i < painted.size(); ++i) {
         const SpriteRecipe& r = *painted[i].recipe;
         blit(painted[i].image, image, at[i].x, at[i].y);
-        Sprite& s = sprites[r.name];
+        AtlasSprite& s = sprites[r.name];
         s.rect = {at[i].x, at[i].y, painted[i].image.width(), painted[i].image.height()};
         std::copy(std::begin(r.border), std::end(r.border), std::begin(s.border));
     }
@@ -130,14 +130,14 @@ Asset<Atlas> Atlas::load(const std::string& descriptionPath) {
     const auto bytes = readFile(imagePath.string());
     std::optional<Image> image = bytes ? Image::decode(*bytes) : std::nullopt;
     if (!image) return failLoad(descriptionPath, "image " + imagePath.string() + " cannot be decoded"), nullptr;
-    std::map<std::string, Sprite> sprites;
+    std::map<std::string, AtlasSprite> sprites;
     for (const auto& [name, entry] : doc["sprites"].items()) {
         if (!readSprite(descriptionPath, name, entry, *image, sprites[name])) return nullptr;
     }
     return fromImage(std::move(*image), std::move(sprites));
 }
 
-const Sprite* Atlas::sprite(const std::string& name) const {
+const AtlasSprite* Atlas::sprite(const std::string& name) const {
     auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : &it->second;
 }

@@ -23,7 +23,7 @@
 
 namespace plat {
 
-struct Sprite {
+struct AtlasSprite {
     RectI rect;                // in atlas pixels, origin bottom-left (as the image's rows)
     int border[4] = {0, 0, 0, 0};  // nine-slice insets: left, bottom, right, top
 };
@@ -44,10 +44,10 @@ public:
     // Reads a description file and the PNG it names (relative to the file); none and one log
     // line naming the problem when either is missing or malformed.
     static Asset<Atlas> load(const std::string& descriptionPath);
-    static Asset<Atlas> fromImage(Image image, std::map<std::string, Sprite> sprites);
+    static Asset<Atlas> fromImage(Image image, std::map<std::string, AtlasSprite> sprites);
 
     // The named sprite, or nullptr.
-    const Sprite* sprite(const std::string& name) const;
+    const AtlasSprite* sprite(const std::string& name) const;
     bool contains(const std::string& name) const { return sprite(name) != nullptr; }
     std::vector<std::string> spriteNames() const;
     const Image& image() const { return image_; }
@@ -56,7 +56,7 @@ public:
 
 private:
     Image image_;
-    std::map<std::string, Sprite> sprites_;
+    std::map<std::string, AtlasSprite> sprites_;
     std::uint64_t id_ = 0;
 };
 

@@ -22,7 +22,7 @@ TEST(Atlas, GeneratedSpritesArePackedApartWithTheirSizesAndBorders) {
     ASSERT_TRUE(atlas);
     std::vector<RectI> rects;
     for (const SpriteRecipe& r : content::generatedSprites()) {
-        const Sprite* s = atlas->sprite(r.name);
+        const AtlasSprite* s = atlas->sprite(r.name);
         ASSERT_NE(s, nullptr) << r.name;
         EXPECT_EQ(s->rect.w, r.width) << r.name;
         EXPECT_EQ(s->rect.h, r.height) << r.name;
@@ -31,7 +31,7 @@ TEST(Atlas, GeneratedSpritesArePackedApartWithTheirSizesAndBorders) {
         rects.push_back(s->rect);
     }
     // Icons are painted: a 2-pixel stroke leaves opaque pixels, the corner stays clear.
-    const Sprite* add = atlas->sprite("icon_add");
+    const AtlasSprite* add = atlas->sprite("icon_add");
     EXPECT_GT(atlas->image().pixel(add->rect.x + 24, add->rect.y + 30).a, 0.9f);
     EXPECT_EQ(atlas->image().pixel(add->rect.x + 1, add->rect.y + 1).a, 0.0f);
     EXPECT_EQ(atlas->sprite("no_such_sprite"), nullptr);
@@ -66,7 +66,7 @@ TEST_F(AtlasFile, ReadsSpritesWithTopLeftRectanglesAndBorders) {
     const auto atlas = Atlas::load(write(R"({"image":"a.png","sprites":{
         "corner":{"x":0,"y":0,"w":2,"h":1},"wide":{"x":0,"y":1,"w":8,"h":3,"border":[1,0,1,2]}}})"));
     ASSERT_TRUE(atlas);
-    const Sprite* corner = atlas->sprite("corner");
+    const AtlasSprite* corner = atlas->sprite("corner");
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(corner->rect, (RectI{0, 3, 2, 1}));
     EXPECT_EQ(atlas->image().pixel(corner->rect.x, corner->rect.y).r, 1.0f);
