@@ -20,7 +20,9 @@ int targetFrameRate();
 int screenWidth();
 int screenHeight();
 Vec2i displayResolution();
-void setDisplayResolution(Vec2i resolution);  // backends
+// Backends: the window's drawable size arrives through input::Backend::resize.
+void setScreenSize(int width, int height);
+void setDisplayResolution(Vec2i resolution);
 
 enum class Orientation { Portrait, LandscapeLeft, LandscapeRight };
 Orientation orientation();

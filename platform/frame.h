@@ -65,14 +65,17 @@ public:
 private:
     friend class Node;
     friend struct ComponentLife;
+    friend struct SceneStore;
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;     // onCreate ran
     bool started_ = false;     // onStart ran
     bool live_ = false;        // "active in the tree and enabled" as last delivered
     bool destroyed_ = false;   // onDestroyed ran or the component was removed
+    bool inTree_ = false;      // node active in the tree as last seen (routines stop on false)
     bool pendingDetach_ = false;
-    std::uint64_t order_ = 0;  // position in the run order (first activation, then attach)
+    std::uint64_t liveSince_ = 0;  // phase sequence number at which live_ became true
+    std::size_t order_ = 0;        // index in the run order (first activation, then attach)
 };
 
 // The twelve phases of a frame, in order.

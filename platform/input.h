@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/math.h"
 
@@ -54,6 +55,10 @@ bool keyHeld(Key key);
 bool keyReleased(Key key);
 // Hides this frame's press and release of `key` from every later query.
 void consume(Key key);
+
+// "Escape", "A", "F5", "LeftBracket", ... (the enumerator names); None for an unknown name.
+Key keyFromName(std::string_view name);
+std::string_view keyName(Key key);
 
 // What backends call; events are applied at the next sample.
 class Backend {

@@ -141,7 +141,8 @@ public:
     // Calls onNamedCall on every NamedCallReceiver component here, whatever their enabled flags.
     void sendNamed(const std::string& method, int value);
 
-    bool isPendingDestroy() const { return pendingDestroy_; }
+    // Destruction requested for this node or an ancestor, not yet taken effect.
+    bool isPendingDestroy() const;
     // Part of a template: never active, never gets hooks.
     bool isFrozen() const;
 

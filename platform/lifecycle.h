@@ -1,0 +1,39 @@
+// lifecycle.h: internal to platform/: the run order of components and hook delivery shared by the
+// scene graph and the frame loop.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/frame.h"
+
+namespace plat {
+
+class Node;
+
+struct ComponentLife {
+    // Brings every component of the subtree in line with its node's activation and enabled
+    // flag: onCreate on first activation, onEnabled/onDisabled on changes, routines stopped when
+    // the node leaves the active tree.
+    static void refresh(Node& root);
+    static void refreshComponent(Component& c);
+    // Components that ran onCreate, in first-activation order (destroyed ones skipped).
+    static std::vector<Component*> runOrder();
+    // True when `c` may run a hook in the phase that began with sequence number `seq`.
+    static bool eligible(const Component& c, std::uint64_t seq) {
+        return c.live_ && !c.destroyed_ && c.liveSince_ < seq;
+    }
+    static bool started(const Component& c) { return c.started_; }
+    static void markStarted(Component& c) { c.started_ = true; }
+    static bool isLive(const Component& c) { return c.live_ && !c.destroyed_; }
+    // Removes the component: hooks, routines stopped, handle none. Memory kept until reclaim().
+    static void retire(Component& c);
+    static void compactRunOrder();
+};
+
+namespace frame_detail {
+// Sequence number of the phase running now; grows with every phase.
+std::uint64_t phaseSequence();
+}  // namespace frame_detail
+
+}  // namespace plat
