@@ -3,10 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/log.h"
 
 namespace plat {
 namespace {
@@ -39,8 +40,13 @@ Image toRgba(const Image& image) {
 }
 
 bool failLoad(const std::string& path, const std::string& why) {
-    std::fprintf(stderr, "Atlas %s: %s\n", path.c_str(), why.c_str());
+    log::warning("Atlas", path + ": " + why);
     return false;
+}
+
+Asset<Atlas> refuse(const std::string& path, const std::string& why) {
+    failLoad(path, why);
+    return nullptr;
 }
 
 // Reads one sprite entry; false (and a log line) when it is malformed or outside the image.
@@ -120,16 +126,16 @@ Asset<Atlas> Atlas::pack(const std::vector<SpriteRecipe>& recipes) {
 
 Asset<Atlas> Atlas::load(const std::string& descriptionPath) {
     const auto text = readFile(descriptionPath);
-    if (!text) return failLoad(descriptionPath, "cannot be read"), nullptr;
+    if (!text) return refuse(descriptionPath, "cannot be read");
     const nlohmann::json doc = nlohmann::json::parse(text->begin(), text->end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return failLoad(descriptionPath, "is not a JSON object"), nullptr;
+    if (doc.is_discarded() || !doc.is_object()) return refuse(descriptionPath, "is not a JSON object");
     if (!doc.contains("image") || !doc["image"].is_string() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
-        return failLoad(descriptionPath, "needs \"image\" and \"sprites\""), nullptr;
+        return refuse(descriptionPath, "needs \"image\" and \"sprites\"");
     }
     const auto imagePath = std::filesystem::path(descriptionPath).parent_path() / doc["image"].get<std::string>();
     const auto bytes = readFile(imagePath.string());
     std::optional<Image> image = bytes ? Image::decode(*bytes) : std::nullopt;
-    if (!image) return failLoad(descriptionPath, "image " + imagePath.string() + " cannot be decoded"), nullptr;
+    if (!image) return refuse(descriptionPath, "image " + imagePath.string() + " cannot be decoded");
     std::map<std::string, AtlasSprite> sprites;
     for (const auto& [name, entry] : doc["sprites"].items()) {
         if (!readSprite(descriptionPath, name, entry, *image, sprites[name])) return nullptr;

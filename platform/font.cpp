@@ -1,9 +1,9 @@
 #include "platform/font.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 
+#include "platform/log.h"
 #include "platform/text_faces.h"
 
 namespace plat {
@@ -52,7 +52,7 @@ Asset<Font> Font::noto(CjkVariant variant, bool bold) {
     const std::string cjk = findSystemFontFile(std::string("NotoSansCJK-") + weight + ".ttc");
     if (!cjk.empty()) files.push_back({cjk, int(variant)});
     Asset<Font> font = fromFiles(files);
-    if (!font) std::fprintf(stderr, "Text: no Noto fonts under %s\n", kSystemFontDir);
+    if (!font) log::warning("Text", std::string("no Noto fonts under ") + kSystemFontDir);
     cache.emplace(key, font);
     return font;
 }

@@ -1,10 +1,10 @@
 #include "platform/text_faces.h"
 
-#include <hb-ft.h>
-
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/log.h"
 
 namespace plat::text {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 FT_Library library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) std::fprintf(stderr, "Text: FreeType did not start\n");
+        if (FT_Init_FreeType(&l) != 0) log::error("Text", "FreeType did not start");
         return l;
     }();
     return lib;
@@ -33,7 +33,7 @@ int openFace(const FaceFile& file) {
     FT_Library lib = library();
     FT_Face ft = nullptr;
     if (!lib || FT_New_Face(lib, file.path.c_str(), file.index, &ft) != 0) {
-        std::fprintf(stderr, "Text: cannot open face %d of %s\n", file.index, file.path.c_str());
+        log::warning("Text", "cannot open face " + std::to_string(file.index) + " of " + file.path);
         return -1;
     }
     auto f = std::make_unique<Face>();

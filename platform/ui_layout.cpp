@@ -35,28 +35,33 @@ struct LayoutBuilder {
         log::warning("UiLayout", out.problems_.back());
     }
 
+    bool refuse(const std::string& where, const std::string& what) {
+        problem(where, what);
+        return false;
+    }
+
     // Typed readers: false when absent; a present but malformed value is a problem.
     bool readInt(const json& j, const char* key, int& v, const std::string& where) {
         if (!j.contains(key)) return false;
-        if (!j[key].is_number_integer()) return problem(where, std::string("\"") + key + "\" must be an integer"), false;
+        if (!j[key].is_number_integer()) return refuse(where, std::string("\"") + key + "\" must be an integer");
         v = j[key].get<int>();
         return true;
     }
     bool readFloat(const json& j, const char* key, float& v, const std::string& where) {
         if (!j.contains(key)) return false;
-        if (!j[key].is_number()) return problem(where, std::string("\"") + key + "\" must be a number"), false;
+        if (!j[key].is_number()) return refuse(where, std::string("\"") + key + "\" must be a number");
         v = j[key].get<float>();
         return true;
     }
     bool readBool(const json& j, const char* key, bool& v, const std::string& where) {
         if (!j.contains(key)) return false;
-        if (!j[key].is_boolean()) return problem(where, std::string("\"") + key + "\" must be true or false"), false;
+        if (!j[key].is_boolean()) return refuse(where, std::string("\"") + key + "\" must be true or false");
         v = j[key].get<bool>();
         return true;
     }
     bool readString(const json& j, const char* key, std::string& v, const std::string& where) {
         if (!j.contains(key)) return false;
-        if (!j[key].is_string()) return problem(where, std::string("\"") + key + "\" must be a string"), false;
+        if (!j[key].is_string()) return refuse(where, std::string("\"") + key + "\" must be a string");
         v = j[key].get<std::string>();
         return true;
     }
@@ -65,18 +70,17 @@ struct LayoutBuilder {
         const json& a = j[key];
         bool good = a.is_array() && a.size() == n;
         for (std::size_t i = 0; good && i < n; ++i) good = a[i].is_number();
-        if (!good) return problem(where, std::string("\"") + key + "\" must be " + std::to_string(n) + " numbers"), false;
+        if (!good) return refuse(where, std::string("\"") + key + "\" must be " + std::to_string(n) + " numbers");
         for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<int>(a[i].get<double>());
         return true;
     }
     bool readColor(const json& j, const char* key, Color& c, const std::string& where) {
         std::string text;
         if (!readString(j, key, text, where)) return false;
-        unsigned v = 0;
         const bool hex = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
                          text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-        if (!hex) return problem(where, "\"" + text + "\" is not a #RRGGBB or #RRGGBBAA colour"), false;
-        v = static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16));
+        if (!hex) return refuse(where, "\"" + text + "\" is not a #RRGGBB or #RRGGBBAA colour");
+        auto v = static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16));
         if (text.size() == 7) v = (v << 8) | 0xFF;
         c = Color::fromBytes(int(v >> 24), int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF));
         return true;

@@ -102,6 +102,19 @@ void releasePress(PointerState& s) {
     s.pressed = {};
 }
 
+// A copy added as a UI child sits on its parent's origin with the parent's layer; anchors that
+// resolved while it was created are resolved again from there.
+Ref<Node> placeChild(Ref<Node> copy, Ref<Node> parent) {
+    Node* n = copy.get();
+    if (!n) return copy;
+    n->setLocalPosition(Vec3(0.0f));
+    n->setLocalRotation(identityQuat());
+    n->setLocalScale(Vec3(1.0f));
+    if (Node* p = parent.get()) n->setLayerRecursive(p->layer());
+    for (Widget* w : n->componentsInSubtree<Widget>(Include::ActiveOnly)) w->applyAnchors();
+    return copy;
+}
+
 }  // namespace
 
 namespace detail {
@@ -142,26 +155,10 @@ Ref<Node> createCanvas(std::string name, ScaleMode mode, int referenceSize) {
 }
 
 Ref<Node> addChild(Ref<Node> parent, const Asset<Template>& source) {
-    Ref<Node> copy = instantiate(source, parent);
-    if (Node* n = copy.get()) {
-        n->setLocalPosition(Vec3(0.0f));
-        n->setLocalRotation(identityQuat());
-        n->setLocalScale(Vec3(1.0f));
-        if (Node* p = parent.get()) n->setLayerRecursive(p->layer());
-    }
-    return copy;
+    return placeChild(instantiate(source, parent), parent);
 }
 
-Ref<Node> addChild(Ref<Node> parent, Ref<Node> original) {
-    Ref<Node> copy = instantiate(original, parent);
-    if (Node* n = copy.get()) {
-        n->setLocalPosition(Vec3(0.0f));
-        n->setLocalRotation(identityQuat());
-        n->setLocalScale(Vec3(1.0f));
-        if (Node* p = parent.get()) n->setLayerRecursive(p->layer());
-    }
-    return copy;
-}
+Ref<Node> addChild(Ref<Node> parent, Ref<Node> original) { return placeChild(instantiate(original, parent), parent); }
 
 void setCameraEnabled(bool enabled) {
     Toolkit& t = toolkit();

@@ -2,12 +2,12 @@
 
 #include <epoxy/gl.h>
 
-#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/glyph_atlas.h"
+#include "platform/log.h"
 
 namespace plat::gl {
 namespace {
@@ -56,9 +56,9 @@ GLuint compileStage(GLenum type, const char* body) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "gl ui: shader does not compile: %s\n", log);
+        char info[1024] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log::error("GlUiPass", std::string("shader does not compile: ") + info);
         glDeleteShader(s);
         return 0;
     }
@@ -77,7 +77,7 @@ GLuint buildProgram() {
         GLint ok = 0;
         glGetProgramiv(p, GL_LINK_STATUS, &ok);
         if (!ok) {
-            std::fprintf(stderr, "gl ui: program does not link\n");
+            log::error("GlUiPass", "program does not link");
             glDeleteProgram(p);
             p = 0;
         }

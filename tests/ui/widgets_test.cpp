@@ -225,3 +225,40 @@ TEST_F(Widgets, ScrollDragAreaMovesTheScrollViewWithinItsContent) {
 
 }  // namespace
 }  // namespace plat::ui
+
+namespace plat::ui {
+namespace {
+
+TEST_F(Widgets, AddChildCopiesWidgetsOntoTheParentsOriginAndLayer) {
+    TemplateBuilder tb("Row");
+    Ref<Node> row = tb.root();
+    row->setLocalPosition({30, 40, 0});
+    row->setLocalScale({2, 2, 2});
+    Button& b = row->attach<Button>();
+    b.setSize(120, 44);
+    b.setIdleSprite("button");
+    b.setColors({1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {0, 0, 0, 1});
+    Node::create("Caption", row)->attach<Label>().setFontSize(18);
+    Widget& target = place<Widget>("Target", {200, 0}, 10, 10);
+    row->component<Button>()->setAnchor(Edge::Left, refOf(target), 1.0f, 5);
+    const Asset<Template> rowTemplate = tb.freeze();
+
+    Ref<Node> list = place<Widget>("List", {-100, 0}, 300, 300).nodeRef();
+    list->setLayer(kUiLayer);
+    Ref<Node> copy = addChild(list, rowTemplate);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->parent(), list.get());
+    EXPECT_EQ(copy->localScale(), Vec3(1.0f));
+    EXPECT_EQ(copy->layer(), kUiLayer);
+    EXPECT_EQ(copy->findChild("Caption")->layer(), kUiLayer);
+    const Button* cb = copy->component<Button>();
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cb->spriteName(), "button");
+    EXPECT_EQ(cb->stateColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(copy->findChild("Caption")->component<Label>()->fontSize(), 18);
+    // The anchor came along and resolved where the copy was placed: 5 right of the target (205).
+    EXPECT_FLOAT_EQ(cb->rect().min.x, 210.0f);
+}
+
+}  // namespace
+}  // namespace plat::ui
