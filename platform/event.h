@@ -1,64 +1,57 @@
-// event.h: multicast events.
+// event.h: a multicast list of handlers.
 //
-//   Event<float> onChange;
-//   auto token = onChange.add([](float v) { ... });
-//   onChange.raise(0.5f);
-//   onChange.remove(token);
-//
-// Handlers run in the order they were added. A handler removed during a dispatch is not called
-// later in that dispatch; a handler added during a dispatch first runs in the next one.
+// Handlers run in the order they were added. One removed during a dispatch is not called later in
+// that dispatch; one added during a dispatch first runs in the next one.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace plat {
 
+using Token = std::uint64_t;
+
 template <class... Args>
 class Event {
 public:
-    using Token = std::uint64_t;
-
     Token add(std::function<void(Args...)> fn) {
-        auto h = std::make_shared<Handler>(Handler{++lastToken_, std::move(fn), false});
-        handlers_.push_back(h);
-        return h->token;
+        handlers_.push_back({++lastToken_, std::move(fn), true});
+        return lastToken_;
     }
-
     void remove(Token token) {
-        for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
-            if ((*it)->token == token) {
-                (*it)->removed = true;
-                handlers_.erase(it);
-                return;
-            }
+        for (Handler& h : handlers_)
+            if (h.token == token) h.live = false;
+        if (depth_ == 0) compact();
+    }
+    void operator()(Args... args) {
+        ++depth_;
+        const std::size_t n = handlers_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!handlers_[i].live) continue;
+            auto fn = handlers_[i].fn;  // the list may grow while it runs
+            fn(args...);
         }
+        if (--depth_ == 0) compact();
     }
-
-    void clear() {
-        for (auto& h : handlers_) h->removed = true;
-        handlers_.clear();
+    std::size_t size() const {
+        return static_cast<std::size_t>(std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.live; }));
     }
-
-    void raise(Args... args) const {
-        const auto snapshot = handlers_;
-        for (const auto& h : snapshot) {
-            if (!h->removed) h->fn(args...);
-        }
-    }
-
-    bool empty() const { return handlers_.empty(); }
 
 private:
     struct Handler {
         Token token;
         std::function<void(Args...)> fn;
-        bool removed;
+        bool live;
     };
-    std::vector<std::shared_ptr<Handler>> handlers_;
+    void compact() {
+        handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return !h.live; }),
+                        handlers_.end());
+    }
+    std::vector<Handler> handlers_;
     Token lastToken_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace plat

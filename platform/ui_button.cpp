@@ -34,7 +34,7 @@ void Button::onPointerDrag(const PointerEvent& e) { pressedOver_ = e.over; }
 
 void Button::onPointerUp(const PointerEvent& e) {
     pressedOver_ = false;
-    if (e.over && interactable_ && node().activeInTree()) onClick.raise();
+    if (e.over && interactable_ && node().activeInTree()) onClick();
 }
 
 }  // namespace plat::ui

@@ -22,7 +22,7 @@ void Slider::setValue(float v) {
     value_ = v;
     if (notifying_ || !node().activeInTree()) return;
     notifying_ = true;
-    onChange.raise(value_);
+    onChange(value_);
     notifying_ = false;
 }
 
@@ -47,7 +47,7 @@ void Slider::draw(DrawContext& ctx) const {
 
 void Slider::onPointerDown(const PointerEvent& e) {
     dragging_ = true;
-    onDragBegin.raise();
+    onDragBegin();
     setValue(valueAt(e.position));
 }
 
@@ -58,14 +58,14 @@ void Slider::onPointerDrag(const PointerEvent& e) {
 void Slider::onPointerUp(const PointerEvent&) {
     if (!dragging_) return;
     dragging_ = false;
-    onDragEnd.raise();
+    onDragEnd();
 }
 
 void Slider::onDisabled() {
     // A drag cut short by hiding the slider still ends.
     if (dragging_) {
         dragging_ = false;
-        onDragEnd.raise();
+        onDragEnd();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui_widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/scene.h"
@@ -56,22 +57,30 @@ void Widget::setSize(int w, int h) {
     height_ = h;
 }
 
+// Copied or mapped field lists may come shorter than the four edges.
+const Anchor& Widget::anchor(Edge edge) const {
+    static const Anchor kNone;
+    const auto i = std::size_t(edge);
+    return i < anchors_.size() ? anchors_[i] : kNone;
+}
+
 void Widget::setAnchor(Edge edge, Ref<Widget> target, float relative, int offset) {
+    anchors_.resize(std::max<std::size_t>(anchors_.size(), 4));
     anchors_[std::size_t(edge)] = {true, target, relative, offset};
 }
 
-void Widget::clearAnchor(Edge edge) { anchors_[std::size_t(edge)] = {}; }
+void Widget::clearAnchor(Edge edge) {
+    if (std::size_t(edge) < anchors_.size()) anchors_[std::size_t(edge)] = {};
+}
 
 void Widget::applyAnchors() {
     // Per axis: both edges anchored set the size and the centre; one edge moves that edge only.
     RectF r = rect();
     bool moved = false;
     for (int axis = 0; axis < 2; ++axis) {
-        const std::size_t lo = axis == 0 ? std::size_t(Edge::Left) : std::size_t(Edge::Bottom);
-        const std::size_t hi = axis == 0 ? std::size_t(Edge::Right) : std::size_t(Edge::Top);
         float loV = 0.0f, hiV = 0.0f;
-        const bool hasLo = anchoredEdge(anchors_[lo], axis, loV);
-        const bool hasHi = anchoredEdge(anchors_[hi], axis, hiV);
+        const bool hasLo = anchoredEdge(anchor(axis == 0 ? Edge::Left : Edge::Bottom), axis, loV);
+        const bool hasHi = anchoredEdge(anchor(axis == 0 ? Edge::Right : Edge::Top), axis, hiV);
         if (!hasLo && !hasHi) continue;
         moved = true;
         const float size = hasLo && hasHi ? hiV - loV : r.max[axis] - r.min[axis];
@@ -106,6 +115,7 @@ Canvas* Widget::canvas() const { return node().componentInAncestors<Canvas>(); }
 void Widget::draw(DrawContext&) const {}
 
 void Widget::onCreate() {
+    node().setLayer(kUiLayer);
     applyAnchors();
     detail::requestSettle(*this);
 }

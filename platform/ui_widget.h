@@ -1,6 +1,7 @@
 // ui_widget.h: the base of every widget component.
 //
-// Widgets are components on nodes of layer 5 under a node with a ui::Canvas. A widget is a
+// Widgets are components on nodes of layer 5 (set when the widget is created) under a node with a
+// ui::Canvas. A widget is a
 // rectangle of width() x height() UI pixels centred on its node's position; positions are UI
 // pixels relative to the canvas centre, x right, y up (UI nodes are not rotated or scaled).
 // Anchors place an edge relative to another widget's rectangle; they resolve when applyAnchors()
@@ -77,7 +78,8 @@ public:
 
     void setAnchor(Edge edge, Ref<Widget> target, float relative, int offset);
     void clearAnchor(Edge edge);
-    int anchorOffset(Edge edge) const { return anchors_[std::size_t(edge)].offset; }
+    int anchorOffset(Edge edge) const { return anchor(edge).offset; }
+    const Anchor& anchor(Edge edge) const;
     // Places the anchored edges now.
     void applyAnchors();
 
