@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/folders.h"
+
 namespace content {
 namespace {
 
@@ -79,9 +81,9 @@ const std::vector<SpriteRecipe>& table() {
 
 const std::vector<SpriteRecipe>& generatedSprites() { return table(); }
 
-plat::Asset<plat::Atlas> uiAtlas(const std::string& dataFolder) {
-    static plat::Asset<plat::Atlas> atlas = [&] {
-        const std::string description = dataFolder + "/ui/main.json";
+plat::Asset<plat::Atlas> uiAtlas() {
+    static plat::Asset<plat::Atlas> atlas = [] {
+        const std::string description = plat::app::shippedDataFolder() + "/ui/main.json";
         plat::Asset<plat::Atlas> loaded;
         if (std::filesystem::exists(description)) loaded = plat::Atlas::load(description);
         return loaded ? loaded : plat::Atlas::pack(table());

@@ -13,9 +13,9 @@
 
 namespace content {
 
-// The interface atlas: data/ui/main.json under `dataFolder` when present and readable, else the
-// generated one. Cached after the first call.
-plat::Asset<plat::Atlas> uiAtlas(const std::string& dataFolder);
+// The interface atlas: ui/main.json in the shipped data folder when present and readable, else
+// the generated one. Cached after the first call.
+plat::Asset<plat::Atlas> uiAtlas();
 // The generated placeholder sprites.
 const std::vector<plat::SpriteRecipe>& generatedSprites();
 

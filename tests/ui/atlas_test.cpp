@@ -36,8 +36,18 @@ TEST(Atlas, GeneratedSpritesArePackedApartWithTheirSizesAndBorders) {
     EXPECT_EQ(atlas->image().pixel(add->rect.x + 1, add->rect.y + 1).a, 0.0f);
     EXPECT_EQ(atlas->sprite("no_such_sprite"), nullptr);
     if (const char* dir = std::getenv("GESTO_ARTIFACT_DIR")) {
+        // White art over the panel colour, so the placeholders can be looked at.
+        const Image& art = atlas->image();
+        Image preview(art.width(), art.height(), PixelFormat::Rgb24);
+        const Color bg = Color::fromBytes(0x2B, 0x2D, 0x31);
+        for (int y = 0; y < art.height(); ++y) {
+            for (int x = 0; x < art.width(); ++x) {
+                const Color c = art.pixel(x, y);
+                preview.setPixel(x, y, {bg.r + (c.r - bg.r) * c.a, bg.g + (c.g - bg.g) * c.a, bg.b + (c.b - bg.b) * c.a, 1});
+            }
+        }
         fs::create_directories(dir);
-        const Bytes png = atlas->image().encodePng();
+        const Bytes png = preview.encodePng();
         std::ofstream(fs::path(dir) / "ui_generated_atlas.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     }

@@ -17,7 +17,7 @@ protected:
         input::backend().resize(1280, 720);
         h.frame();
         options.parent = createCanvas("Canvas");
-        options.atlas = content::uiAtlas(GESTO_SOURCE_DATA_DIR);
+        options.atlas = content::uiAtlas();
         options.text = [](const std::string& id) -> std::optional<std::string> {
             if (id == "TITLE") return "Save the pose?";
             if (id == "OK") return "OK";

@@ -67,7 +67,7 @@ TEST(UiPass, DrawsKoreanAndArabicLabelsOverThe3DImage) {
     h.frame();
     Ref<Node> canvas = createCanvas("Canvas", ScaleMode::FitHeight, kSize.y);
     Sprite& panel = create<Sprite>("Panel", canvas);
-    panel.setAtlas(content::uiAtlas(GESTO_SOURCE_DATA_DIR));
+    panel.setAtlas(content::uiAtlas());
     panel.setSprite("panel");
     panel.setSize(280, 120);
     panel.setColor(Color::fromBytes(0x2B, 0x2D, 0x31, 230));
