@@ -92,6 +92,13 @@ TEST_F(Widgets, ClicksGoToTheTopButtonByPanelAndWidgetDepth) {
     h.click(kCentre);
     EXPECT_EQ(clicks, std::vector<std::string>{"SameRoomTop"});
 
+    input::backend().moveMouse(kCentre);  // a free pointer hovers
+    h.frame();
+    EXPECT_EQ(top.stateColor(), (Color{0.9f, 0.95f, 1.0f, 1.0f}));
+    input::backend().moveMouse(kCentre + Vec2(300, 0));
+    h.frame();
+    EXPECT_EQ(top.stateColor(), (Color{1, 1, 1, 1}));
+
     clicks.clear();
     top.setEnabled(false);  // still catches the pointer, raises nothing
     h.click(kCentre);
