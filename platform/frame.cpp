@@ -154,6 +154,28 @@ void runHandlers(const std::vector<Handler>& list) {
 
 }  // namespace
 
+// ---- Component ----
+
+Component::Component() { ObjectSlots::add(*this); }
+
+Component::~Component() { ObjectSlots::remove(*this); }
+
+Ref<Node> Component::nodeRef() const { return Ref<Node>(node_); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (node_) ComponentLife::refreshComponent(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return ComponentLife::isLive(*this); }
+
+RoutineHandle Component::startRoutine(Routine routine) { return routines::start(*this, std::move(routine)); }
+
+void Component::stopRoutine(RoutineHandle handle) { routines::stop(handle); }
+
+void Component::stopAllRoutines() { routines::stopAllOf(*this); }
+
 namespace frame_detail {
 std::uint64_t phaseSequence() { return loop().phaseSeq; }
 }  // namespace frame_detail
@@ -258,6 +280,10 @@ bool handleQuitRequest() {
     routines::reset();
     scene::destroyAll();
     return true;
+}
+
+void debugGuiPass() {
+    forEachLive([](Component& c) { c.onDebugGui(); });
 }
 
 void reset() {

@@ -131,6 +131,10 @@ SystemId addQuitHandler(std::function<void()> fn);
 // then destroys every node with hooks. Returns true when the app quit.
 bool handleQuitRequest();
 
+// The debug overlay calls this inside its own drawing: onDebugGui for every active, enabled
+// component in run order.
+void debugGuiPass();
+
 // Clears the loop state: clock, accumulator, queued events, routines, every node (with hooks).
 // Registered systems stay. Used by the test harness.
 void reset();

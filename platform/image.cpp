@@ -1,9 +1,10 @@
 #include "platform/image.h"
+#include "platform/log.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <cstdio>
+#include <string>
 #include <cstring>
 
 namespace plat {
@@ -110,25 +111,25 @@ Bytes Image::encodeJpeg(int quality) const {
 
 std::optional<Image> Image::decode(const Bytes& bytes) {
     if (!isPng(bytes) && !isJpeg(bytes)) {
-        std::fprintf(stderr, "image: not a PNG or JPEG (%zu bytes)\n", bytes.size());
+        log::warning("image", "not a PNG or JPEG (" + std::to_string(bytes.size()) + " bytes)");
         return std::nullopt;
     }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
     const int len = static_cast<int>(bytes.size());
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) {
-        std::fprintf(stderr, "image: unreadable header: %s\n", stbi_failure_reason());
+        log::warning("image", std::string("unreadable header: ") + stbi_failure_reason());
         return std::nullopt;
     }
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<std::int64_t>(w) * h > kMaxPixels) {
-        std::fprintf(stderr, "image: refusing %dx%d image\n", w, h);
+        log::warning("image", "refusing a " + std::to_string(w) + "x" + std::to_string(h) + " image");
         return std::nullopt;
     }
     const bool alpha = comp == 2 || comp == 4;
     const int want = alpha ? 4 : 3;
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, want);
     if (!decoded) {
-        std::fprintf(stderr, "image: decoding failed: %s\n", stbi_failure_reason());
+        log::warning("image", std::string("decoding failed: ") + stbi_failure_reason());
         return std::nullopt;
     }
     Image img(w, h, alpha ? PixelFormat::Rgba32 : PixelFormat::Rgb24);

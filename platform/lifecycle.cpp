@@ -87,26 +87,4 @@ void ComponentLife::compactRunOrder() {
     v.resize(n);
 }
 
-// ---- Component ----
-
-Component::Component() { ObjectSlots::add(*this); }
-
-Component::~Component() { ObjectSlots::remove(*this); }
-
-Ref<Node> Component::nodeRef() const { return Ref<Node>(node_); }
-
-void Component::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    if (node_) ComponentLife::refreshComponent(*this);
-}
-
-bool Component::isActiveAndEnabled() const { return ComponentLife::isLive(*this); }
-
-RoutineHandle Component::startRoutine(Routine routine) { return routines::start(*this, std::move(routine)); }
-
-void Component::stopRoutine(RoutineHandle handle) { routines::stop(handle); }
-
-void Component::stopAllRoutines() { routines::stopAllOf(*this); }
-
 }  // namespace plat

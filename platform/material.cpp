@@ -55,6 +55,14 @@ Asset<Texture> Material::texture(const std::string& property) const {
     return it != textures_.end() ? it->second : nullptr;
 }
 
+MaterialSlots& MaterialSlots::operator=(const MaterialSlots& other) {
+    if (this == &other) return *this;
+    entries_ = other.entries_;
+    for (Entry& e : entries_)
+        if (e.instance) e.instance = Material::copyOf(e.instance);
+    return *this;
+}
+
 void MaterialSlots::setAsset(std::size_t i, Asset<Material> material) {
     if (i >= entries_.size()) entries_.resize(i + 1);
     entries_[i].asset = std::move(material);

@@ -64,6 +64,10 @@ private:
 
 class MaterialSlots {
 public:
+    MaterialSlots() = default;
+    // Copies own their instances: a copied renderer never shares one with its original.
+    MaterialSlots(const MaterialSlots& other) { *this = other; }
+    MaterialSlots& operator=(const MaterialSlots& other);
     std::size_t count() const { return entries_.size(); }
     void setCount(std::size_t n) { entries_.resize(n); }
     Asset<Material> asset(std::size_t i) const { return i < entries_.size() ? entries_[i].asset : nullptr; }

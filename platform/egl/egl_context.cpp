@@ -1,8 +1,7 @@
 #include "platform/egl/egl_context.h"
+#include "platform/log.h"
 
 #include <epoxy/egl.h>
-
-#include <cstdio>
 
 namespace plat {
 
@@ -11,7 +10,7 @@ std::unique_ptr<EglContext> EglContext::create() {
     EGLDisplay dpy = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, &major, &minor)) {
-        std::fprintf(stderr, "egl: no surfaceless display\n");
+        log::error("egl", "no surfaceless display");
         return nullptr;
     }
     eglBindAPI(EGL_OPENGL_API);
@@ -21,7 +20,7 @@ std::unique_ptr<EglContext> EglContext::create() {
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(dpy, configAttrs, &config, 1, &count) || count == 0) {
-        std::fprintf(stderr, "egl: no RGBA8 config\n");
+        log::error("egl", "no RGBA8 config");
         eglTerminate(dpy);
         return nullptr;
     }
@@ -29,7 +28,7 @@ std::unique_ptr<EglContext> EglContext::create() {
                                    EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, contextAttrs);
     if (ctx == EGL_NO_CONTEXT || !eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
-        std::fprintf(stderr, "egl: no OpenGL 3.3 core context\n");
+        log::error("egl", "no OpenGL 3.3 core context");
         if (ctx != EGL_NO_CONTEXT) eglDestroyContext(dpy, ctx);
         eglTerminate(dpy);
         return nullptr;

@@ -1,11 +1,10 @@
 #include "platform/gl/gl_renderer.h"
 
 #include "platform/gl/gl_shaders.h"
-#include "platform/render_settings.h"
+#include "platform/log.h"
 
 #include <epoxy/gl.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -25,9 +24,9 @@ GLuint compile(GLenum type, const char* prefix, const char* body) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "gl: shader does not compile: %s\n", log);
+        char info[1024] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log::error("gl", std::string("shader does not compile: ") + info);
         glDeleteShader(s);
         return 0;
     }
@@ -51,9 +50,9 @@ GLuint link(const char* vertex, const char* fragment, const char* prefix = "") {
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        std::fprintf(stderr, "gl: program does not link: %s\n", log);
+        char info[1024] = {};
+        glGetProgramInfoLog(p, sizeof info, nullptr, info);
+        log::error("gl", std::string("program does not link: ") + info);
         glDeleteProgram(p);
         return 0;
     }
@@ -122,7 +121,7 @@ Framebuffer makeFramebuffer(Vec2i size, int samples, bool withDepth) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, f.depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        std::fprintf(stderr, "gl: framebuffer %dx%d (%d samples) incomplete\n", size.x, size.y, samples);
+        log::error("gl", "framebuffer " + std::to_string(size.x) + "x" + std::to_string(size.y) + " (" + std::to_string(samples) + " samples) incomplete");
     return f;
 }
 
@@ -174,6 +173,9 @@ struct GlRenderer::Impl {
     int samples = 0;
     bool fishEye = false;
     int maxSamples = 0;
+    GLint uboAlign = 256;
+    // Byte offset of each item's bones in bonesUbo this frame (-1: not skinned).
+    std::vector<std::ptrdiff_t> boneOffsets;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
 
@@ -183,6 +185,7 @@ struct GlRenderer::Impl {
     const GpuMesh* upload(const Asset<Mesh>& mesh);
     GLuint upload(const Asset<Texture>& texture);
     void collectGarbage();
+    void uploadBones(const RenderFrame& frame);
     void drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass);
     void setMaterial(const Material& m);
     const Framebuffer& final() const { return fishEye ? post : color; }
@@ -191,7 +194,7 @@ struct GlRenderer::Impl {
 
 bool GlRenderer::Impl::init() {
     meshProgram = link(kMeshVertex, kMeshFragment);
-    shadowProgram = link(kMeshVertex, kShadowFragment);
+    shadowProgram = link(kShadowVertex, kShadowFragment);
     gradientProgram = link(kScreenVertex, kGradientFragment);
     fishEyeProgram = link(kScreenVertex, kFishEyeFragment);
     if (!meshProgram || !shadowProgram || !gradientProgram || !fishEyeProgram) return false;
@@ -202,9 +205,7 @@ bool GlRenderer::Impl::init() {
     glUniform1i(loc("uMainTex"), 0);
 
     glGenBuffers(1, &bonesUbo);
-    glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo);
-    glBufferData(GL_UNIFORM_BUFFER, kMaxBones * sizeof(Mat4), nullptr, GL_DYNAMIC_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, bonesUbo);
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &uboAlign);
     glGenVertexArrays(1, &emptyVao);
 
     glGenTextures(1, &shadowMap);
@@ -358,6 +359,29 @@ void GlRenderer::Impl::collectGarbage() {
     }
 }
 
+// Every skinned item's bones in one upload per frame, each at an aligned block bound per draw:
+// rewriting one small buffer between draws makes the driver copy or wait for it every time.
+void GlRenderer::Impl::uploadBones(const RenderFrame& frame) {
+    const std::size_t block = kMaxBones * sizeof(Mat4);
+    const std::size_t stride = (block + uboAlign - 1) / uboAlign * uboAlign;
+    boneOffsets.assign(frame.items.size(), -1);
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < frame.items.size(); ++i)
+        if (!frame.items[i].skin.empty()) {
+            boneOffsets[i] = static_cast<std::ptrdiff_t>(used);
+            used += stride;
+        }
+    if (used == 0) return;
+    std::vector<std::uint8_t> data(used, 0);
+    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+        if (boneOffsets[i] < 0) continue;
+        const std::size_t n = std::min<std::size_t>(frame.items[i].skin.size(), kMaxBones);
+        std::memcpy(data.data() + boneOffsets[i], frame.items[i].skin.data(), n * sizeof(Mat4));
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(used), data.data(), GL_STREAM_DRAW);
+}
+
 void GlRenderer::Impl::setMaterial(const Material& m) {
     const Color c = m.color("_Color");
     glUniform4f(loc("uColor"), c.r, c.g, c.b, c.a);
@@ -379,20 +403,17 @@ void GlRenderer::Impl::setMaterial(const Material& m) {
 
 void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass) {
     static const Material defaultMaterial;
-    for (const DrawItem& item : frame.items) {
+    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
         if (!item.mesh || item.mesh->indices.empty()) continue;
         const GpuMesh* g = upload(item.mesh);
         if (g->indexCount == 0) continue;
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &item.model[0][0]);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-        const bool skinned = !item.skin.empty();
+        const bool skinned = boneOffsets[i] >= 0;
         glUniform1i(u.skinned, skinned ? 1 : 0);
-        if (skinned) {
-            const std::size_t n = std::min<std::size_t>(item.skin.size(), kMaxBones);
-            glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo);
-            glBufferSubData(GL_UNIFORM_BUFFER, 0, n * sizeof(Mat4), item.skin.data());
-        }
+        if (skinned) glBindBufferRange(GL_UNIFORM_BUFFER, 0, bonesUbo, boneOffsets[i], kMaxBones * sizeof(Mat4));
         if (!shadowPass) setMaterial(item.material ? *item.material : defaultMaterial);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -407,7 +428,7 @@ GlRenderer::~GlRenderer() { impl_->release(); }
 std::unique_ptr<GlRenderer> GlRenderer::create() {
     auto impl = std::make_unique<Impl>();
     if (!impl->init()) {
-        std::fprintf(stderr, "gl: renderer could not start\n");
+        log::error("gl", "renderer could not start");
         impl->release();
         return nullptr;
     }
@@ -416,7 +437,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create() {
 
 Vec2i GlRenderer::size() const { return impl_->size; }
 
-void GlRenderer::render(const RenderFrame& frame, Vec2i size) {
+void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     Impl& d = *impl_;
     const auto& settings = render::settings();
     size.x = std::max(size.x, 1);
@@ -424,6 +445,7 @@ void GlRenderer::render(const RenderFrame& frame, Vec2i size) {
     d.collectGarbage();
     const bool fishEye = frame.fishEyeStrength > 0.0f;
     d.ensureTargets(size, settings.antiAliasing(), fishEye);
+    d.uploadBones(frame);
 
     int shadowLight = -1;
     Mat4 lightViewProj(1.0f);
@@ -443,8 +465,10 @@ void GlRenderer::render(const RenderFrame& frame, Vec2i size) {
         glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
-        // Both sides cast, so open meshes and either winding shadow alike.
-        glDisable(GL_CULL_FACE);
+        // Back faces cast (fronts culled as the light sees them): fewer triangles, less acne.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(glm::determinant(glm::mat3(lightViewProj)) > 0.0f ? GL_CW : GL_CCW);
+        glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(d.shadowProgram);

@@ -4,24 +4,24 @@
 #pragma once
 
 #include "platform/image.h"
-#include "platform/render_frame.h"
+#include "platform/render.h"
 
 #include <memory>
 
 namespace plat::gl {
 
-class GlRenderer {
+class GlRenderer : public RenderBackend {
 public:
     // nullptr (and one log line) when the shaders do not build on this context.
     static std::unique_ptr<GlRenderer> create();
-    ~GlRenderer();
+    ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Draws at size pixels with the current render::settings().
-    void render(const RenderFrame& frame, Vec2i size);
+    void renderFrame(const RenderFrame& frame, Vec2i size) override;
     // From the last rendered image; bottom-left origin. Out-of-range parts read as black.
-    Image readPixels(RectI rect, PixelFormat format) const;
+    Image readPixels(RectI rect, PixelFormat format) const override;
     // Copies the last image to the window's framebuffer (0) of the given drawable size.
     void presentToWindow(Vec2i drawable) const;
     Vec2i size() const;

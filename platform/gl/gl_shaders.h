@@ -15,12 +15,10 @@ layout(std140) uniform Bones { mat4 uBones[128]; };
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 uniform bool uSkinned;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLightPos;
 void main() {
     mat4 skin = mat4(1.0);
     if (uSkinned && dot(aWeights, vec4(1.0)) > 0.0) {
@@ -32,7 +30,6 @@ void main() {
     vWorld = world.xyz;
     vNormal = uNormalMatrix * (mat3(skin) * aNormal);
     vUv = aUv;
-    vLightPos = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
 )";
@@ -41,7 +38,7 @@ inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLightPos;
+uniform mat4 uLightViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 uniform int uLightCount;
@@ -66,8 +63,9 @@ uniform vec2 uFogRange;
 uniform vec3 uFogColor;
 out vec4 outColor;
 
+// The light position is found here rather than interpolated: fewer varyings set up per triangle.
 float shadowFactor() {
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    vec3 p = (uLightViewProj * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
     if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     if (dot(vWorld - uCameraPos, uCameraForward) > uShadowDistance) return 1.0;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
@@ -104,6 +102,26 @@ void main() {
         color = mix(uFogColor, color, f);
     }
     outColor = vec4(color, 1.0);
+}
+)";
+
+// Depth only: positions, no lighting inputs.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in uvec4 aBones;
+layout(location = 4) in vec4 aWeights;
+layout(std140) uniform Bones { mat4 uBones[128]; };
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform bool uSkinned;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    if (uSkinned && dot(aWeights, vec4(1.0)) > 0.0) {
+        uvec4 b = min(aBones, uvec4(127u));
+        p = (uBones[b.x] * aWeights.x + uBones[b.y] * aWeights.y + uBones[b.z] * aWeights.z +
+             uBones[b.w] * aWeights.w) * p;
+    }
+    gl_Position = uViewProj * (uModel * p);
 }
 )";
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace plat;
 
 namespace {
@@ -26,6 +29,17 @@ TEST(Image, PngRoundTripKeepsTopRowOnTop) {
     EXPECT_EQ(back->height(), 2);
     EXPECT_EQ(back->pixel(0, 1), (Color{0, 0, 1, 1}));
     EXPECT_EQ(back->pixel(1, 0), (Color{1, 0, 0, 1}));
+}
+
+TEST(Image, DecodedFileKeepsItsTopRowOnTop) {
+    // Written by hand: the file's first row (top) is red, its second (bottom) blue.
+    std::ifstream in(GESTO_TEST_FIXTURES "/top_red_bottom_blue.png", std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto img = Image::decode(bytes);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->format(), PixelFormat::Rgb24);
+    EXPECT_EQ(img->pixel(0, 1), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(img->pixel(1, 0), (Color{0, 0, 1, 1}));
 }
 
 TEST(Image, JpegDecodesToFileSizeAndRoughColours) {
