@@ -1,5 +1,5 @@
-// The UI pass over the 3D image: a panel with a Korean and an Arabic label, drawn headless and
-// compared loosely with a stored reference (another Mesa or FreeType version may move pixels a
+// The UI camera over the 3D image, through the frame loop and the GL renderer: a panel with a
+// Korean and an Arabic label, drawn headless and compared loosely with a stored reference (another Mesa or FreeType version may move pixels a
 // little). The image is saved under $GESTO_ARTIFACT_DIR.
 #include <gtest/gtest.h>
 
@@ -9,10 +9,7 @@
 #include <iterator>
 
 #include "content/ui_sprites.h"
-#include "platform/egl/egl_context.h"
-#include "platform/gl/gl_renderer.h"
-#include "platform/gl/gl_ui_pass.h"
-#include "platform/input.h"
+#include "platform/render.h"
 #include "platform/testing/harness.h"
 #include "platform/ui.h"
 
@@ -56,15 +53,8 @@ int inkPixels(const Image& img, RectI area) {
 }
 
 TEST(UiPass, DrawsKoreanAndArabicLabelsOverThe3DImage) {
-    auto context = EglContext::create();
-    if (!context) GTEST_SKIP() << "no headless GL context here";
-    auto renderer = gl::GlRenderer::create();
-    auto pass = gl::GlUiPass::create();
-    ASSERT_TRUE(renderer && pass);
-
-    testing::Harness h;
-    input::backend().resize(kSize.x, kSize.y);
-    h.frame();
+    testing::Harness h(testing::Harness::Render::Gl, kSize);
+    if (!h.rendering()) GTEST_SKIP() << "no headless GL context here";
     Ref<Node> canvas = createCanvas("Canvas", ScaleMode::FitHeight, kSize.y);
     Sprite& panel = create<Sprite>("Panel", canvas);
     panel.setAtlas(content::uiAtlas());
@@ -83,24 +73,25 @@ TEST(UiPass, DrawsKoreanAndArabicLabelsOverThe3DImage) {
     arabic.setColor(Color::fromBytes(0xEC, 0xED, 0xEE));
     arabic.setLocalPosition({0, -25});
     h.frame();
-
-    RenderFrame frame;
-    frame.camera.screenSize = Vec2(kSize.x, kSize.y);
-    renderer->render(frame, kSize);
-    pass->draw(buildDrawList(), kSize);
-    const Image shot = renderer->readPixels({0, 0, kSize.x, kSize.y}, PixelFormat::Rgb24);
+    const Image shot = render::readScreen({0, 0, kSize.x, kSize.y});
     saveArtifact(shot, "ui_labels_korean_arabic.png");
 
     // Each label's text shows in its half of the panel; outside the panel the background stays.
     EXPECT_GT(inkPixels(shot, {100, 85, 120, 30}), 80) << "Korean";
     EXPECT_GT(inkPixels(shot, {90, 35, 140, 30}), 80) << "Arabic";
-    EXPECT_LT(shot.pixel(5, 5).g, 0.6f);
+    EXPECT_LT(shot.pixel(kSize.x / 2, kSize.y / 2).g, 0.3f) << "the dark panel";
     EXPECT_GT(shot.pixel(5, 5).g, 0.3f) << "the 3D background is still there";
     const auto reference = loadFixture("ui_labels_korean_arabic.png");
     ASSERT_TRUE(reference);
     ASSERT_EQ(reference->width(), shot.width());
     ASSERT_EQ(reference->height(), shot.height());
     EXPECT_LT(meanDifference(shot, *reference), 4.0);
+
+    setCameraEnabled(false);
+    h.frame();
+    EXPECT_GT(render::readScreen({0, 0, kSize.x, kSize.y}).pixel(kSize.x / 2, kSize.y / 2).g, 0.4f)
+        << "with the UI camera off the dark panel is gone";
+    setCameraEnabled(true);
 }
 
 }  // namespace

@@ -269,3 +269,27 @@ TEST_F(Widgets, AddChildCopiesWidgetsOntoTheParentsOriginAndLayer) {
 
 }  // namespace
 }  // namespace plat::ui
+
+namespace plat::ui {
+namespace {
+
+// Records, in its update, how many clicks it had seen by then.
+class ClickWatcher : public Component {
+public:
+    int* clicks = nullptr;
+    std::vector<int> seen;
+    void onUpdate() override { seen.push_back(*clicks); }
+};
+
+TEST_F(Widgets, ClicksAreRaisedBeforeComponentsUpdate) {
+    int clicks = 0;
+    place<Button>("B", {0, 0}, 80, 80).onClick.add([&] { ++clicks; });
+    ClickWatcher& w = Node::create("Watcher")->attach<ClickWatcher>();
+    w.clicks = &clicks;
+    h.frame();
+    h.click(kCentre);  // press frame, release frame
+    EXPECT_EQ(w.seen, (std::vector<int>{0, 0, 1})) << "the release frame's update sees the click";
+}
+
+}  // namespace
+}  // namespace plat::ui
