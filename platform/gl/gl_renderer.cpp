@@ -1,6 +1,7 @@
 #include "platform/gl/gl_renderer.h"
 
 #include "platform/gl/gl_shaders.h"
+#include "platform/gl/gl_gizmo_pass.h"
 #include "platform/gl/gl_ui_pass.h"
 #include "platform/log.h"
 
@@ -185,6 +186,7 @@ struct GlRenderer::Impl {
     std::vector<std::size_t> drawOrder;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unique_ptr<GlGizmoPass> gizmos;  // gizmo handles, over the finished 3D image and under the UI
     std::unique_ptr<GlUiPass> ui;  // the UI camera, drawn over the finished 3D image
 
     bool init();
@@ -206,8 +208,9 @@ bool GlRenderer::Impl::init() {
     shadowProgram = link(kShadowVertex, kShadowFragment);
     gradientProgram = link(kScreenVertex, kGradientFragment);
     fishEyeProgram = link(kScreenVertex, kFishEyeFragment);
+    gizmos = GlGizmoPass::create();
     ui = GlUiPass::create();
-    if (!meshProgram || !shadowProgram || !gradientProgram || !fishEyeProgram || !ui) return false;
+    if (!meshProgram || !shadowProgram || !gradientProgram || !fishEyeProgram || !gizmos || !ui) return false;
     meshU.find(meshProgram);
     shadowU.find(shadowProgram);
     glUseProgram(meshProgram);
@@ -249,6 +252,7 @@ bool GlRenderer::Impl::init() {
 }
 
 void GlRenderer::Impl::release() {
+    gizmos.reset();
     ui.reset();
     for (auto& [key, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
@@ -576,6 +580,7 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
         glBindVertexArray(0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, d.final().fbo);
+    d.gizmos->draw(gizmo::toolkit().overlay(frame.camera), size);
     d.ui->draw(ui::buildDrawList(), size);
 }
 
