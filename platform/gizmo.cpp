@@ -56,7 +56,6 @@ struct Pointer {
     bool mouse = true;
     int touchId = 0;
     Vec2 position{0.0f};
-    bool pressed = false;
     bool released = false;
 };
 
@@ -64,16 +63,15 @@ std::optional<Pointer> pressThisFrame() {
     if (input::touchCount() > 0) {
         const input::Touch t = input::touch(0);
         if (t.phase != input::TouchPhase::Pressed) return std::nullopt;
-        return Pointer{false, t.id, t.position, true, false};
+        return Pointer{false, t.id, t.position, false};
     }
     if (!input::buttonPressed(0)) return std::nullopt;
-    return Pointer{true, 0, input::pointer(), true, input::buttonReleased(0) && !input::buttonHeld(0)};
+    return Pointer{true, 0, input::pointer(), input::buttonReleased(0) && !input::buttonHeld(0)};
 }
 
 // The tracked pointer now; released when it went up (or vanished).
 Pointer follow(const Pointer& tracked) {
     Pointer now = tracked;
-    now.pressed = false;
     if (tracked.mouse) {
         now.position = input::pointer();
         now.released = input::buttonReleased(0) || !input::buttonHeld(0);
@@ -152,6 +150,8 @@ CameraView mainView() {
 
 struct Toolkit::Impl {
     std::vector<std::unique_ptr<Gizmo>> gizmos;
+    // Destroyed gizmos, freed at the next input pass: one may go from inside its own event.
+    std::vector<std::unique_ptr<Gizmo>> retired;
     std::optional<Drag> drag;
 
     void begin(Gizmo& g, int handle, const Pointer& pointer, const CameraView& view);
@@ -169,7 +169,7 @@ Toolkit::Toolkit() : impl_(std::make_unique<Impl>()) {
 Toolkit::~Toolkit() = default;
 
 Ref<Gizmo> Toolkit::create(GizmoKind kind) {
-    impl_->gizmos.push_back(std::make_unique<Gizmo>(kind));
+    impl_->gizmos.push_back(std::unique_ptr<Gizmo>(new Gizmo(kind)));
     return Ref<Gizmo>(impl_->gizmos.back().get());
 }
 
@@ -178,13 +178,11 @@ void Toolkit::destroy(Ref<Gizmo> gizmo) {
     if (!g) return;
     // Whoever listens to the drag hears it end before the gizmo goes.
     if (impl_->drag && impl_->drag->gizmo == gizmo) impl_->end();
-    std::erase_if(impl_->gizmos, [&](const auto& p) { return p.get() == g; });
-}
-
-std::vector<Ref<Gizmo>> Toolkit::gizmos() const {
-    std::vector<Ref<Gizmo>> out;
-    for (const auto& g : impl_->gizmos) out.push_back(Ref<Gizmo>(g.get()));
-    return out;
+    const auto it = std::find_if(impl_->gizmos.begin(), impl_->gizmos.end(), [&](const auto& p) { return p.get() == g; });
+    if (it == impl_->gizmos.end()) return;
+    ObjectSlots::remove(*g);
+    impl_->retired.push_back(std::move(*it));
+    impl_->gizmos.erase(it);
 }
 
 std::optional<std::pair<Ref<Gizmo>, int>> Toolkit::handleAt(Vec2 pixel) const {
@@ -251,8 +249,9 @@ bool Toolkit::Impl::grab(Drag& d, const Ray& ray) const {
 }
 
 void Toolkit::Impl::begin(Gizmo& g, int handle, const Pointer& pointer, const CameraView& view) {
-    Node& target = *g.target().get();
     const auto p = place(g, view);
+    if (!p) return;
+    const Node& target = *g.target().get();
     Drag d;
     d.gizmo = Ref<Gizmo>(&g);
     d.target = g.target();
@@ -352,6 +351,7 @@ void Toolkit::Impl::continueDrag() {
 
 void Toolkit::processInput() {
     Impl& d = *impl_;
+    d.retired.clear();
     if (d.drag) {
         d.continueDrag();
         return;

@@ -12,7 +12,8 @@
 // touch) that hits a visible handle of an enabled gizmo with a target begins a drag, unless it lies
 // over the UI. While the pointer moves the toolkit changes the target itself, then raises
 // onDragUpdate; the release raises onDragEnd. A drag also ends (with onDragEnd) when its gizmo is
-// disabled, destroyed or retargeted, or its target is destroyed or deactivated.
+// disabled or retargeted or its target is destroyed or deactivated (in the next update phase), and
+// when its gizmo is destroyed (inside destroy()).
 //
 // What a drag does, per handle:
 // - move slider or cap: the target's world position follows the pointer along that axis;
@@ -68,7 +69,6 @@ class Gizmo final : public Object {
 public:
     enum class Space { Global, Local };
 
-    explicit Gizmo(GizmoKind kind);
     ~Gizmo() override;
     Gizmo(const Gizmo&) = delete;
     Gizmo& operator=(const Gizmo&) = delete;
@@ -81,7 +81,7 @@ public:
     void setTarget(Ref<Node> target);
     Space space() const { return space_; }
     void setSpace(Space space) { space_ = space; }
-    // Screen-constant size factor (1: axes kAxisPixels long); negative values read as 0.
+    // Screen-constant size factor (1: axes kAxisPixels long); at 0 (or below) nothing is drawn or hit.
     float size() const { return size_; }
     void setSize(float size) { size_ = std::max(size, 0.0f); }
 
@@ -111,6 +111,7 @@ public:
 
 private:
     friend class gizmo::Toolkit;
+    explicit Gizmo(GizmoKind kind);
     GizmoKind kind_;
     bool enabled_ = true;
     Ref<Node> target_;
@@ -143,8 +144,8 @@ public:
 
     // A new enabled gizmo without a target; it lives until destroy().
     Ref<Gizmo> create(GizmoKind kind);
+    // Handles to it read as none at once (event handlers may call this on their own gizmo).
     void destroy(Ref<Gizmo> gizmo);
-    std::vector<Ref<Gizmo>> gizmos() const;
 
     // The nearest visible handle under the pixel for the main camera: (gizmo, handle id).
     std::optional<std::pair<Ref<Gizmo>, int>> handleAt(Vec2 pixel) const;

@@ -139,7 +139,8 @@ void gizmoAxes(const Gizmo& gizmo, const Node& target, Vec3 (&axes)[3]) {
 
 std::optional<Placement> place(const Gizmo& gizmo, const CameraView& camera) {
     const Node* target = gizmo.target().get();
-    if (!gizmo.enabled() || !target || !target->activeInTree() || camera.screenSize.y <= 0.0f) return std::nullopt;
+    if (!gizmo.enabled() || gizmo.size() <= 0.0f || !target || !target->activeInTree() || camera.screenSize.y <= 0.0f)
+        return std::nullopt;
     Placement p;
     p.center = target->worldPosition();
     const float depth = dot(p.center - camera.position, camera.rotation * kForward);

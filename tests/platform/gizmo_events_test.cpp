@@ -190,6 +190,19 @@ TEST_F(GizmoEvents, ADragInterruptedEndsOnceAndChangesNothingMore) {
     }
 }
 
+TEST_F(GizmoEvents, AnUpdateHandlerMayDestroyItsOwnGizmo) {
+    Ref<Gizmo> g = make(GizmoKind::Move);
+    listen(g);
+    g->onDragUpdate.add([](Gizmo& gz, int) { gizmo::toolkit().destroy(refOf(gz)); });
+    h.mouseDrag(kSliderX, kSliderX + Vec2(40, 0), 4);
+    Lines events;
+    for (const auto& s : log())
+        if (s != "component") events.push_back(s);
+    EXPECT_EQ(events, (Lines{"begin 10 0 dragging", "update 10 10 dragging", "end 10 10"}));
+    EXPECT_FALSE(g);
+    EXPECT_NEAR(target->worldPosition().x, 10 * kPerPixel, 1e-4f) << "nothing moves after the gizmo went";
+}
+
 TEST_F(GizmoEvents, OverlayDrawsVisibleHandlesWithTheActiveOneYellow) {
     Ref<Gizmo> g = make(GizmoKind::Move);
     EXPECT_FALSE(g->viewAxesVisible());
