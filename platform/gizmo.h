@@ -20,9 +20,10 @@
 //   move plane: it follows the pointer in that plane;
 // - rotation ring: the target turns about that axis through its position, by the angle the pointer
 //   sweeps around the centre in the ring's plane;
-// - scale slider: the target's local scale on that axis is multiplied by
+// - scale slider: the target's local scale on that axis becomes its value at the press times
 //   1 + (pointer travel outward along the slider) / (slider length), never below zero;
-//   uniform handle: every axis by 1 + (pointer travel right plus up, in pixels) / (kAxisPixels * size).
+//   uniform handle: every axis, times 1 + (pointer travel right plus up, in pixels) /
+//   (kAxisPixels * size), never below zero.
 // Move and rotate use the axes of the gizmo's space, taken when the drag begins; scale always works
 // on the target's own axes (local scale has no other), so its handles are drawn along them.
 #pragma once
@@ -36,7 +37,6 @@
 #include "platform/event.h"
 #include "platform/handle.h"
 #include "platform/math.h"
-#include "platform/ray.h"
 
 namespace plat {
 
