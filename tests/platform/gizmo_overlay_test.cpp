@@ -91,6 +91,26 @@ TEST(GizmoOverlay, HandlesAreDrawnOnTopInAxisColoursAndTheActiveOneYellow) {
     input::backend().releaseButton(0);
     h.frame();
     gizmo::toolkit().destroy(g);
+
+    // Rings for rotation (x and y seen edge on), cubes at the ends of the scale sliders.
+    struct Look {
+        GizmoKind kind;
+        const char* artifact;
+        Vec2 pixel;
+        float Color::*channel;
+    };
+    for (const Look& look : {Look{GizmoKind::Rotate, "gizmo_rotate.png", centre + Vec2(70.7f, 70.7f), &Color::b},
+                             Look{GizmoKind::Rotate, nullptr, centre + Vec2(0, 90), &Color::r},
+                             Look{GizmoKind::Scale, "gizmo_scale.png", centre + Vec2(94, 4), &Color::r},
+                             Look{GizmoKind::Scale, nullptr, centre + Vec2(4, 94), &Color::g}}) {
+        Ref<Gizmo> other = gizmo::toolkit().create(look.kind);
+        other->setTarget(target);
+        const Image img = renderAndRead(h);
+        if (look.artifact) saveArtifact(img, look.artifact);
+        const Color c = img.pixel(static_cast<int>(look.pixel.x), static_cast<int>(look.pixel.y));
+        EXPECT_TRUE(dominant(c, look.channel)) << c.r << " " << c.g << " " << c.b;
+        gizmo::toolkit().destroy(other);
+    }
 }
 
 }  // namespace
