@@ -7,6 +7,7 @@
 #include "platform/folders.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/template_codec.h"
 
 #include <filesystem>
 
@@ -21,6 +22,7 @@ bool answered200(const plat::Download& d) { return !d.isNetworkError() && d.stat
 }  // namespace
 
 void AssetBundleManager::onCreate() {
+    plat::registerTemplateDecoder();
     basePath = plat::app::userDataFolder();
     fullPath = basePath + "/" + assetBundleDirectory;
     if (!assetBundleNames.empty()) return;
@@ -108,7 +110,7 @@ plat::Routine AssetBundleManager::SaveAssetBundleOnDisk(std::string assetName) {
     }
     curDownloadProgress = 0.0f;
     // A body longer than the configured size ends the transfer as soon as it goes over.
-    plat::Download bundle = plat::download(baseURL + assetName, static_cast<std::size_t>(expected.bytes));
+    plat::Download bundle = plat::download(baseURL + assetName + ".ovb", static_cast<std::size_t>(expected.bytes));
     while (!bundle.isDone()) {
         if (isCancelMessage) {
             bundle.abort();

@@ -8,6 +8,8 @@
 //   ... each frame: abm.curDownloadProgress, abm.isSuccessDownload, abm.isFailedDownload
 //   abm.StopDownload();                    // the popup's No or Escape
 //
+// The content server holds the files as the pack folder does: baseURL + "<name>.manifest" and
+// baseURL + "<name>.ovb", so the folder of packs shipped with the program serves as one (file URL).
 // A download becomes "<name>.ovb" only when both requests answered 200 and the bundle has the
 // configured size and SHA-256 and opens; otherwise nothing is stored and isFailedDownload is set.
 #pragma once
