@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace packtest {
@@ -40,7 +41,8 @@ inline PackConfig makeConfig(const std::string& baseURL, const std::vector<std::
         config.packs.push_back({kNames[i], isBuiltInPack(i), 0, ""});
     }
     for (const auto& [index, bytes] : bundles) {
-        const std::string tmp = std::string(::testing::TempDir()) + "/digest.tmp";
+        // Per process: test cases run in parallel.
+        const std::string tmp = std::string(::testing::TempDir()) + "/digest-" + std::to_string(getpid()) + ".tmp";
         plat::files::writeAllBytes(tmp, bytes);
         config.packs[index].bytes = static_cast<std::int64_t>(bytes.size());
         config.packs[index].sha256 = toHex(*plat::ContentBundle::sha256Of(tmp));
