@@ -84,6 +84,8 @@ std::optional<plat::ContentBundle> AssetBundleManager::LoadAsset(int index) {
 }
 
 void AssetBundleManager::StartDownloadDLC(int index) {
+    // The flags are shared: a second routine would report for both.
+    stopRoutine(download_);
     isSuccessDownload = false;
     isCancelMessage = false;
     isFailedDownload = false;
@@ -92,7 +94,7 @@ void AssetBundleManager::StartDownloadDLC(int index) {
         failDownload(std::to_string(index), "no such pack");
         return;
     }
-    startRoutine(SaveAssetBundleOnDisk(assetBundleNames[index]));
+    download_ = startRoutine(SaveAssetBundleOnDisk(assetBundleNames[index]));
 }
 
 plat::Routine AssetBundleManager::SaveAssetBundleOnDisk(std::string assetName) {

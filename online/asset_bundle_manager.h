@@ -58,6 +58,7 @@ public:
     // fullPath/<name>.ovb, or "" for an unknown index or an unsafe name.
     std::string bundleFilePath(int index) const;
 
+    // Starts the download of pack `index`, stopping one still running.
     void StartDownloadDLC(int index);
     plat::Routine SaveAssetBundleOnDisk(std::string assetName);
     void StopDownload();
@@ -72,4 +73,5 @@ private:
     void failDownload(const std::string& name, const std::string& why);
 
     std::vector<PackInfo> packs_;
+    plat::RoutineHandle download_;
 };

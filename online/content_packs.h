@@ -23,7 +23,7 @@
 
 class ContentPacks {
 public:
-    // One empty slot per bundle name of `manager`.
+    // One empty slot per bundle name of `manager`, which must be created (configured) already.
     explicit ContentPacks(plat::Ref<AssetBundleManager> manager);
 
     std::vector<std::optional<plat::ContentBundle>> myDownloadedBundle;

@@ -121,6 +121,22 @@ TEST_F(PackDownloadTest, CancelWhileTheBundleArrivesStoresNothing) {
     EXPECT_TRUE(packFolder().empty());
 }
 
+TEST_F(PackDownloadTest, StartingAgainStopsTheRunningDownload) {
+    AssetBundleManager& abm = makeManager(config);
+    abm.StartDownloadDLC(eHorsePack);
+    ASSERT_TRUE(framesUntil(harness, [&] { return abm.curDownloadProgress > 0.0f; }));
+    abm.StartDownloadDLC(eHorsePack);
+    ASSERT_TRUE(framesUntil(harness, [&] { return finished(abm); }));
+    EXPECT_TRUE(abm.isSuccessDownload);
+    abm.workDone();
+    nettest::framesFor(harness, 300ms);
+    EXPECT_FALSE(abm.isSuccessDownload) << "a second routine reported later";
+    const std::vector<std::string> paths = requestedPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/horsepack.ovb"), 2);
+    EXPECT_EQ(packFolder(), (std::vector<std::string>{"horsepack.manifest", "horsepack.ovb"}));
+    EXPECT_EQ(*plat::files::readAllBytes(abm.fullPath + "/horsepack.ovb"), horse);
+}
+
 TEST_F(PackDownloadTest, ABadReplyFailsAndStoresNothing) {
     plat::Bytes otherBundle = writeBundle(harness.dataFolder() + "/other.ovb", {"assets/other.prefab"});
     plat::Bytes sameSizeOtherBytes = horse;
