@@ -126,13 +126,10 @@ plat::Routine AssetBundleManager::SaveAssetBundleOnDisk(std::string assetName) {
         failDownload(assetName, "bundle request failed (status " + std::to_string(bundle.statusCode()) + ")");
         co_return;
     }
-    if (!storeDownload(expected, manifest.bytes(), bundle.bytes())) {
-        isFailedDownload = true;
-        co_return;
-    }
-    isSuccessDownload = true;
+    if (storeDownload(expected, manifest.bytes(), bundle.bytes())) isSuccessDownload = true;
 }
 
+// Stores the bundle only once it is known good; the manifest follows it.
 bool AssetBundleManager::storeDownload(const PackInfo& pack, const plat::Bytes& manifest, const plat::Bytes& bundle) {
     if (static_cast<std::int64_t>(bundle.size()) != pack.bytes) {
         failDownload(pack.name, "received " + std::to_string(bundle.size()) + " bytes, expected " +
