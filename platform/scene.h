@@ -233,6 +233,9 @@ inline std::uint64_t keyOf(std::uint32_t slot, std::uint32_t generation) {
 template <class V>
 void remapValue(V& v, const RefRemap& map);
 
+// Lists of flags hold no references (and their proxy elements cannot bind to V&).
+inline void remapValue(std::vector<bool>&, const RefRemap&) {}
+
 template <class U>
 void remapValue(Ref<U>& r, const RefRemap& map) {
     auto it = map.find(keyOf(r.slotIndex(), r.slotGeneration()));

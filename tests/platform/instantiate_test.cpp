@@ -14,9 +14,10 @@ struct Rigged : Component {
     Ref<Component> peer;
     std::vector<Ref<Node>> bones;
     Asset<Mesh> mesh;
+    std::vector<bool> locks;
     int value = 0;
     int undeclared = 0;
-    PLAT_FIELDS(Rigged, target, outside, peer, bones, mesh, value)
+    PLAT_FIELDS(Rigged, target, outside, peer, bones, mesh, locks, value)
 
     static inline int created = 0;
     bool createdHere = false;
@@ -61,6 +62,7 @@ protected:
         r.outside = outside;
         r.bones = {bone1, bone2, outside};
         r.mesh = mesh;
+        r.locks = {true, false, true};
         r.value = 9;
         r.undeclared = 5;
         r.peer = Ref<Component>(&bone1->attach<Plain>());
@@ -98,6 +100,7 @@ TEST_F(Instantiate, CopiesRemapInternalRefsAndKeepOutsideOnes) {
     EXPECT_EQ(r->bones[2], outside);
     EXPECT_EQ(r->peer.get(), bone1->component<Plain>());
     EXPECT_EQ(r->mesh, mesh);
+    EXPECT_EQ(r->locks, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(r->value, 9);
     EXPECT_EQ(r->undeclared, 0);
     EXPECT_EQ(r->typeName(), "Rigged");
