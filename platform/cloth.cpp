@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
+#include <string>
 #include <tuple>
 
 namespace plat::cloth {
@@ -157,6 +159,7 @@ struct Solver::World {
             for (std::size_t i = 0; i < cloths.size(); ++i) placeDriven(cloths[i], from[i], to[i], t);
             world.stepSimulation(h, 0);
         }
+        world.getWorldInfo().m_sparsesdf.GarbageCollect();
         for (ClothBody& c : cloths) writeSurface(c);
     }
 
@@ -172,7 +175,7 @@ struct Solver::World {
             Cloth& cloth = *c.cloth.get();
             if (!cloth.isActiveAndEnabled()) {
                 if (c.body) dropBody(c);
-            } else if (cloth.restart_ || !c.body) {
+            } else if (cloth.restart_) {
                 build(c, cloth);
             }
         }
@@ -182,7 +185,10 @@ struct Solver::World {
         dropBody(c);
         cloth.restart_ = false;
         SkinnedRenderer* renderer = rendererOf(cloth);
-        if (!renderer || !renderer->mesh() || renderer->mesh()->triangleCount() == 0) return;
+        if (!renderer || !renderer->mesh() || renderer->mesh()->triangleCount() == 0) {
+            log::warning("Cloth", "'" + cloth.node().name() + "' has no skinned mesh to simulate");
+            return;
+        }
         Asset<Mesh> surface = Mesh::create();
         renderer->bakePose(*surface);
         surface->skin.clear();
@@ -207,7 +213,10 @@ struct Solver::World {
             if (a == b || b == d || a == d) continue;
             triangles.insert(triangles.end(), {a, b, d});
         }
-        if (triangles.empty()) return;
+        if (triangles.empty()) {
+            log::warning("Cloth", "'" + cloth.node().name() + "' has only degenerate triangles");
+            return;
+        }
         c.body.reset(btSoftBodyHelpers::CreateFromTriMesh(world.getWorldInfo(), coords.data(), triangles.data(),
                                                           static_cast<int>(triangles.size() / 3), false));
         configure(*c.body);

@@ -169,12 +169,11 @@ std::vector<SpringChain*> SpringSystem::chains(Include include) { return node().
 
 void SpringSystem::advance(double dt) {
     pending_ += dt;
-    const std::vector<SpringChain*> live = [&] {
-        std::vector<SpringChain*> out;
-        for (SpringChain* c : chains(Include::ActiveOnly))
-            if (c->enabled()) out.push_back(c);
-        return out;
-    }();
+    std::vector<SpringChain*> live;
+    for (SpringChain* c : chains(Include::All)) {
+        if (c->isActiveAndEnabled()) live.push_back(c);
+        else c->moving_ = false;  // restarts from its pose when it comes back
+    }
     auto usable = [](const Ref<SpringCollider>& ref) {
         const SpringCollider* c = ref.get();
         return c && c->isActiveAndEnabled() ? c : nullptr;

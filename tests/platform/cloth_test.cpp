@@ -103,6 +103,12 @@ struct ClothScene {
         return out;
     }
     void steps(int n) { harness.frames(n, kStep); }
+    // What the renderer hands the backend for the strip.
+    DrawItem drawn() const {
+        for (DrawItem& item : render::gatherFrame({64, 64}).items)
+            if (item.model == strip->toWorldMatrix()) return item;
+        return {};
+    }
 };
 
 TEST(Cloth, StripDrapesOverABodyColliderAndFollowsItsRebuiltMesh) {
@@ -154,9 +160,15 @@ TEST(Cloth, PinnedVerticesFollowTheSkinWhileTheRestHangs) {
 
 TEST(Cloth, DisablingGivesTheSkinBackAndEnablingRestartsFromThePose) {
     ClothScene s({0});
+    Node::create("Camera")->attach<Camera>().setMain(true);
     s.steps(60);
+    EXPECT_EQ(s.drawn().mesh, s.renderer.drawnSurface());
+    EXPECT_TRUE(s.drawn().skin.empty());
+
     s.cloth.setEnabled(false);
     EXPECT_FALSE(s.renderer.drawnSurface());
+    EXPECT_EQ(s.drawn().mesh, s.renderer.mesh());
+    EXPECT_FALSE(s.drawn().skin.empty());
     EXPECT_EQ(s.cloth.currentMesh()->positions, s.pose().positions);
 
     s.bone->setLocalEuler({0, 90, 0});  // the skin moves while the cloth is off
@@ -197,6 +209,31 @@ TEST(Cloth, DraggerPullsTheGrabbedParticleInThePlaneFacingTheCamera) {
     s.steps(60);
     EXPECT_GT(glm::distance(s.particle(grabbed), target), 0.05f);  // let go, it springs back
     EXPECT_TRUE(dragger.enabled());
+}
+
+TEST(Cloth, SolverOrClothGoingFirstLeavesNothingBehind) {
+    {
+        ClothScene s;
+        s.addBody({0, 0, 0});
+        s.steps(5);
+        detach(refOf(s.solver));
+        s.steps(2);  // the detach takes effect at the end of the first
+        EXPECT_FALSE(s.renderer.drawnSurface());
+        EXPECT_EQ(s.cloth.currentMesh()->positions, s.pose().positions);
+    }
+    {
+        ClothScene s;
+        Ref<Node> second = Node::create("Second", s.root);
+        auto& renderer = second->attach<SkinnedRenderer>();
+        renderer.setMesh(stripMesh());
+        renderer.setBones({s.bone});
+        second->attach<cloth::Cloth>().setSolver(refOf(s.solver));
+        s.steps(5);
+        destroyNow(s.strip);
+        s.steps(5);
+        EXPECT_LT(second->localToWorldPoint(second->component<cloth::Cloth>()->currentMesh()->positions[0]).y,
+                  kHeight - 0.01f);
+    }
 }
 
 TEST(Cloth, PickerOwnsADisabledMeshColliderInTheClothFrame) {
