@@ -72,11 +72,23 @@ std::vector<int> weld(const std::vector<Vec3>& positions, int& particleCount) {
 
 SkinnedRenderer* rendererOf(const Cloth& cloth) { return cloth.node().component<SkinnedRenderer>(); }
 
+const Mesh* meshOf(const Cloth& cloth) {
+    const SkinnedRenderer* r = rendererOf(cloth);
+    return r ? r->mesh().get() : nullptr;
+}
+
 }  // namespace
 
 struct Solver::World {
+    // A particle moved by the skin or the grab this step.
+    struct Drive {
+        int particle = 0;
+        btVector3 from;
+        btVector3 to;
+    };
     struct ClothBody {
         Ref<Cloth> cloth;
+        const Mesh* builtFrom = nullptr;  // the renderer's mesh when the body was made
         std::unique_ptr<btSoftBody> body;
         std::vector<int> pinParticles;   // particles that follow the skin
         std::vector<int> pinVertices;    // a vertex of each, to read its skinned position
@@ -132,6 +144,9 @@ struct Solver::World {
     void dropBody(ClothBody& c) {
         if (c.body) world.removeSoftBody(c.body.get());
         c.body.reset();
+        c.pinParticles.clear();
+        c.pinVertices.clear();
+        c.builtFrom = nullptr;
         c.grabbed = -1;
         if (Cloth* cloth = c.cloth.get()) {
             cloth->surface_.reset();
@@ -151,12 +166,12 @@ struct Solver::World {
         syncCloths(solver);
         syncColliders(solver);
         if (solver.paused()) return;
-        std::vector<std::vector<btVector3>> from(cloths.size()), to(cloths.size());
-        for (std::size_t i = 0; i < cloths.size(); ++i) driveTargets(cloths[i], from[i], to[i]);
+        std::vector<std::vector<Drive>> drives(cloths.size());
+        for (std::size_t i = 0; i < cloths.size(); ++i) drives[i] = driveTargets(cloths[i]);
         const btScalar h = static_cast<btScalar>(kFixedStep) / kSubSteps;
         for (int k = 0; k < kSubSteps; ++k) {
             const btScalar t = static_cast<btScalar>(k) / kSubSteps;
-            for (std::size_t i = 0; i < cloths.size(); ++i) placeDriven(cloths[i], from[i], to[i], t);
+            for (std::size_t i = 0; i < cloths.size(); ++i) placeDriven(cloths[i], drives[i], t);
             world.stepSimulation(h, 0);
         }
         world.getWorldInfo().m_sparsesdf.GarbageCollect();
@@ -175,7 +190,7 @@ struct Solver::World {
             Cloth& cloth = *c.cloth.get();
             if (!cloth.isActiveAndEnabled()) {
                 if (c.body) dropBody(c);
-            } else if (cloth.restart_) {
+            } else if (cloth.restart_ || (c.body && meshOf(cloth) != c.builtFrom)) {
                 build(c, cloth);
             }
         }
@@ -185,8 +200,13 @@ struct Solver::World {
         dropBody(c);
         cloth.restart_ = false;
         SkinnedRenderer* renderer = rendererOf(cloth);
-        if (!renderer || !renderer->mesh() || renderer->mesh()->triangleCount() == 0) {
+        const Mesh* mesh = meshOf(cloth);
+        if (!mesh || mesh->triangleCount() == 0) {
             log::warning("Cloth", "'" + cloth.node().name() + "' has no skinned mesh to simulate");
+            return;
+        }
+        if (std::any_of(mesh->indices.begin(), mesh->indices.end(), [&](std::uint32_t i) { return i >= mesh->vertexCount(); })) {
+            log::warning("Cloth", "'" + cloth.node().name() + "' has triangles past its vertices");
             return;
         }
         Asset<Mesh> surface = Mesh::create();
@@ -231,6 +251,7 @@ struct Solver::World {
             c.body->setMass(p, 0);
         }
         world.addSoftBody(c.body.get());
+        c.builtFrom = mesh;
         cloth.surface_ = surface;
         renderer->setDrawnSurface(surface);
     }
@@ -251,8 +272,9 @@ struct Solver::World {
     }
 
     // Where the skin and the grab put the driven particles by the end of this step.
-    void driveTargets(ClothBody& c, std::vector<btVector3>& from, std::vector<btVector3>& to) {
-        if (!c.body) return;
+    std::vector<Drive> driveTargets(ClothBody& c) {
+        std::vector<Drive> out;
+        if (!c.body) return out;
         Cloth& cloth = *c.cloth.get();
         btSoftBody::tNodeArray& nodes = c.body->m_nodes;
         updateGrab(c, cloth);
@@ -261,16 +283,12 @@ struct Solver::World {
             rendererOf(cloth)->bakePose(pose);
             const Mat4 toWorld = cloth.node().toWorldMatrix();
             for (std::size_t i = 0; i < c.pinParticles.size(); ++i) {
-                const std::size_t v = static_cast<std::size_t>(c.pinVertices[i]);
-                if (v >= pose.positions.size()) continue;
-                from.push_back(nodes[c.pinParticles[i]].m_x);
-                to.push_back(toBt(transformPoint(toWorld, pose.positions[v])));
+                const int p = c.pinParticles[i];
+                out.push_back({p, nodes[p].m_x, toBt(transformPoint(toWorld, pose.positions[c.pinVertices[i]]))});
             }
         }
-        if (c.grabbed >= 0) {
-            from.push_back(nodes[c.grabbed].m_x);
-            to.push_back(toBt(cloth.grabTarget_));
-        }
+        if (c.grabbed >= 0) out.push_back({c.grabbed, nodes[c.grabbed].m_x, toBt(cloth.grabTarget_)});
+        return out;
     }
 
     void updateGrab(ClothBody& c, const Cloth& cloth) {
@@ -286,21 +304,14 @@ struct Solver::World {
 
     // Driven particles move on a straight line over the step; their velocity lets the
     // contacts and links see the motion.
-    void placeDriven(ClothBody& c, const std::vector<btVector3>& from, const std::vector<btVector3>& to,
-                     btScalar t) {
-        if (!c.body) return;
-        btSoftBody::tNodeArray& nodes = c.body->m_nodes;
+    static void placeDriven(ClothBody& c, const std::vector<Drive>& drives, btScalar t) {
         const btScalar inverseStep = static_cast<btScalar>(1.0 / kFixedStep);
-        std::size_t j = 0;
-        auto place = [&](int particle) {
-            btSoftBody::Node& n = nodes[particle];
-            n.m_x = from[j].lerp(to[j], t);
+        for (const Drive& d : drives) {
+            btSoftBody::Node& n = c.body->m_nodes[d.particle];
+            n.m_x = d.from.lerp(d.to, t);
             n.m_q = n.m_x;
-            n.m_v = (to[j] - from[j]) * inverseStep;
-            ++j;
-        };
-        for (std::size_t i = 0; i < c.pinParticles.size() && j < from.size(); ++i) place(c.pinParticles[i]);
-        if (c.grabbed >= 0 && j < from.size()) place(c.grabbed);
+            n.m_v = (d.to - d.from) * inverseStep;
+        }
     }
 
     void writeSurface(ClothBody& c) {

@@ -236,6 +236,18 @@ TEST(Cloth, SolverOrClothGoingFirstLeavesNothingBehind) {
     }
 }
 
+TEST(Cloth, MeshesItCannotSimulateLeaveTheSkinDrawn) {
+    for (auto broken : {+[](Mesh& m) { m.indices.back() = 9999; }, +[](Mesh& m) { m.indices.clear(); }}) {
+        ClothScene s;
+        Asset<Mesh> mesh = stripMesh();
+        broken(*mesh);
+        s.renderer.setMesh(mesh);
+        s.steps(3);
+        EXPECT_FALSE(s.renderer.drawnSurface());
+        EXPECT_EQ(s.cloth.currentMesh()->positions, s.pose().positions);
+    }
+}
+
 TEST(Cloth, PickerOwnsADisabledMeshColliderInTheClothFrame) {
     ClothScene s;
     auto& picker = s.strip->attach<cloth::Picker>();
