@@ -248,6 +248,34 @@ TEST(Cloth, MeshesItCannotSimulateLeaveTheSkinDrawn) {
     }
 }
 
+TEST(Cloth, SkirtFromATemplateSimulatesWithOnePickCollider) {
+    plat::testing::Harness h;
+    TemplateBuilder b("Skirt");
+    b.root()->attach<SkinnedRenderer>().setMesh(stripMesh());
+    std::vector<float> pins(kAlong * kAcross, 0.0f);
+    std::fill(pins.begin(), pins.begin() + kAcross, 1.0f);
+    b.root()->attach<cloth::Cloth>().setPinWeights(pins);
+    b.root()->attach<cloth::Picker>();
+    b.root()->attach<cloth::Dragger>();
+    const Asset<Template> skirt = b.freeze();
+
+    Ref<Node> figure = Node::create("Figure");
+    auto& solver = figure->attach<cloth::Solver>();
+    Ref<Node> hips = Node::create("Hips", figure);
+    hips->setLocalPosition({0, kHeight, 0});
+    Ref<Node> copy = instantiate(skirt, figure);
+    copy->component<SkinnedRenderer>()->setBones({hips});
+    cloth::Cloth& c = *copy->component<cloth::Cloth>();
+    c.setSolver(refOf(solver));
+    h.frames(30, kStep);
+
+    EXPECT_EQ(copy->childCount(), 1);
+    EXPECT_EQ(copy->component<cloth::Picker>()->hitShape()->node().parent(), copy.get());
+    const Asset<Mesh> now = c.currentMesh();
+    EXPECT_NEAR(copy->localToWorldPoint(now->positions[vertexAt(0)]).y, kHeight, 1e-4f);
+    EXPECT_LT(copy->localToWorldPoint(now->positions[vertexAt(kAlong - 1)]).y, kHeight - 0.2f);
+}
+
 TEST(Cloth, PickerOwnsADisabledMeshColliderInTheClothFrame) {
     ClothScene s;
     auto& picker = s.strip->attach<cloth::Picker>();
