@@ -1,5 +1,5 @@
 // Cost of one fixed step of a skirt-sized cloth (24 x 25 vertices, waistband pinned to the skin)
-// hanging round a body collider, after it has settled for a second.
+// resting on a body collider, after it has settled for a second.
 #include <benchmark/benchmark.h>
 
 #include "platform/cloth.h"
@@ -39,13 +39,15 @@ Asset<Mesh> skirtMesh() {
     return mesh;
 }
 
-// Hull points of the hips and legs: a capsule 0.16 m round, from the waist down 0.9 m.
+// Hull points of the hips and legs, from the waist (0.16 m round) out to the thighs (0.3 m at
+// 0.35 m down, wider than the skirt there, so the cloth rests on them) and in again to the knees.
 Asset<Mesh> bodyPoints() {
     Asset<Mesh> mesh = Mesh::create();
-    for (int ring = 0; ring <= 10; ++ring)
+    const float rings[][2] = {{0.05f, 0.16f}, {-0.35f, 0.3f}, {-0.9f, 0.2f}};
+    for (const auto& [y, r] : rings)
         for (int k = 0; k < 16; ++k) {
             const float a = 2.0f * float(M_PI) * float(k) / 16.0f;
-            mesh->positions.push_back({0.16f * std::cos(a), 0.05f - 0.09f * float(ring), 0.16f * std::sin(a)});
+            mesh->positions.push_back({r * std::cos(a), y, r * std::sin(a)});
         }
     return mesh;
 }
