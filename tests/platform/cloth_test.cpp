@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace plat;
 
@@ -180,35 +182,58 @@ TEST(Cloth, DisablingGivesTheSkinBackAndEnablingRestartsFromThePose) {
     EXPECT_TRUE(s.renderer.drawnSurface());
 }
 
+// A press, a move and a release, by touch or with the left mouse button.
+struct Pointer {
+    std::string name;
+    std::function<void(Vec2)> press, move, release;
+};
+
 TEST(Cloth, DraggerPullsTheGrabbedParticleInThePlaneFacingTheCamera) {
-    ClothScene s({0, kAlong - 1});
-    auto& dragger = s.strip->attach<cloth::Dragger>();
-    Ref<Node> eye = Node::create("Camera");
-    eye->setLocalPosition({0, 3, 0});
-    eye->lookAt({0, 0, 0}, kForward);
-    Camera& camera = eye->attach<Camera>();
-    camera.setMain(true);
-    s.steps(50);
+    input::Backend& in = input::backend();
+    const std::vector<Pointer> pointers = {
+        {"touch", [&](Vec2 p) { in.touchBegin(0, p); }, [&](Vec2 p) { in.touchMove(0, p); },
+         [&](Vec2 p) { in.touchEnd(0, p); }},
+        {"mouse", [&](Vec2 p) { in.moveMouse(p); in.pressButton(0); }, [&](Vec2 p) { in.moveMouse(p); },
+         [&](Vec2) { in.releaseButton(0); }},
+    };
+    for (const Pointer& pointer : pointers) {
+        SCOPED_TRACE(pointer.name);
+        ClothScene s({0, kAlong - 1});
+        s.strip->attach<cloth::Dragger>();
+        Ref<Node> eye = Node::create("Camera");
+        eye->setLocalPosition({0, 3, 0});
+        eye->lookAt({0, 0, 0}, kForward);
+        Camera& camera = eye->attach<Camera>();
+        camera.setMain(true);
+        s.steps(50);
 
-    const int grabbed = vertexAt(kAlong / 2, 1);
-    const Vec3 start = s.particle(grabbed);
-    const Vec3 startPixel = camera.worldToPixel(start);
-    const Vec2 from{startPixel.x, startPixel.y};
-    const Vec2 to = from + Vec2(120.0f, 0.0f);
-    input::backend().touchBegin(0, from);
-    s.steps(1);
-    input::backend().touchMove(0, to);
-    s.steps(40);
+        const int grabbed = vertexAt(kAlong / 2, 1);
+        const Vec3 start = s.particle(grabbed);
+        const Vec3 startPixel = camera.worldToPixel(start);
+        const Vec2 from{startPixel.x, startPixel.y};
+        const Vec2 to = from + Vec2(120.0f, 0.0f);
+        const Ray ray = camera.rayThroughPixel(to);
+        const Vec3 target = ray.at((start.y - ray.origin.y) / ray.direction.y);
 
-    const Ray ray = camera.rayThroughPixel(to);
-    const Vec3 target = ray.at((start.y - ray.origin.y) / ray.direction.y);
-    EXPECT_LT(glm::distance(s.particle(grabbed), target), 0.02f);
-    EXPECT_GT(glm::distance(target, start), 0.1f);
+        pointer.press({10, 10});  // off the cloth: grabs nothing
+        s.steps(1);
+        pointer.move(to);
+        s.steps(20);
+        EXPECT_GT(glm::distance(s.particle(grabbed), target), 0.1f);
+        pointer.release(to);
+        s.steps(1);
 
-    input::backend().touchEnd(0, to);
-    s.steps(60);
-    EXPECT_GT(glm::distance(s.particle(grabbed), target), 0.05f);  // let go, it springs back
-    EXPECT_TRUE(dragger.enabled());
+        pointer.press(from);
+        s.steps(1);
+        pointer.move(to);
+        s.steps(40);
+        EXPECT_LT(glm::distance(s.particle(grabbed), target), 0.02f);
+        EXPECT_GT(glm::distance(target, start), 0.1f);
+
+        pointer.release(to);
+        s.steps(60);
+        EXPECT_GT(glm::distance(s.particle(grabbed), target), 0.05f);  // let go, it springs back
+    }
 }
 
 TEST(Cloth, SolverOrClothGoingFirstLeavesNothingBehind) {
