@@ -40,8 +40,8 @@ struct SceneStore {
 
     // Hooks for the subtree (pre-order), then the handles go and the memory waits for reclaim().
     static void destroyTree(Node& root) {
-        if (root.frozen_ && root.parent_ == nullptr) {
-            freeFrozen(root);
+        if (root.isFrozen()) {
+            log::warning("Scene", "\"" + root.name_ + "\" belongs to a template; it goes with the template's last reference");
             return;
         }
         std::vector<Ref<Node>> order;

@@ -107,6 +107,8 @@ TEST_F(Instantiate, CopiesRemapInternalRefsAndKeepOutsideOnes) {
     EXPECT_FALSE(original->createdHere);
     EXPECT_EQ(original->target.get(), tmpl->root().findChild("Bone1")->findChild("Bone2"));
     EXPECT_FALSE(tmpl->root().activeInTree());
+    destroyNow(tmpl->rootRef());  // refused: the template owns its nodes
+    EXPECT_TRUE(tmpl->rootRef());
 }
 
 TEST_F(Instantiate, InactiveSubtreeIsCreatedOnActivation) {
