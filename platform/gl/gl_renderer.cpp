@@ -146,8 +146,12 @@ Mat4 lightViewProjection(const LightItem& light, const CameraView& cam, float di
         m[i][1] = u[i] / radius;
         m[i][2] = f[i] / depth;
     }
-    m[3][0] = -dot(r, centre) / radius;
-    m[3][1] = -dot(u, centre) / radius;
+    // The centre moves in whole shadow texels so edges do not crawl while the camera orbits.
+    const float texel = 2.0f * radius / kShadowMapSize;
+    const float cx = std::floor(dot(r, centre) / texel) * texel;
+    const float cy = std::floor(dot(u, centre) / texel) * texel;
+    m[3][0] = -cx / radius;
+    m[3][1] = -cy / radius;
     m[3][2] = -dot(f, centre) / depth;
     return m;
 }
@@ -178,6 +182,8 @@ struct GlRenderer::Impl {
     GLint uboAlign = 256;
     // Byte offset of each item's bones in bonesUbo this frame (-1: not skinned).
     std::vector<std::ptrdiff_t> boneOffsets;
+    // Items nearest the camera first, so hidden fragments fail the depth test early.
+    std::vector<std::size_t> drawOrder;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unique_ptr<GlUiPass> ui;  // the UI camera, drawn over the finished 3D image
@@ -190,6 +196,7 @@ struct GlRenderer::Impl {
     GLuint upload(const Asset<Texture>& texture);
     void collectGarbage();
     void uploadBones(const RenderFrame& frame);
+    void sortFrontToBack(const RenderFrame& frame);
     void drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass);
     void setMaterial(const Material& m);
     const Framebuffer& final() const { return fishEye ? post : color; }
@@ -209,6 +216,7 @@ bool GlRenderer::Impl::init() {
     glUseProgram(meshProgram);
     glUniform1i(loc("uShadowMap"), 1);
     glUniform1i(loc("uMainTex"), 0);
+    glUniform1i(loc("uSplat"), 2);
 
     glGenBuffers(1, &bonesUbo);
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &uboAlign);
@@ -390,6 +398,16 @@ void GlRenderer::Impl::uploadBones(const RenderFrame& frame) {
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(used), data.data(), GL_STREAM_DRAW);
 }
 
+void GlRenderer::Impl::sortFrontToBack(const RenderFrame& frame) {
+    const Vec3 eye = frame.camera.position;
+    std::vector<float> distance(frame.items.size());
+    for (std::size_t i = 0; i < frame.items.size(); ++i)
+        distance[i] = squaredDistance(Vec3(frame.items[i].model[3]), eye);
+    drawOrder.resize(frame.items.size());
+    for (std::size_t i = 0; i < drawOrder.size(); ++i) drawOrder[i] = i;
+    std::stable_sort(drawOrder.begin(), drawOrder.end(), [&](std::size_t a, std::size_t b) { return distance[a] < distance[b]; });
+}
+
 void GlRenderer::Impl::setMaterial(const Material& m) {
     const Color c = m.color("_Color");
     glUniform4f(loc("uColor"), c.r, c.g, c.b, c.a);
@@ -407,11 +425,19 @@ void GlRenderer::Impl::setMaterial(const Material& m) {
     glUniform1i(loc("uHasMainTex"), tex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? upload(tex) : whiteTexture);
+    for (const auto& [name, uniform] : {std::pair{"_Color2", "uColor2"}, {"_Color3", "uColor3"}, {"_Color4", "uColor4"}}) {
+        const Color k = m.color(name);
+        glUniform4f(loc(uniform), k.r, k.g, k.b, k.a);
+    }
+    const Asset<Texture> splat = m.texture("_ColorSplat");
+    glUniform1i(loc("uHasSplat"), splat ? 1 : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, splat ? upload(splat) : whiteTexture);
 }
 
 void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass) {
     static const Material defaultMaterial;
-    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+    for (std::size_t i : drawOrder) {
         const DrawItem& item = frame.items[i];
         if (!item.mesh || item.mesh->indices.empty()) continue;
         const GpuMesh* g = upload(item.mesh);
@@ -454,6 +480,7 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     const bool fishEye = frame.fishEyeStrength > 0.0f;
     d.ensureTargets(size, settings.antiAliasing(), fishEye);
     d.uploadBones(frame);
+    d.sortFrontToBack(frame);
 
     int shadowLight = -1;
     Mat4 lightViewProj(1.0f);

@@ -57,6 +57,11 @@ uniform vec3 uSpecColor;
 uniform float uShininess;
 uniform bool uHasMainTex;
 uniform sampler2D uMainTex;
+uniform bool uHasSplat;
+uniform sampler2D uSplat;
+uniform vec4 uColor2;
+uniform vec4 uColor3;
+uniform vec4 uColor4;
 uniform float uMainTexGray;
 uniform bool uFog;
 uniform vec2 uFogRange;
@@ -68,11 +73,13 @@ float shadowFactor() {
     vec3 p = (uLightViewProj * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
     if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     if (dot(vWorld - uCameraPos, uCameraForward) > uShadowDistance) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z));
-    return lit / 9.0;
+    // Four filtered compares half a texel apart soften the edge over a 3x3 texel area.
+    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), p.z));
+    return lit * 0.25;
 }
 
 void main() {
@@ -80,6 +87,11 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 base = uColor.rgb;
+    if (uHasSplat) {
+        // Red, green and blue of the splat map paint _Color2, _Color3 and _Color4 over _Color.
+        vec3 w = texture(uSplat, vUv).rgb;
+        base = base * max(1.0 - w.r - w.g - w.b, 0.0) + uColor2.rgb * w.r + uColor3.rgb * w.g + uColor4.rgb * w.b;
+    }
     if (uHasMainTex) {
         vec3 t = texture(uMainTex, vUv).rgb;
         base *= mix(t, vec3(dot(t, vec3(0.299, 0.587, 0.114))), uMainTexGray);
