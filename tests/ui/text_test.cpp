@@ -83,6 +83,27 @@ TEST(TextShaping, NewlinesBreakLinesAndInvalidBytesDoNotStopLayout) {
     EXPECT_EQ(bad.glyphs.size(), 3u);
 }
 
+TEST(TextShaping, HanCharactersTakeTheFormsOfTheLanguage) {
+    struct Case {
+        app::Language language;
+        CjkVariant variant;
+    };
+    for (const Case& c : {Case{app::Language::Korean, CjkVariant::Korean}, Case{app::Language::Japanese, CjkVariant::Japanese},
+                          Case{app::Language::Chinese, CjkVariant::ChineseSimplified},
+                          Case{app::Language::ChineseSimplified, CjkVariant::ChineseSimplified},
+                          Case{app::Language::ChineseTraditional, CjkVariant::ChineseTraditional},
+                          Case{app::Language::Arabic, CjkVariant::Japanese}}) {
+        EXPECT_EQ(Font::cjkVariantFor(c.language), c.variant) << int(c.language);
+    }
+    // One Han character, three faces of the collection: the regional forms are different glyphs.
+    auto glyphOf = [](app::Language l) { return layoutText(*Font::forLanguage(l), "直", 32).glyphs.at(0); };
+    const PlacedGlyph jp = glyphOf(app::Language::Japanese);
+    const PlacedGlyph sc = glyphOf(app::Language::ChineseSimplified);
+    EXPECT_NE(jp.glyph, sc.glyph);
+    EXPECT_NE(jp.glyph, 0u);
+    EXPECT_NE(sc.glyph, 0u);
+}
+
 TEST(GlyphAtlas, RasterisesOnceAndPacksWithoutOverlap) {
     auto font = korean();
     ASSERT_TRUE(font);
