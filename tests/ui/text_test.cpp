@@ -128,5 +128,22 @@ TEST(GlyphAtlas, RasterisesOnceAndPacksWithoutOverlap) {
     EXPECT_EQ(atlas.glyph(9999, 1, 24), nullptr);
 }
 
+TEST(GlyphAtlas, StartsOverWhenFull) {
+    auto font = korean();
+    ASSERT_TRUE(font);
+    GlyphAtlas atlas;
+    const auto generation = atlas.generation();
+    // Large Hangul syllables fill 1024 x 4096 within a few hundred glyphs.
+    const TextLayout t = layoutText(*font, "가각갂갃간갅갆갇갈갉갊갋갌갍갎갏감갑값갓갔강갖갗갘같갚갛개객갞갟갠갡갢갣갤갥갦갧갨갩갪갫갬갭갮갯", 300);
+    const GlyphImage* last = nullptr;
+    for (int round = 0; round < 4 && atlas.generation() == generation; ++round) {
+        for (const PlacedGlyph& g : t.glyphs) last = atlas.glyph(g.face, g.glyph, 300 + round);
+    }
+    EXPECT_NE(atlas.generation(), generation);
+    EXPECT_LE(atlas.height(), GlyphAtlas::kMaxHeight);
+    ASSERT_NE(last, nullptr);
+    EXPECT_LE(last->rect.y + last->rect.h, atlas.height());
+}
+
 }  // namespace
 }  // namespace plat::ui
