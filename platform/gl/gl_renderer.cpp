@@ -176,6 +176,8 @@ struct GlRenderer::Impl {
     GLint uboAlign = 256;
     // Byte offset of each item's bones in bonesUbo this frame (-1: not skinned).
     std::vector<std::ptrdiff_t> boneOffsets;
+    // Items nearest the camera first, so hidden fragments fail the depth test early.
+    std::vector<std::size_t> drawOrder;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
 
@@ -186,6 +188,7 @@ struct GlRenderer::Impl {
     GLuint upload(const Asset<Texture>& texture);
     void collectGarbage();
     void uploadBones(const RenderFrame& frame);
+    void sortFrontToBack(const RenderFrame& frame);
     void drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass);
     void setMaterial(const Material& m);
     const Framebuffer& final() const { return fishEye ? post : color; }
@@ -382,6 +385,16 @@ void GlRenderer::Impl::uploadBones(const RenderFrame& frame) {
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(used), data.data(), GL_STREAM_DRAW);
 }
 
+void GlRenderer::Impl::sortFrontToBack(const RenderFrame& frame) {
+    const Vec3 eye = frame.camera.position;
+    std::vector<float> distance(frame.items.size());
+    for (std::size_t i = 0; i < frame.items.size(); ++i)
+        distance[i] = squaredDistance(Vec3(frame.items[i].model[3]), eye);
+    drawOrder.resize(frame.items.size());
+    for (std::size_t i = 0; i < drawOrder.size(); ++i) drawOrder[i] = i;
+    std::stable_sort(drawOrder.begin(), drawOrder.end(), [&](std::size_t a, std::size_t b) { return distance[a] < distance[b]; });
+}
+
 void GlRenderer::Impl::setMaterial(const Material& m) {
     const Color c = m.color("_Color");
     glUniform4f(loc("uColor"), c.r, c.g, c.b, c.a);
@@ -403,7 +416,7 @@ void GlRenderer::Impl::setMaterial(const Material& m) {
 
 void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass) {
     static const Material defaultMaterial;
-    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+    for (std::size_t i : drawOrder) {
         const DrawItem& item = frame.items[i];
         if (!item.mesh || item.mesh->indices.empty()) continue;
         const GpuMesh* g = upload(item.mesh);
@@ -446,6 +459,7 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     const bool fishEye = frame.fishEyeStrength > 0.0f;
     d.ensureTargets(size, settings.antiAliasing(), fishEye);
     d.uploadBones(frame);
+    d.sortFrontToBack(frame);
 
     int shadowLight = -1;
     Mat4 lightViewProj(1.0f);

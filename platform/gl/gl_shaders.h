@@ -68,11 +68,13 @@ float shadowFactor() {
     vec3 p = (uLightViewProj * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
     if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     if (dot(vWorld - uCameraPos, uCameraForward) > uShadowDistance) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z));
-    return lit / 9.0;
+    // Four filtered compares half a texel apart soften the edge over a 3x3 texel area.
+    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), p.z));
+    return lit * 0.25;
 }
 
 void main() {

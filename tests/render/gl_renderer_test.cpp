@@ -157,3 +157,24 @@ TEST_F(GlTest, BakedScaledSkinnedMeshMatchesTheDrawnBounds) {
         EXPECT_EQ(img.pixel(int(px.x), int(px.y) + 2).a, 0.0f) << scale;
     }
 }
+
+TEST_F(GlTest, TextureRowZeroIsDrawnAtTheBottom) {
+    Image img(2, 2, PixelFormat::Rgb24);
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    const Color px[] = {red, red, blue, blue};  // row 0 (bottom) red
+    img.setPixels(px);
+    auto tex = Texture::fromImage(img);
+    auto mat = flat({1, 1, 1, 1});
+    mat->set("_MainTex", tex);
+    RenderFrame f = baseFrame();
+    f.items.push_back(item(box(Vec3(1.0f)), {0, 0, 0}, mat));
+    Image out = draw(f);
+    EXPECT_GT(out.pixel(128, 160).b, out.pixel(128, 160).r);
+    EXPECT_GT(out.pixel(128, 96).r, out.pixel(128, 96).b);
+
+    // apply() sends edited pixels.
+    tex->image().setPixels(std::vector<Color>(4, Color{0, 1, 0, 1}));
+    tex->apply();
+    out = draw(f);
+    EXPECT_GT(out.pixel(128, 160).g, out.pixel(128, 160).b);
+}
