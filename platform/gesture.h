@@ -155,7 +155,8 @@ private:
 };
 
 // Registers `recogniser` until remove() or until `owner` is destroyed; it runs only while the owner
-// is enabled and active in the tree. Adding one twice does nothing.
+// is enabled and active in the tree (otherwise it drops back to Idle without a report). Adding one
+// twice does nothing.
 void add(Ref<Component> owner, std::shared_ptr<Recogniser> recogniser);
 void remove(const Recogniser& recogniser);
 

@@ -26,6 +26,7 @@ int widestAxis(const Aabb& box) {
 void MeshBvh::clear() {
     triangles_.clear();
     nodes_.clear();
+    bounds_ = {};
 }
 
 void MeshBvh::build(const Mesh& mesh) {
@@ -55,6 +56,7 @@ void MeshBvh::build(const Mesh& mesh) {
     sorted.reserve(order.size());
     for (const std::uint32_t i : order) sorted.push_back(triangles_[i]);
     triangles_ = std::move(sorted);
+    bounds_ = nodes_[0].box;
 }
 
 std::uint32_t MeshBvh::buildRange(const std::vector<Vec3>& centroids, std::vector<std::uint32_t>& order,
@@ -86,8 +88,6 @@ std::uint32_t MeshBvh::buildRange(const std::vector<Vec3>& centroids, std::vecto
     nodes_[index].first = second;
     return index;
 }
-
-Aabb MeshBvh::bounds() const { return nodes_.empty() ? Aabb{} : nodes_[0].box; }
 
 std::optional<ShapeHit> MeshBvh::castRay(const Ray& ray, float maxDistance) const {
     if (nodes_.empty()) return std::nullopt;

@@ -21,7 +21,7 @@ public:
     bool empty() const { return nodes_.empty(); }
     std::size_t triangleCount() const { return triangles_.size(); }
     // Bounds of the triangles (all zero when empty).
-    Aabb bounds() const;
+    const Aabb& bounds() const { return bounds_; }
 
     // Nearest triangle along the ray within maxDistance, hit from either side.
     std::optional<ShapeHit> castRay(const Ray& ray, float maxDistance) const;
@@ -42,6 +42,7 @@ private:
 
     std::vector<Triangle> triangles_;
     std::vector<Node> nodes_;
+    Aabb bounds_;  // a copy of the root's, kept beside the owner to spare a cache miss per cast
 };
 
 }  // namespace plat

@@ -2,8 +2,6 @@
 
 #include "platform/log.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cmath>
 
 #include <vector>
@@ -134,7 +132,9 @@ Aabb HitShape::localBounds() const {
 }
 
 Mat4 HitShape::shapeToWorld(const Mat4& nodeToWorld) const {
-    return nodeToWorld * glm::translate(Mat4(1.0f), center_);
+    Mat4 m = nodeToWorld;
+    m[3] = nodeToWorld * Vec4(center_, 1.0f);  // the same as multiplying by a translation
+    return m;
 }
 
 Aabb HitShape::worldBounds() const { return transformAabb(shapeToWorld(node().toWorldMatrix()), localBounds()); }
