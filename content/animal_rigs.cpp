@@ -99,6 +99,32 @@ std::optional<std::vector<ShapeGroup>> parseGroups(const Json& list, const Sides
     return out;
 }
 
+std::optional<std::vector<std::vector<std::vector<std::string>>>> parseMembranes(const Json& list, const Sides& sides) {
+    std::vector<std::vector<std::vector<std::string>>> out;
+    if (list.is_null()) return out;
+    if (!list.is_array()) return std::nullopt;
+    for (const Json& m : list) {
+        const Json chains = m.is_object() ? m.value("chains", Json()) : Json();
+        if (!chains.is_array() || chains.size() < 2) return std::nullopt;
+        std::vector<std::vector<std::string>> membrane;
+        for (const Json& c : chains) {
+            if (!c.is_array()) return std::nullopt;
+            std::vector<std::string> names;
+            for (const Json& n : c) {
+                if (!n.is_string()) return std::nullopt;
+                names.push_back(n.get<std::string>());
+            }
+            membrane.push_back(names);
+        }
+        out.push_back(membrane);
+        if (!m.value("mirror", false)) continue;
+        for (auto& chain : membrane)
+            for (std::string& name : chain) name = sides.swap(name);
+        out.push_back(membrane);
+    }
+    return out;
+}
+
 std::optional<AnimalType> parseType(const Json& t, const Json& skeletons, const Sides& sides) {
     if (!t.is_object() || !t.contains("type") || !t["type"].is_number_integer() || !t.contains("name") ||
         !t["name"].is_string()) {
@@ -130,6 +156,12 @@ std::optional<AnimalType> parseType(const Json& t, const Json& skeletons, const 
         return std::nullopt;
     }
     out.groups = *groups;
+    auto membranes = parseMembranes(t.value("membranes", Json()), sides);
+    if (!membranes) {
+        reportBadAnimal("the membranes of " + out.name + " are not lists of bone chains");
+        return std::nullopt;
+    }
+    out.membranes = *membranes;
     out.colours = t.value("colours", Json::array());
     out.pelvis = t.value("pelvis", std::string());
     return out;
@@ -162,6 +194,50 @@ plat::Asset<plat::Mesh> turned(const plat::Mesh& source, const std::vector<plat:
     return mesh;
 }
 
+// A chain point: a bone's position, or with a trailing '>' the end of its segment.
+std::optional<std::pair<plat::Vec3, int>> chainPoint(const RigLayout& rig, const std::string& entry) {
+    const bool end = !entry.empty() && entry.back() == '>';
+    const int bone = rig.find(end ? entry.substr(0, entry.size() - 1) : entry);
+    if (bone < 0 || (end && !rig.bones[bone].segment)) return std::nullopt;
+    return std::make_pair(end ? rig.bones[bone].segment->end : rig.bones[bone].position, bone);
+}
+
+// Both faces of the skin between neighbouring chains, each vertex rigid on its chain bone.
+void writeMembrane(plat::Mesh& mesh, const AnimalType& type, const std::vector<std::vector<std::string>>& chains) {
+    std::vector<std::vector<std::pair<plat::Vec3, int>>> points;
+    for (const auto& chain : chains) {
+        points.emplace_back();
+        for (const std::string& entry : chain) {
+            auto p = chainPoint(type.rig, entry);
+            if (!p) {
+                reportBadAnimal(type.name + ": a membrane names no bone point " + entry);
+                return;
+            }
+            points.back().push_back(*p);
+        }
+    }
+    auto vertex = [&](const std::pair<plat::Vec3, int>& p) {
+        mesh.positions.push_back(p.first);
+        mesh.uvs.emplace_back(0.0f, 0.0f);
+        plat::BoneWeights w;
+        w.bones[0] = static_cast<std::uint16_t>(p.second);
+        w.weights[0] = 1.0f;
+        mesh.skin.push_back(w);
+        return static_cast<std::uint32_t>(mesh.positions.size() - 1);
+    };
+    for (std::size_t c = 0; c + 1 < points.size(); ++c) {
+        const auto& a = points[c];
+        const auto& b = points[c + 1];
+        for (std::size_t i = 0; i + 1 < std::min(a.size(), b.size()); ++i) {
+            for (bool front : {true, false}) {
+                const std::uint32_t q[4] = {vertex(a[i]), vertex(a[i + 1]), vertex(b[i + 1]), vertex(b[i])};
+                if (front) mesh.indices.insert(mesh.indices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+                else mesh.indices.insert(mesh.indices.end(), {q[0], q[2], q[1], q[0], q[3], q[2]});
+            }
+        }
+    }
+}
+
 struct BuiltAnimal {
     Ref<Node> hip;
     std::vector<Ref<Node>> bones;
@@ -191,6 +267,7 @@ BuiltAnimal buildAnimal(Ref<Node> root, const AnimalFile& file, const AnimalType
     }
     MannequinMeshes meshes = buildMannequinMeshes(rig, {});
     appendMesh(*meshes.body, *meshes.joints);
+    for (const auto& membrane : type.membranes) writeMembrane(*meshes.body, type, membrane);
     out.body = &addSkinnedPart(root, "Body", turned(*meshes.body, rest), out.bones, looks.body);
 
     const plat::Mat4 place = glm::mat4_cast(facing());

@@ -44,6 +44,8 @@ struct AnimalType {
     RigLayout rig;  // shaped and standing on the ground
     std::map<std::string, std::string> highlightKeys;  // bone -> key, where it is not the bone's name
     std::vector<ShapeGroup> groups;
+    // Skins between chains of bone points ("Bone" its position, "Bone>" the end of its segment).
+    std::vector<std::vector<std::vector<std::string>>> membranes;
     nlohmann::json colours;  // the kind's colour table, read by its builder
     std::string pelvis;
 };

@@ -1,5 +1,6 @@
 // Renders one posed object of each kind headless and keeps the picture as a test artefact.
 #include "content/animal_rigs.h"
+#include "figures/gesto_dragon_controller.h"
 #include "figures/gesto_horse_controller.h"
 #include "platform/app.h"
 #include "platform/frame.h"
@@ -64,6 +65,14 @@ TEST(RigScreenshot, OneOfEachKindPosed) {
     rig->GetJointAtName("horse_FrontArm_left")->setLocalEuler({0, 0, 35});
     rig->GetJointAtName("horse_FrontLeg_left")->setLocalEuler({0, 0, -70});
     rig->ChangeMaterial(0);
+
+    Ref<Node> dragon = place(content::buildDragon(), {1.5f, 0, 1.5f}, -120.0f);
+    auto* wyrm = dragon->component<GestoDragonController>();
+    ASSERT_NE(wyrm, nullptr);
+    wyrm->GetJointAtName("Neck1")->setLocalEuler({0, 0, 15});
+    wyrm->GetJointAtName("Wing_L_Arm1")->setLocalEuler({-30, 0, 0});
+    wyrm->GetJointAtName("Tail3")->setLocalEuler({0, 25, 0});
+    wyrm->ChangeMaterial(0);
 
     const Image img = renderAndRead(h);
     keep(img, "rigs_posed.png");
