@@ -2,7 +2,9 @@
 #include "content/animal_rigs.h"
 #include "figures/gesto_dino_controller.h"
 #include "figures/gesto_dragon_controller.h"
+#include "content/vehicle_rigs.h"
 #include "figures/gesto_horse_controller.h"
+#include "figures/gesto_vehicle_controller.h"
 #include "platform/app.h"
 #include "platform/frame.h"
 #include "platform/render.h"
@@ -85,6 +87,19 @@ TEST(RigScreenshot, OneOfEachKindPosed) {
         rig->GetJointAtName("Tail2")->setLocalEuler({0, -20, 0});
         rig->GetJointAtName("LowerJaw")->setLocalEuler({0, 0, -15});
         rig->ChangeMaterial(type % 3);
+    }
+
+    int slot = 0;
+    for (int type : content::vehicleTypes()) {
+        const bool car = type >= 8;
+        Ref<Node> v = place(content::buildVehicle(type), {car ? 5.0f - 2.4f * (type - 8) : -6.0f + 1.3f * slot, 0, car ? -3.0f : 3.0f}, car ? 30.0f : 90.0f);
+        auto* rig = v->component<GestoVehicleController>();
+        ASSERT_NE(rig, nullptr);
+        rig->ChangeMaterial(slot % 8);
+        if (plat::Node* bar = rig->GetJointAtName("HandleBar").get()) bar->setLocalEuler({0, 25, 0});
+        if (plat::Node* door = rig->GetJointAtName("Door_Front_Left").get()) door->setLocalEuler({0, -50, 0});
+        if (plat::Node* wheel = rig->GetJointAtName("Wheel_Front_Left").get()) wheel->setLocalEuler({0, 20, 0});
+        ++slot;
     }
 
     const Image img = renderAndRead(h);
