@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace content {
@@ -52,6 +53,12 @@ std::optional<PropModel> parseModel(const Json& p, const Json& kinds, const Json
     auto parsed = parseShapes(shapes, "the shapes of " + what);
     if (!parsed) return std::nullopt;
     out.shapes = *parsed;
+    const bool coloured = std::any_of(out.shapes.begin(), out.shapes.end(),
+                                      [](const Shape& s) { return s.role.empty() || s.role == kMainRole; });
+    if (!coloured) {
+        reportBadProp(what + " has no shape that takes its colour (role \"main\")");
+        return std::nullopt;
+    }
     if (auto scale = p.find("scale"); scale != p.end()) {
         auto s = colorOf(*scale);
         if (!s || scale->size() != 3) {
