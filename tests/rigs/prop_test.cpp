@@ -176,6 +176,7 @@ TEST(PropCatalogueTest, MalformedTablesAreRefused) {
             "props": [{"shapes": [{"box": [1, 1, 1], "sphere": 1}], "palette": "p"}]}]})",
         R"({"palettes": {"p": [[1, 0, 0]]}, "categories": [{"category": 0, "path": "Props/x_{0:00}",
             "props": [{"shapes": [{"sphere": 1, "role": "metal"}], "palette": "p"}]}]})",
+        R"({"categories": [{"category": "zero", "path": "Props/x_{0:00}", "props": []}]})",
     };
     for (const char* text : cases) EXPECT_FALSE(content::parsePropCatalogue(text)) << text;
 }
