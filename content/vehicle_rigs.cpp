@@ -199,7 +199,7 @@ plat::Asset<plat::Template> buildVehicle(const VehicleFile& file, const VehicleT
         }
         addSkinnedPart(root, role, mesh, joints, {flatMaterial(type.name + "_" + role, colour->second)});
     }
-    for (const auto& [key, mesh] : picks) addHighlightPart(root, key, mesh, joints);
+    for (const auto& [key, mesh] : picks) addHighlightPart(root, vehicle.RootHip, key, mesh, joints);
     return builder.freeze();
 }
 
