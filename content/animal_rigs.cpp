@@ -9,7 +9,8 @@
 #include "figures/name_rules.h"
 #include "platform/log.h"
 
-#include <cstdio>
+#include <cmath>
+
 
 namespace content {
 namespace {

@@ -4,12 +4,11 @@
 #include "content/rig_parts.h"
 #include "figures/gesto_joint_infomation.h"
 #include "figures/gesto_vehicle_controller.h"
-
 #include "platform/log.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include <algorithm>
 
 namespace content {
 namespace {
