@@ -9,11 +9,11 @@
 //   auto figure = plat::instantiate(tmpl);
 //
 // Each type is reachable by the resource paths of humanFigurePaths(); registerHumanFigures()
-// registers each path with the content library, so that the first load of a path builds its
-// template.
+// hands each path with its builder to a sink (template_sink.h).
 #pragma once
 
 #include "content/rig_description.h"
+#include "content/template_sink.h"
 #include "platform/handle.h"
 #include "platform/scene.h"
 
@@ -70,7 +70,7 @@ plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::st
                                              const std::set<std::string>& suitGroups, HumanFigureOptions options,
                                              int modelID = 0);
 
-// Registers every resource path of every figure type with the content library.
-void registerHumanFigures();
+// Every resource path of every figure type with the builder of that variant.
+void registerHumanFigures(const TemplateSink& add);
 
 }  // namespace content

@@ -30,7 +30,7 @@ std::string vehiclePath(int type) {
     return std::string(kPacks) + "bicyclepack/prefabs/prefab_vehicle_" + twoDigits(type);
 }
 
-void registerRigTemplates(const std::function<void(const std::string& path, TemplateMaker make)>& add) {
+void registerRigTemplates(const TemplateSink& add) {
     add(horsePath(), [] { return buildHorse(); });
     add(dragonPath(), [] { return buildDragon(); });
     for (int type : dinosaurTypes()) add(dinosaurPath(type), [type] { return buildDinosaur(type); });

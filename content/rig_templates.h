@@ -3,13 +3,8 @@
 //
 // Animals and vehicles ship in content packs; their paths are the bundle asset names without the
 // ".prefab" extension, so the pack loader can hand them out by the same names. Props use the paths
-// of the props catalogue. registerRigTemplates() hands each path with its builder over, as the
-// human figures do (human_figures.h):
-//
-//   content::registerRigTemplates([](const std::string& path, content::TemplateMaker make) {
-//       plat::content::registerBuilder<plat::Template>(path, std::move(make));
-//   });
-//   auto car = plat::content::load<plat::Template>(content::vehiclePath(8));
+// of the props catalogue. registerRigTemplates() hands each path with its builder to a sink, as the
+// human figures do (template_sink.h).
 #pragma once
 
 #include "content/human_figures.h"
@@ -26,6 +21,6 @@ std::string dinosaurPath(int type);
 std::string vehiclePath(int type);
 
 // Every horse, dragon, dinosaur, vehicle and prop path with the builder of its template.
-void registerRigTemplates(const std::function<void(const std::string& path, TemplateMaker make)>& add);
+void registerRigTemplates(const TemplateSink& add);
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "content/template_sink.h"
 #include "platform/content.h"
 
 namespace {
@@ -152,7 +153,7 @@ TEST_F(DiscoveryTest, EveryPathIsRegisteredWithItsVariant) {
         for (const content::HumanFigurePath& p : content::humanFigurePaths(type))
             EXPECT_TRUE(paths.insert(p.path).second) << "twice: " << p.path;
     EXPECT_EQ(paths.size(), 13u * 2 + 5 + 15);
-    content::registerHumanFigures();
+    content::registerBuiltInContent();
     const auto undressed = plat::content::load<plat::Template>("NudeModelEye/prefab_Model_Tiny_Girl");
     const auto dressed = plat::content::load<plat::Template>("rashgaurdmodeleye/prefab_model_tiny_girl");
     ASSERT_TRUE(undressed && dressed);
