@@ -48,6 +48,8 @@ plat::ui::Layout gestoPopupController::build(const plat::ui::LayoutOptions& opti
 
 void gestoPopupController::InitPopup(int code, const std::string& title, const std::string& text, int type) {
     node().setActive(true);
+    // The screen may have changed size since the popup was laid out: the dimmed background follows.
+    for (plat::ui::Widget* w : node().componentsInSubtree<plat::ui::Widget>(plat::Include::All)) w->applyAnchors();
     curIndex = code;
     setText(labelTitle, title);
     setText(labelDesc, text);

@@ -148,6 +148,15 @@ TEST_F(Popup, AnAnswerHandlerMayOpenThePopupAgain) {
     EXPECT_EQ(manager->answers, (std::vector<Answer>{{true, 4}, {false, 6}}));
 }
 
+TEST_F(Popup, TheDimmedBackgroundCoversTheScreenAsItIsWhenThePopupOpens) {
+    plat::input::backend().resize(1600, 720);
+    h.frame();
+    open(5);
+    const plat::ui::Widget* dim = layout.find<plat::ui::Sprite>("Dim");
+    EXPECT_EQ(dim->width(), 1600);
+    EXPECT_EQ(dim->height(), 720);
+}
+
 TEST_F(Popup, WithoutAReceiverTheAnswerIsDroppedWithOneLine) {
     popup->receiver = {};
     open(9);
