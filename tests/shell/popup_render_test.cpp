@@ -1,0 +1,108 @@
+// The confirmation popup drawn headless through the frame loop and the GL renderer, in Korean and
+// in Arabic from the shipped table, compared loosely with stored references (another Mesa or
+// FreeType version may move pixels a little). The images are saved under $GESTO_ARTIFACT_DIR.
+#include "fake_manager.h"
+
+#include "content/ui_sprites.h"
+#include "platform/image.h"
+#include "platform/render.h"
+#include "platform/testing/harness.h"
+#include "platform/ui.h"
+#include "shell/gesto_popup_controller.h"
+#include "shell/mono_xml_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::Image;
+using plat::RectI;
+
+constexpr plat::Vec2i kScreen{1280, 720};
+// The popup's window and a margin of the dimmed view, in screen pixels.
+constexpr RectI kCrop{340, 190, 600, 340};
+
+void saveArtifact(const Image& img, const std::string& name) {
+    const char* dir = std::getenv("GESTO_ARTIFACT_DIR");
+    if (!dir) return;
+    fs::create_directories(dir);
+    const plat::Bytes png = img.encodePng();
+    std::ofstream(fs::path(dir) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+}
+
+std::optional<Image> loadFixture(const std::string& name) {
+    std::ifstream in(fs::path(GESTO_TEST_FIXTURES) / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    return Image::decode(plat::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+// Mean absolute difference over all channels, 0..255.
+double meanDifference(const Image& a, const Image& b) {
+    double sum = 0.0;
+    const auto pa = a.pixels(), pb = b.pixels();
+    for (std::size_t i = 0; i < pa.size(); ++i) {
+        sum += std::abs(pa[i].r - pb[i].r) + std::abs(pa[i].g - pb[i].g) + std::abs(pa[i].b - pb[i].b);
+    }
+    return sum / double(pa.size() * 3) * 255.0;
+}
+
+// Light pixels: the text (the window, the buttons and the dimmed view are all darker or coloured).
+int inkPixels(const Image& img, RectI area) {
+    int n = 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const auto p = img.pixel(x, y);
+            n += p.r > 0.6f && p.g > 0.6f && p.b > 0.6f;
+        }
+    }
+    return n;
+}
+
+TEST(PopupPass, DrawsTheQuestionInKoreanAndInArabic) {
+    plat::testing::Harness h(plat::testing::Harness::Render::Gl, kScreen);
+    if (!h.rendering()) GTEST_SKIP() << "no headless GL context here";
+    FakeManager& manager = plat::Node::create("Manager")->attach<FakeManager>();
+    manager.dbStringAll = MonoXmlParser::Read<xmlSystemStrings>("xmlData/StringAll", false, false);
+    gestoTextSource::setInstance(plat::refOf<plat::Component>(manager));
+    plat::ui::LayoutOptions options;
+    options.parent = plat::ui::createCanvas("Canvas");
+    options.atlas = content::uiAtlas();
+    const plat::ui::Layout layout = gestoPopupController::build(options);
+    ASSERT_TRUE(layout.ok());
+    gestoPopupController& popup = *layout.root()->component<gestoPopupController>();
+
+    struct Case {
+        int language;
+        const char* file;
+    };
+    for (const Case& c : {Case{0, "popup_korean.png"}, Case{13, "popup_arabic.png"}}) {
+        SCOPED_TRACE(c.file);
+        manager.curLanguage = c.language;
+        popup.InitPopup(5, manager.GetXmlString(4), manager.GetXmlString(19), 0);
+        h.frame();
+        const Image shot = plat::render::readScreen(kCrop);
+        saveArtifact(shot, c.file);
+
+        // Crop coordinates (bottom-left origin): the popup's centre is at (300, 170).
+        EXPECT_GT(inkPixels(shot, {200, 260, 200, 30}), 40) << "title";
+        EXPECT_GT(inkPixels(shot, {60, 175, 480, 30}), 80) << "text";
+        EXPECT_GT(inkPixels(shot, {330, 60, 160, 30}), 15) << "Yes";
+        EXPECT_GT(inkPixels(shot, {110, 60, 160, 30}), 15) << "No";
+        EXPECT_EQ(inkPixels(shot, {0, 0, 15, kCrop.h}), 0) << "the dimmed view beside the window";
+        const auto reference = loadFixture(c.file);
+        ASSERT_TRUE(reference);
+        ASSERT_EQ(reference->width(), shot.width());
+        ASSERT_EQ(reference->height(), shot.height());
+        EXPECT_LT(meanDifference(shot, *reference), 4.0);
+    }
+    gestoTextSource::setInstance({});
+}
+
+}  // namespace
