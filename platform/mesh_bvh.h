@@ -1,0 +1,48 @@
+// mesh_bvh.h: bounding volume hierarchy over a mesh's triangles, for ray casts against meshes.
+//
+// build() copies the triangle corners, so later edits to the Mesh do not show until the next
+// build(). Triangles with an index out of range are skipped (and logged once per build).
+#pragma once
+
+#include "platform/mesh.h"
+#include "platform/ray_shapes.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace plat {
+
+class MeshBvh {
+public:
+    void build(const Mesh& mesh);
+    void clear();
+
+    bool empty() const { return nodes_.empty(); }
+    std::size_t triangleCount() const { return triangles_.size(); }
+    // Bounds of the triangles (all zero when empty).
+    const Aabb& bounds() const { return bounds_; }
+
+    // Nearest triangle along the ray within maxDistance, hit from either side.
+    std::optional<ShapeHit> castRay(const Ray& ray, float maxDistance) const;
+
+private:
+    struct Triangle {
+        Vec3 a, b, c;
+    };
+    // An inner node's children are at index + 1 and `second`; a leaf holds `count` triangles from `first`.
+    struct Node {
+        Aabb box;
+        std::uint32_t first = 0;  // leaf: first triangle; inner: index of the second child
+        std::uint32_t count = 0;  // 0 for inner nodes
+    };
+
+    std::uint32_t buildRange(const std::vector<Vec3>& centroids, std::vector<std::uint32_t>& order, std::uint32_t first,
+                             std::uint32_t count);
+
+    std::vector<Triangle> triangles_;
+    std::vector<Node> nodes_;
+    Aabb bounds_;  // a copy of the root's, kept beside the owner to spare a cache miss per cast
+};
+
+}  // namespace plat
