@@ -6,13 +6,26 @@
 #include <filesystem>
 
 #include "platform/app.h"
+#include "platform/egl/egl_context.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/frame.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 
 namespace plat::testing {
 
-Harness::Harness() {
+namespace {
+
+// Made on first use and kept for the process: contexts are slow to make under llvmpipe.
+gl::GlRenderer* sharedGlRenderer() {
+    static std::unique_ptr<EglContext> context = EglContext::create();
+    static std::unique_ptr<gl::GlRenderer> renderer = context ? gl::GlRenderer::create() : nullptr;
+    return renderer.get();
+}
+
+}  // namespace
+
+Harness::Harness(Render render, Vec2i screen) {
     if (const char* v = std::getenv("GESTO_DATA_DIR")) {
         hadDataDir_ = true;
         previousDataDir_ = v;
@@ -28,11 +41,18 @@ Harness::Harness() {
     frame::reset();
     clock::setManual(true);
     app::setLinkOpener([this](const std::string& url) { links_.push_back(url); });
+    input::backend().resize(screen.x, screen.y);
+    if (render == Render::Gl) {
+        gl::GlRenderer* renderer = sharedGlRenderer();
+        render::setBackend(renderer);
+        rendering_ = renderer != nullptr;
+    }
 }
 
 Harness::~Harness() {
     frame::reset();
     closePrefs();
+    render::setBackend(nullptr);
     clock::setManual(false);
     app::setLinkOpener({});
     if (hadDataDir_) {

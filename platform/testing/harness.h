@@ -1,5 +1,7 @@
 // harness.h: runs the real frame loop headless (nothing drawn unless a renderer registers) with a
 // manual clock, scripted input, a fresh data folder and a recorder for opened links.
+// Harness(Harness::Render::Gl) draws each frame with the GL renderer on a surfaceless EGL context
+// (one per process, shared by every such harness), so render::readScreen sees real pixels.
 //
 //   plat::testing::Harness h;
 //   Ref<Node> n = Node::create("Probe");
@@ -17,8 +19,11 @@ namespace plat::testing {
 
 class Harness {
 public:
-    Harness();
+    enum class Render { Null, Gl };
+    explicit Harness(Render render = Render::Null, Vec2i screen = {1280, 720});
     ~Harness();
+    // False when Render::Gl was asked for and no GL context could be had.
+    bool rendering() const { return rendering_; }
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
@@ -50,6 +55,7 @@ private:
     std::string previousDataDir_;
     bool hadDataDir_ = false;
     bool quit_ = false;
+    bool rendering_ = false;
     std::vector<std::string> links_;
 };
 

@@ -1,0 +1,106 @@
+// Frame time of the GL renderer for 10, 50 and 100 mannequin-sized skinned meshes at 1280x720,
+// against the least GL that draws the same triangles.
+#include "platform/egl/egl_context.h"
+#include "platform/gl/gl_baseline.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/render_settings.h"
+#include "platform/skinning.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace plat;
+
+namespace {
+
+constexpr Vec2i kSize{1280, 720};
+
+// A tube of 64 x 64 quads (8192 triangles) skinned to two bones, about a body's height.
+Asset<Mesh> skinnedTube() {
+    auto m = Mesh::create();
+    constexpr int rings = 65, segments = 64;
+    for (int r = 0; r < rings; ++r) {
+        const float t = r / float(rings - 1);
+        for (int s = 0; s < segments; ++s) {
+            const float a = glm::two_pi<float>() * s / segments;
+            const Vec3 n(std::cos(a), 0.0f, std::sin(a));
+            m->positions.push_back(n * 0.2f + Vec3(0.0f, t * 1.7f, 0.0f));
+            m->normals.push_back(n);
+            m->uvs.push_back({s / float(segments), t});
+            m->skin.push_back({{0, 1, 0, 0}, {1.0f - t, t, 0.0f, 0.0f}});
+        }
+    }
+    for (int r = 0; r + 1 < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            const std::uint32_t a = r * segments + s, b = r * segments + (s + 1) % segments;
+            const std::uint32_t c = a + segments, d = b + segments;
+            m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
+        }
+    }
+    m->bindPoses = {Mat4(1.0f), glm::inverse(trsMatrix({0, 0.85f, 0}, identityQuat(), Vec3(1.0f)))};
+    return m;
+}
+
+CameraView camera() {
+    CameraView c;
+    c.position = {0, 1.5f, -9};
+    c.rotation = lookRotation(Vec3(0, -0.1f, 1));
+    c.screenSize = Vec2(kSize.x, kSize.y);
+    return c;
+}
+
+std::vector<Mat4> placements(int count) {
+    std::vector<Mat4> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(trsMatrix({(i % 10 - 4.5f) * 0.9f, 0, (i / 10) * 0.9f}, identityQuat(), Vec3(1.0f)));
+    return out;
+}
+
+struct Gl {
+    std::unique_ptr<EglContext> context = EglContext::create();
+    std::unique_ptr<gl::GlRenderer> renderer = context ? gl::GlRenderer::create() : nullptr;
+};
+
+Gl& gl() {
+    static Gl g;
+    return g;
+}
+
+void BM_Renderer(benchmark::State& state) {
+    if (!gl().renderer) return state.SkipWithError("no GL context");
+    render::settings().setShadows(state.range(1) != 0);
+    const auto mesh = skinnedTube();
+    auto material = Material::create();
+    RenderFrame frame;
+    frame.camera = camera();
+    frame.lights = {{normalize(Vec3(0.3f, -0.8f, 0.5f)), {1, 1, 1, 1}, 1.0f, true},
+                    {normalize(Vec3(-0.2f, -0.2f, -1.0f)), {0.6f, 0.65f, 0.7f, 1}, 0.5f, false}};
+    for (const Mat4& at : placements(static_cast<int>(state.range(0)))) {
+        const Mat4 bent = at * trsMatrix({0, 0.85f, 0}, angleAxis(20, kRight), Vec3(1.0f));
+        const Mat4 bones[2] = {at, bent};
+        frame.items.push_back({mesh, at, material, skinMatrices(*mesh, bones, at)});
+    }
+    for (int i = 0; i < 3; ++i) gl().renderer->renderFrame(frame, kSize);  // shader JIT warm-up
+    for (auto _ : state) {
+        gl().renderer->renderFrame(frame, kSize);
+        benchmark::DoNotOptimize(gl().renderer->readPixels({0, 0, 1, 1}, PixelFormat::Rgba32));
+    }
+    state.counters["triangles"] = double(mesh->triangleCount() * state.range(0));
+}
+
+void BM_BareGlBaseline(benchmark::State& state) {
+    if (!gl().renderer) return state.SkipWithError("no GL context");
+    const auto mesh = skinnedTube();
+    auto baseline = gl::GlBaseline::create(*mesh, kSize);
+    if (!baseline) return state.SkipWithError("baseline did not start");
+    const Mat4 viewProj = camera().viewProjection();
+    std::vector<Mat4> mvps;
+    for (const Mat4& at : placements(static_cast<int>(state.range(0)))) mvps.push_back(viewProj * at);
+    for (int i = 0; i < 3; ++i) baseline->drawAndWait(mvps);
+    for (auto _ : state) baseline->drawAndWait(mvps);
+    state.counters["triangles"] = double(mesh->triangleCount() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Renderer)->ArgsProduct({{10, 50, 100}, {0, 1}})->ArgNames({"meshes", "shadows"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareGlBaseline)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,256 @@
+#include "content/human_figures.h"
+
+#include "content/data_files.h"
+#include "content/mannequin_mesh.h"
+#include "figures/gesto_model_controller.h"
+#include "figures/name_rules.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace content {
+namespace {
+
+using plat::Node;
+using plat::Ref;
+
+constexpr int kPickLayer = 30;
+
+struct ShippedRigs {
+    HumanFigureCatalogue catalogue;
+    RigLayout skeleton;
+    std::vector<BodyFamily> families;
+};
+
+const ShippedRigs* shippedRigs() {
+    static const std::optional<ShippedRigs> rigs = []() -> std::optional<ShippedRigs> {
+        auto catalogueText = readDataFile("figures/human_types.json");
+        auto skeletonText = readDataFile("rigs/human_skeleton.json");
+        auto familiesText = readDataFile("rigs/human_families.json");
+        if (!catalogueText || !skeletonText || !familiesText) return std::nullopt;
+        auto catalogue = parseHumanFigureCatalogue(*catalogueText);
+        auto skeleton = parseSkeleton(*skeletonText);
+        auto families = parseFamilies(*familiesText);
+        if (!catalogue || !skeleton || !families) return std::nullopt;
+        return ShippedRigs{*catalogue, *skeleton, *families};
+    }();
+    return rigs ? &*rigs : nullptr;
+}
+
+plat::Asset<plat::Material> makeMaterial(const char* name, plat::Color color, float rimPower) {
+    auto m = plat::Material::create(name);
+    m->set("_Color", color);
+    m->set("_RimColor", plat::Color{0.32f, 0.32f, 0.34f, 1.0f});
+    m->set("_RimPower", rimPower);
+    return m;
+}
+
+struct Looks {
+    plat::Asset<plat::Material> skin = makeMaterial("MannequinSkin", {0.80f, 0.77f, 0.73f, 1.0f}, 3.0f);
+    plat::Asset<plat::Material> suit = makeMaterial("MannequinSuit", {0.40f, 0.45f, 0.53f, 1.0f}, 3.0f);
+    plat::Asset<plat::Material> joints = makeMaterial("MannequinJoints", {0.58f, 0.56f, 0.53f, 1.0f}, 3.0f);
+    plat::Asset<plat::Material> highlight =
+        makeMaterial("MannequinHighlight", {0.08235294f, 1.0f, 0.9254902f, 0.5f}, 2.0f);
+};
+
+const Looks& looks() {
+    static const Looks l;
+    return l;
+}
+
+// The skeleton: for each bone its pose joint (if any) and its real bone, in layout order.
+struct BuiltSkeleton {
+    std::vector<Ref<Node>> poseJoints;
+    std::vector<Ref<Node>> realBones;
+};
+
+BuiltSkeleton buildSkeleton(const RigLayout& rig, Ref<Node> root) {
+    BuiltSkeleton out;
+    for (const RigBone& bone : rig.bones) {
+        const Ref<Node> parent = bone.parent < 0 ? root : out.realBones[bone.parent];
+        const plat::Vec3 parentPosition = bone.parent < 0 ? plat::Vec3(0.0f) : rig.bones[bone.parent].position;
+        Ref<Node> pose;
+        Ref<Node> real;
+        if (bone.hasPoseJoint) {
+            pose = Node::create("Rot_" + bone.name, parent);
+            pose->setLocalPosition(bone.position - parentPosition);
+            real = Node::create(bone.name, pose);
+        } else {
+            real = Node::create(bone.name, parent);
+            real->setLocalPosition(bone.position - parentPosition);
+        }
+        out.poseJoints.push_back(pose);
+        out.realBones.push_back(real);
+    }
+    return out;
+}
+
+plat::SkinnedRenderer& addSkinnedPart(Ref<Node> root, const std::string& name, const plat::Asset<plat::Mesh>& mesh,
+                                      const BuiltSkeleton& skeleton, const plat::Asset<plat::Material>& material) {
+    Ref<Node> node = Node::create(name, root);
+    auto& renderer = node->attach<plat::SkinnedRenderer>();
+    renderer.setMesh(mesh);
+    renderer.setBones(skeleton.realBones);
+    renderer.setRootBone(skeleton.realBones.front());
+    renderer.setMaterialCount(1);
+    renderer.setMaterialAsset(0, material);
+    return renderer;
+}
+
+template <class T>
+Ref<T> attachTo(const RigLayout& rig, const BuiltSkeleton& skeleton, const char* bone) {
+    const int index = rig.find(bone);
+    if (index < 0) return {};
+    return plat::refOf(&skeleton.realBones[index]->attach<T>());
+}
+
+void attachParts(gestoModelController& figure, const RigLayout& rig, const BuiltSkeleton& skeleton) {
+    figure.myLeftHandController = attachTo<GestoModelHandController>(rig, skeleton, "LeftHand");
+    figure.myRightHandController = attachTo<GestoModelHandController>(rig, skeleton, "RightHand");
+    figure.myLeftForeArmController = attachTo<GestoModelForeArmController>(rig, skeleton, "LeftForeArmProp");
+    figure.myRightForeArmController = attachTo<GestoModelForeArmController>(rig, skeleton, "RightForeArmProp");
+    figure.myHeadController = attachTo<gestoModelHeadController>(rig, skeleton, "Head");
+    figure.leftEye = attachTo<gestoModelEyeController>(rig, skeleton, "LeftEye");
+    figure.rightEye = attachTo<gestoModelEyeController>(rig, skeleton, "RightEye");
+    figure.isAvaliable_EyeControl = figure.leftEye && figure.rightEye;
+    // A held prop starts in the middle of the palm.
+    for (const char* side : {"LeftHand", "RightHand"}) {
+        const int hand = rig.find(side);
+        GestoModelHandController* part = (side[0] == 'L' ? figure.myLeftHandController : figure.myRightHandController).get();
+        if (hand < 0 || !part || !rig.bones[hand].segment) continue;
+        part->defaultPosition = (rig.bones[hand].segment->end - rig.bones[hand].position) * 0.6f;
+    }
+}
+
+void addHighlightParts(Ref<Node> root, const RigLayout& rig, const MannequinMeshes& meshes,
+                       const BuiltSkeleton& skeleton) {
+    for (const HighlightMesh& h : meshes.highlights) {
+        auto& renderer =
+            addSkinnedPart(root, "highlight_" + rig.bones[h.bone].name, h.mesh, skeleton, looks().highlight);
+        renderer.setEnabled(false);
+        Node& node = renderer.node();
+        node.setLayer(kPickLayer);
+        node.attach<plat::HitShape>().setMesh(h.mesh);
+        auto& part = node.attach<GestoHighlightController>();
+        part.myParent = root;
+        part.myMesh = plat::refOf(renderer);
+    }
+}
+
+// What discovery would find, stored in the template for figures that never discover.
+void fillPresetLists(gestoModelController& figure, const RigLayout& rig, const BuiltSkeleton& skeleton) {
+    figure.myJointsList.assign(1, skeleton.poseJoints.front());
+    for (std::size_t i = 1; i < rig.bones.size(); ++i) {
+        const Ref<Node>& joint = skeleton.poseJoints[i];
+        if (!joint) continue;
+        switch (figures::classifyHumanJoint(joint->name())) {
+            case figures::HumanJointKind::Fingertip: break;
+            case figures::HumanJointKind::Finger: figure.myFingerList.push_back(joint); break;
+            case figures::HumanJointKind::Twist: figure.mySubJointList.push_back(joint); break;
+            case figures::HumanJointKind::Pose: figure.myJointsList.push_back(joint); break;
+        }
+    }
+}
+
+std::string textField(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+const HumanFigureType* HumanFigureCatalogue::find(int type) const {
+    for (const HumanFigureType& t : types)
+        if (t.type == type) return &t;
+    return nullptr;
+}
+
+std::optional<HumanFigureCatalogue> parseHumanFigureCatalogue(std::string_view jsonText) {
+    const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
+    auto list = root.is_object() ? root.find("types") : root.end();
+    if (root.is_discarded() || !root.is_object() || list == root.end() || !list->is_array()) {
+        std::fprintf(stderr, "Human figure catalogue: not a JSON object with a list of types\n");
+        return std::nullopt;
+    }
+    HumanFigureCatalogue out;
+    out.undressedFolder = textField(root, "undressedFolder");
+    out.dressedFolder = textField(root, "dressedFolder");
+    if (auto suit = root.find("suit"); suit != root.end() && suit->is_array()) {
+        for (const auto& g : *suit)
+            if (g.is_string()) out.suitGroups.insert(g.get<std::string>());
+    }
+    for (const auto& t : *list) {
+        auto type = t.is_object() ? t.find("type") : t.end();
+        auto family = t.is_object() ? t.find("family") : t.end();
+        if (type == t.end() || family == t.end() || !type->is_number_integer() || !family->is_number_integer() ||
+            textField(t, "name").empty()) {
+            std::fprintf(stderr, "Human figure catalogue: an entry lacks its type, family or name\n");
+            return std::nullopt;
+        }
+        HumanFigureType entry;
+        entry.type = type->get<int>();
+        entry.family = family->get<int>();
+        entry.name = textField(t, "name");
+        entry.folder = textField(t, "folder");
+        auto undressed = t.find("undressed");
+        entry.undressed = undressed != t.end() && undressed->is_boolean() && undressed->get<bool>();
+        out.types.push_back(entry);
+    }
+    return out;
+}
+
+const HumanFigureCatalogue* humanFigureCatalogue() {
+    const ShippedRigs* rigs = shippedRigs();
+    return rigs ? &rigs->catalogue : nullptr;
+}
+
+std::vector<HumanFigurePath> humanFigurePaths(int type) {
+    const HumanFigureCatalogue* catalogue = humanFigureCatalogue();
+    const HumanFigureType* entry = catalogue ? catalogue->find(type) : nullptr;
+    if (!entry) return {};
+    if (!entry->folder.empty()) return {{entry->folder + entry->name, true}};
+    std::vector<HumanFigurePath> out;
+    if (entry->undressed) out.push_back({catalogue->undressedFolder + entry->name, false});
+    out.push_back({catalogue->dressedFolder + entry->name, true});
+    return out;
+}
+
+plat::Asset<plat::Template> buildHumanFigure(int type, HumanFigureOptions options) {
+    const ShippedRigs* rigs = shippedRigs();
+    const HumanFigureType* entry = rigs ? rigs->catalogue.find(type) : nullptr;
+    if (!entry) return nullptr;
+    const BodyFamily* family = nullptr;
+    for (const BodyFamily& f : rigs->families)
+        if (f.index == entry->family) family = &f;
+    if (!family) return nullptr;
+    RigLayout rig = shapeFigure(rigs->skeleton, *family);
+    liftToGround(rig);
+    return buildHumanFigure(rig, entry->name, rigs->catalogue.suitGroups, options);
+}
+
+plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::string& name,
+                                             const std::set<std::string>& suitGroups, HumanFigureOptions options) {
+    if (rig.bones.empty() || !rig.bones.front().hasPoseJoint) return nullptr;
+    plat::TemplateBuilder builder(name);
+    const Ref<Node> root = builder.root();
+    auto& figure = root->attach<gestoModelController>();
+    const BuiltSkeleton skeleton = buildSkeleton(rig, root);
+    const MannequinMeshes meshes = buildMannequinMeshes(rig, options.dressed ? suitGroups : std::set<std::string>{});
+
+    figure.RootHip = skeleton.poseJoints.front();
+    figure.bPresetModel = options.preset;
+    figure.myBodyMaterial = looks().skin;
+    figure.bodyRenderer = plat::refOf(addSkinnedPart(root, "Body", meshes.body, skeleton, looks().skin));
+    if (meshes.suit->triangleCount() > 0)
+        figure.suitRenderer = plat::refOf(addSkinnedPart(root, "Suit", meshes.suit, skeleton, looks().suit));
+    addSkinnedPart(root, "Joints", meshes.joints, skeleton, looks().joints);
+    attachParts(figure, rig, skeleton);
+    addHighlightParts(root, rig, meshes, skeleton);
+    if (options.preset) fillPresetLists(figure, rig, skeleton);
+    return builder.freeze();
+}
+
+}  // namespace content

@@ -1,0 +1,70 @@
+// human_figures.h: the human figure templates, built from data/rigs and data/figures.
+//
+// One builder makes every figure type: the skeleton of data/rigs/human_skeleton.json shaped by the
+// type's body family, pose joints "Rot_" + bone over their real bones, the hand, forearm, head and
+// eye parts, a skinned body (with a suit on dressed figures), darker joint balls, and one hidden
+// "highlight_" part per pose joint on layer 30 with a mesh collider, all under a gestoModelController.
+//
+//   auto tmpl = content::buildHumanFigure(9, true);     // type 9, dressed
+//   auto figure = plat::instantiate(tmpl);
+//
+// Each type is reachable by the resource paths of humanFigurePaths(); registerHumanFigures()
+// hands them to the content library so that the first load of a path builds its template.
+#pragma once
+
+#include "content/rig_description.h"
+#include "platform/handle.h"
+#include "platform/scene.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+struct HumanFigureType {
+    int type = 0;
+    int family = 0;
+    std::string name;      // template name
+    bool undressed = false;  // also comes undressed
+    std::string folder;    // pack folder; empty for the built-in folders
+};
+
+struct HumanFigureCatalogue {
+    std::string undressedFolder;
+    std::string dressedFolder;
+    std::set<std::string> suitGroups;
+    std::vector<HumanFigureType> types;
+
+    const HumanFigureType* find(int type) const;
+};
+
+struct HumanFigurePath {
+    std::string path;
+    bool dressed = true;
+};
+
+std::optional<HumanFigureCatalogue> parseHumanFigureCatalogue(std::string_view jsonText);
+
+// The shipped catalogue, skeleton and families (read from data/ once); none when data/ is broken.
+const HumanFigureCatalogue* humanFigureCatalogue();
+
+// The resource paths of a type: its undressed and dressed variants for the built-in folders, its
+// pack folder otherwise. Empty for an unknown type.
+std::vector<HumanFigurePath> humanFigurePaths(int type);
+
+struct HumanFigureOptions {
+    bool dressed = true;
+    // A preset figure only holds a pose: it carries its joint lists in the template.
+    bool preset = false;
+};
+
+// The template of a figure type; none for an unknown type or when data/ is broken.
+plat::Asset<plat::Template> buildHumanFigure(int type, HumanFigureOptions options = {});
+// The same from an explicit layout (tests build small rigs).
+plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::string& name,
+                                             const std::set<std::string>& suitGroups, HumanFigureOptions options);
+
+}  // namespace content

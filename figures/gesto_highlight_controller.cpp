@@ -1,0 +1,26 @@
+#include "figures/gesto_highlight_controller.h"
+
+#include "platform/physics.h"
+
+PLAT_COMPONENT(GestoHighlightController, "GestoHighlightController");
+
+void GestoHighlightController::onCreate() {
+    if (!myMesh) myMesh = plat::refOf(node().component<plat::SkinnedRenderer>());
+}
+
+void GestoHighlightController::onStart() { ShowHighlightMesh(false); }
+
+void GestoHighlightController::RefreshColliderMesh() {
+    plat::HitShape* collider = node().component<plat::HitShape>();
+    auto baked = plat::Mesh::create();
+    if (!myMesh) myMesh = plat::refOf(node().component<plat::SkinnedRenderer>());
+    if (plat::SkinnedRenderer* renderer = myMesh.get()) renderer->bakePose(*baked);
+    if (!collider) return;
+    // Clearing first makes the collider rebuild even when it is handed a mesh it held before.
+    collider->setMesh(nullptr);
+    collider->setMesh(baked);
+}
+
+void GestoHighlightController::ShowHighlightMesh(bool _bToggle) {
+    if (plat::SkinnedRenderer* renderer = myMesh.get()) renderer->setEnabled(_bToggle);
+}

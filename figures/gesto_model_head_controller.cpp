@@ -1,0 +1,3 @@
+#include "figures/gesto_model_head_controller.h"
+
+PLAT_COMPONENT(gestoModelHeadController, "gestoModelHeadController");

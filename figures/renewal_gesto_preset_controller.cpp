@@ -1,0 +1,3 @@
+#include "figures/renewal_gesto_preset_controller.h"
+
+PLAT_COMPONENT(RenewalGestoPresetController, "RenewalGestoPresetController");

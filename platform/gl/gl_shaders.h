@@ -1,0 +1,169 @@
+// gl_shaders.h: GLSL 3.30 sources of the standard shader, the shadow pass and the screen passes.
+#pragma once
+
+namespace plat::gl {
+
+inline constexpr int kMaxBones = 128;  // std140 mat4[128] = 8 KiB, inside GL 3.3's 16 KiB minimum
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in uvec4 aBones;
+layout(location = 4) in vec4 aWeights;
+layout(std140) uniform Bones { mat4 uBones[128]; };
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform bool uSkinned;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    mat4 skin = mat4(1.0);
+    if (uSkinned && dot(aWeights, vec4(1.0)) > 0.0) {
+        uvec4 b = min(aBones, uvec4(127u));
+        skin = uBones[b.x] * aWeights.x + uBones[b.y] * aWeights.y + uBones[b.z] * aWeights.z +
+               uBones[b.w] * aWeights.w;
+    }
+    vec4 world = uModel * (skin * vec4(aPos, 1.0));
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * (mat3(skin) * aNormal);
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform mat4 uLightViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform int uLightCount;
+uniform vec3 uLightDir[2];
+uniform vec3 uLightColor[2];
+uniform int uShadowLight;
+uniform float uShadowDistance;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uRimColor;
+uniform float uRimPower;
+uniform float uWrap;
+uniform float uAmbient;
+uniform float uAmbientOcclusion;
+uniform vec3 uSpecColor;
+uniform float uShininess;
+uniform bool uHasMainTex;
+uniform sampler2D uMainTex;
+uniform float uMainTexGray;
+uniform bool uFog;
+uniform vec2 uFogRange;
+uniform vec3 uFogColor;
+out vec4 outColor;
+
+// The light position is found here rather than interpolated: fewer varyings set up per triangle.
+float shadowFactor() {
+    vec3 p = (uLightViewProj * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
+    if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    if (dot(vWorld - uCameraPos, uCameraForward) > uShadowDistance) return 1.0;
+    // Four filtered compares half a texel apart soften the edge over a 3x3 texel area.
+    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), p.z));
+    return lit * 0.25;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 base = uColor.rgb;
+    if (uHasMainTex) {
+        vec3 t = texture(uMainTex, vUv).rgb;
+        base *= mix(t, vec3(dot(t, vec3(0.299, 0.587, 0.114))), uMainTexGray);
+    }
+    // Soft sky/ground ambient keeps the unlit side readable.
+    vec3 light = vec3(uAmbient * uAmbientOcclusion * mix(0.7, 1.0, n.y * 0.5 + 0.5));
+    vec3 spec = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 l = -uLightDir[i];
+        float diffuse = max((dot(n, l) + uWrap) / (1.0 + uWrap), 0.0);
+        float shadow = i == uShadowLight ? shadowFactor() : 1.0;
+        light += uLightColor[i] * diffuse * shadow;
+        spec += uSpecColor * uLightColor[i] * shadow * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
+    }
+    vec3 rim = uRimColor * pow(1.0 - max(dot(n, v), 0.0), uRimPower);
+    vec3 color = base * light + spec + rim;
+    if (uFog) {
+        float d = length(vWorld - uCameraPos);
+        float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        color = mix(uFogColor, color, f);
+    }
+    outColor = vec4(color, 1.0);
+}
+)";
+
+// Depth only: positions, no lighting inputs.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in uvec4 aBones;
+layout(location = 4) in vec4 aWeights;
+layout(std140) uniform Bones { mat4 uBones[128]; };
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform bool uSkinned;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    if (uSkinned && dot(aWeights, vec4(1.0)) > 0.0) {
+        uvec4 b = min(aBones, uvec4(127u));
+        p = (uBones[b.x] * aWeights.x + uBones[b.y] * aWeights.y + uBones[b.z] * aWeights.z +
+             uBones[b.w] * aWeights.w) * p;
+    }
+    gl_Position = uViewProj * (uModel * p);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+void main() {}
+)";
+
+// A triangle covering the screen, from gl_VertexID alone.
+inline constexpr const char* kScreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Alpha 0: a pixel shows the backdrop only where no geometry was drawn.
+inline constexpr const char* kGradientFragment = R"(
+in vec2 vUv;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+out vec4 outColor;
+void main() { outColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vUv.y)), 0.0); }
+)";
+
+// Barrel distortion: the centre is magnified, the corners stay put.
+inline constexpr const char* kFishEyeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform float uStrength;
+uniform float uAspect;
+out vec4 outColor;
+void main() {
+    vec2 scale = vec2(uAspect, 1.0) / length(vec2(uAspect, 1.0));
+    vec2 p = (vUv * 2.0 - 1.0) * scale;
+    float r2 = dot(p, p);
+    vec2 q = p * (1.0 - 0.5 * uStrength * (1.0 - r2));
+    outColor = texture(uImage, q / scale * 0.5 + 0.5);
+}
+)";
+
+}  // namespace plat::gl

@@ -1,0 +1,142 @@
+#include "platform/image.h"
+#include "platform/log.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <string>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<Bytes*>(context);
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+// stb writes the first row in memory as the top of the file; ours is the bottom row.
+std::vector<std::uint8_t> flippedRows(const Image& img) {
+    const std::size_t stride = static_cast<std::size_t>(img.width()) * img.channels();
+    std::vector<std::uint8_t> out(img.data().size());
+    for (int y = 0; y < img.height(); ++y) {
+        std::memcpy(out.data() + (img.height() - 1 - y) * stride, img.data().data() + y * stride, stride);
+    }
+    return out;
+}
+
+bool isPng(const Bytes& b) {
+    static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
+}
+bool isJpeg(const Bytes& b) { return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff; }
+
+}  // namespace
+
+Image::Image(int width, int height, PixelFormat format)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format),
+      data_(static_cast<std::size_t>(width_) * height_ * channels(), 0) {}
+
+std::vector<Color> Image::pixels() const {
+    std::vector<Color> out;
+    out.reserve(static_cast<std::size_t>(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) out.push_back(pixel(x, y));
+    return out;
+}
+
+void Image::setPixels(std::span<const Color> colors) {
+    const std::size_t n = std::min(colors.size(), static_cast<std::size_t>(width_) * height_);
+    for (std::size_t i = 0; i < n; ++i) setPixel(static_cast<int>(i % width_), static_cast<int>(i / width_), colors[i]);
+}
+
+Color Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    const std::uint8_t* p = data_.data() + (static_cast<std::size_t>(y) * width_ + x) * channels();
+    return Color::fromBytes(p[0], p[1], p[2], channels() == 4 ? p[3] : 255);
+}
+
+void Image::setPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = data_.data() + (static_cast<std::size_t>(y) * width_ + x) * channels();
+    p[0] = toByte(c.r);
+    p[1] = toByte(c.g);
+    p[2] = toByte(c.b);
+    if (channels() == 4) p[3] = toByte(c.a);
+}
+
+Color Image::sampleBilinear(float u, float v) const {
+    if (width_ == 0 || height_ == 0) return {};
+    const float fx = std::clamp(u * width_ - 0.5f, 0.0f, static_cast<float>(width_ - 1));
+    const float fy = std::clamp(v * height_ - 0.5f, 0.0f, static_cast<float>(height_ - 1));
+    const int x0 = static_cast<int>(fx);
+    const int y0 = static_cast<int>(fy);
+    const int x1 = std::min(x0 + 1, width_ - 1);
+    const int y1 = std::min(y0 + 1, height_ - 1);
+    const float tx = fx - x0;
+    const float ty = fy - y0;
+    auto mix = [](const Color& a, const Color& b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    };
+    return mix(mix(pixel(x0, y0), pixel(x1, y0), tx), mix(pixel(x0, y1), pixel(x1, y1), tx), ty);
+}
+
+Image Image::resized(int width, int height) const {
+    Image out(width, height, format_);
+    for (int y = 0; y < out.height_; ++y)
+        for (int x = 0; x < out.width_; ++x)
+            out.setPixel(x, y, sampleBilinear((x + 0.5f) / out.width_, (y + 0.5f) / out.height_));
+    return out;
+}
+
+Bytes Image::encodePng() const {
+    Bytes out;
+    if (width_ == 0 || height_ == 0) return out;
+    const auto rows = flippedRows(*this);
+    stbi_write_png_to_func(appendBytes, &out, width_, height_, channels(), rows.data(), width_ * channels());
+    return out;
+}
+
+Bytes Image::encodeJpeg(int quality) const {
+    Bytes out;
+    if (width_ == 0 || height_ == 0) return out;
+    const auto rows = flippedRows(*this);
+    stbi_write_jpg_to_func(appendBytes, &out, width_, height_, channels(), rows.data(), std::clamp(quality, 1, 100));
+    return out;
+}
+
+std::optional<Image> Image::decode(const Bytes& bytes) {
+    if (!isPng(bytes) && !isJpeg(bytes)) {
+        log::warning("image", "not a PNG or JPEG (" + std::to_string(bytes.size()) + " bytes)");
+        return std::nullopt;
+    }
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    const int len = static_cast<int>(bytes.size());
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) {
+        log::warning("image", std::string("unreadable header: ") + stbi_failure_reason());
+        return std::nullopt;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<std::int64_t>(w) * h > kMaxPixels) {
+        log::warning("image", "refusing a " + std::to_string(w) + "x" + std::to_string(h) + " image");
+        return std::nullopt;
+    }
+    const bool alpha = comp == 2 || comp == 4;
+    const int want = alpha ? 4 : 3;
+    stbi_uc* decoded = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, want);
+    if (!decoded) {
+        log::warning("image", std::string("decoding failed: ") + stbi_failure_reason());
+        return std::nullopt;
+    }
+    Image img(w, h, alpha ? PixelFormat::Rgba32 : PixelFormat::Rgb24);
+    const std::size_t stride = static_cast<std::size_t>(w) * want;
+    for (int y = 0; y < h; ++y) std::memcpy(img.data_.data() + (h - 1 - y) * stride, decoded + y * stride, stride);
+    stbi_image_free(decoded);
+    return img;
+}
+
+}  // namespace plat

@@ -1,0 +1,120 @@
+#include "platform/render.h"
+
+#include "platform/app.h"
+#include "platform/fisheye.h"
+#include "platform/skinning.h"
+
+namespace plat {
+
+PLAT_COMPONENT(Renderer, "Renderer");
+PLAT_COMPONENT(SkinnedRenderer, "SkinnedRenderer");
+PLAT_COMPONENT(Light, "Light");
+PLAT_COMPONENT(Camera, "Camera");
+PLAT_COMPONENT(FishEyeEffect, "FishEyeEffect");
+
+std::vector<Mat4> SkinnedRenderer::skinMatrices() const {
+    if (!mesh_) return {};
+    const Mat4 rendererWorld = node().toWorldMatrix();
+    std::vector<Mat4> worlds(std::max(bones_.size(), mesh_->bindPoses.size()));
+    for (std::size_t i = 0; i < worlds.size(); ++i) {
+        const Node* bone = i < bones_.size() ? bones_[i].get() : nullptr;
+        if (bone) worlds[i] = bone->toWorldMatrix();
+        else if (i < mesh_->bindPoses.size()) worlds[i] = rendererWorld * glm::inverse(mesh_->bindPoses[i]);
+        else worlds[i] = rendererWorld;
+    }
+    return plat::skinMatrices(*mesh_, worlds, rendererWorld);
+}
+
+void SkinnedRenderer::bakePose(Mesh& out) const {
+    if (!mesh_) {
+        out = Mesh{};
+        return;
+    }
+    bakeSkinned(*mesh_, skinMatrices(), out);
+}
+
+CameraView Camera::view() const {
+    CameraView v;
+    v.position = node().worldPosition();
+    v.rotation = node().worldRotation();
+    v.verticalFov = fov_;
+    v.nearPlane = near_;
+    v.farPlane = far_;
+    v.screenSize = Vec2(std::max(app::screenWidth(), 1), std::max(app::screenHeight(), 1));
+    return v;
+}
+
+namespace render {
+
+namespace {
+
+RenderBackend* gBackend = nullptr;
+
+template <class T>
+std::vector<T*> activeComponents() {
+    std::vector<T*> out;
+    for (const Ref<Node>& root : scene::roots()) {
+        Node* n = root.get();
+        if (!n) continue;
+        for (T* c : n->componentsInSubtree<T>(Include::ActiveOnly))
+            if (c->enabled()) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+Camera* mainCamera() {
+    for (Camera* c : activeComponents<Camera>())
+        if (c->isMain()) return c;
+    return nullptr;
+}
+
+RenderFrame gatherFrame(Vec2i size) {
+    RenderFrame frame;
+    frame.camera.screenSize = Vec2(std::max(size.x, 1), std::max(size.y, 1));
+    Camera* cam = mainCamera();
+    if (!cam) return frame;
+    frame.camera = cam->view();
+    frame.camera.screenSize = Vec2(std::max(size.x, 1), std::max(size.y, 1));
+    if (const FishEyeEffect* fe = cam->node().component<FishEyeEffect>(); fe && fe->enabled())
+        frame.fishEyeStrength = fe->strength();
+
+    for (Light* l : activeComponents<Light>()) {
+        if (frame.lights.size() == 2) break;
+        frame.lights.push_back({l->node().forward(), l->color(), l->intensity(), l->castsShadows()});
+    }
+    const std::uint32_t bits = cam->layerBits();
+    for (RendererBase* r : activeComponents<RendererBase>()) {
+        const int layer = r->node().layer();
+        if (!r->mesh() || layer < 0 || layer > 31 || !(bits & (1u << layer))) continue;
+        DrawItem item{r->mesh(), r->node().toWorldMatrix(), r->drawnMaterial(0), {}};
+        if (const auto* skinned = dynamic_cast<const SkinnedRenderer*>(r)) item.skin = skinned->skinMatrices();
+        frame.items.push_back(std::move(item));
+    }
+    return frame;
+}
+
+void setBackend(RenderBackend* backend) {
+    static bool registered = false;
+    gBackend = backend;
+    if (registered) return;
+    registered = true;
+    frame::addSystem(Phase::Render, [] {
+        if (!gBackend) return;
+        const Vec2i size{std::max(app::screenWidth(), 1), std::max(app::screenHeight(), 1)};
+        gBackend->renderFrame(gatherFrame(size), size);
+    });
+}
+
+RenderBackend* backend() { return gBackend; }
+
+Image readScreen(RectI rect) { return readScreen(rect, PixelFormat::Rgb24); }
+
+Image readScreen(RectI rect, PixelFormat format) {
+    if (!gBackend) return Image(rect.w, rect.h, format);
+    return gBackend->readPixels(rect, format);
+}
+
+}  // namespace render
+}  // namespace plat

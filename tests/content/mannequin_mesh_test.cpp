@@ -1,0 +1,131 @@
+#include "content/data_files.h"
+#include "content/mannequin_mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace content {
+namespace {
+
+struct Shipped {
+    RigLayout skeleton;
+    std::vector<BodyFamily> families;
+};
+
+const Shipped& shipped() {
+    static const Shipped s = [] {
+        Shipped out;
+        out.skeleton = parseSkeleton(readDataFile("rigs/human_skeleton.json").value()).value();
+        out.families = parseFamilies(readDataFile("rigs/human_families.json").value()).value();
+        return out;
+    }();
+    return s;
+}
+
+RigLayout figureOf(const BodyFamily& family) {
+    RigLayout rig = shapeFigure(shipped().skeleton, family);
+    liftToGround(rig);
+    return rig;
+}
+
+TEST(MannequinSkeleton, MirrorsLeftSubtreesRightAfterThem) {
+    const RigLayout& rig = shipped().skeleton;
+    const int leftLeg = rig.find("LeftUpLeg");
+    const int rightLeg = rig.find("RightUpLeg");
+    const int rightToe = rig.find("RightToeBase");
+    ASSERT_GE(leftLeg, 0);
+    EXPECT_EQ(rightLeg, rig.find("LeftToeBase") + 1);
+    EXPECT_EQ(rig.find("Spine"), rightToe + 1);
+    EXPECT_EQ(rig.bones[rightLeg].parent, rig.find("Hips"));
+    EXPECT_FLOAT_EQ(rig.bones[rightLeg].position.x, -rig.bones[leftLeg].position.x);
+    EXPECT_GE(rig.find("RightHandThumb4"), 0);
+    EXPECT_GE(rig.find("RightEye"), 0);
+    EXPECT_FALSE(rig.bones[rig.find("RightEye")].hasPoseJoint);
+    EXPECT_TRUE(rig.bones[rig.find("RightHandRing2")].finger);
+}
+
+TEST(MannequinSkeleton, RejectsMalformedDescriptions) {
+    const char* cases[] = {
+        "not json",
+        "[1, 2]",
+        R"({"root": {"name": "Hips"}})",
+        R"({"root": {"name": "Hip", "at": [0, 1, 0]}})",
+        R"({"root": {"name": "Hips", "at": [0, 1]}})",
+        R"({"root": {"name": "Hips", "at": [0, 1, 0], "r": [0.1, 0.1]}})",
+        R"({"root": {"name": "Hips", "at": [0, 1, 0], "children": 3}})",
+    };
+    for (const char* text : cases) EXPECT_FALSE(parseSkeleton(text)) << text;
+    EXPECT_FALSE(parseFamilies(R"({"families": 4})"));
+}
+
+TEST(MannequinMesh, EveryFamilyStandsOnTheGroundWithinTheTriangleBudget) {
+    ASSERT_EQ(shipped().families.size(), 8u);
+    float standardHeight = 0.0f;
+    for (const BodyFamily& family : shipped().families) {
+        const RigLayout rig = figureOf(family);
+        const MannequinMeshes m = buildMannequinMeshes(rig, {"torso"});
+        const std::size_t triangles = m.body->triangleCount() + m.suit->triangleCount() + m.joints->triangleCount();
+        EXPECT_GE(triangles, 5000u) << family.name;
+        EXPECT_LE(triangles, 10000u) << family.name;
+        EXPECT_GT(m.suit->triangleCount(), 0u);
+        EXPECT_NEAR(std::min(m.body->bounds().min.y, m.joints->bounds().min.y), 0.0f, 1e-4f) << family.name;
+        const float height = std::max(m.body->bounds().max.y, m.joints->bounds().max.y);
+        if (family.index == 0) standardHeight = height;
+        if (family.name.find("Shorty") != std::string::npos || family.name == "Tiny") {
+            EXPECT_LT(height, standardHeight * 0.85f) << family.name;
+        }
+    }
+}
+
+TEST(MannequinMesh, SkinWeightsAreNormalisedAndNamedBonesExist) {
+    const RigLayout rig = figureOf(shipped().families[0]);
+    const MannequinMeshes m = buildMannequinMeshes(rig, {});
+    for (const auto* mesh : {m.body.get(), m.joints.get()}) {
+        ASSERT_EQ(mesh->skin.size(), mesh->vertexCount());
+        ASSERT_EQ(mesh->bindPoses.size(), rig.bones.size());
+        for (const plat::BoneWeights& w : mesh->skin) {
+            EXPECT_NEAR(w.weights[0] + w.weights[1] + w.weights[2] + w.weights[3], 1.0f, 1e-5f);
+            for (auto b : w.bones) EXPECT_LT(b, rig.bones.size());
+        }
+    }
+    // The far half of the upper arm follows its twist bone.
+    const int twist = rig.find("LeftArmTwist");
+    bool twisted = false;
+    for (const plat::BoneWeights& w : m.body->skin)
+        for (int k = 0; k < 4; ++k) twisted |= w.bones[k] == twist && w.weights[k] > 0.5f;
+    EXPECT_TRUE(twisted);
+}
+
+TEST(MannequinMesh, FacesPointOutwards) {
+    const RigLayout rig = figureOf(shipped().families[0]);
+    const MannequinMeshes m = buildMannequinMeshes(rig, {});
+    // The head's top vertex has an upward normal, the toe's front one points forward.
+    const plat::Mesh& body = *m.body;
+    std::size_t top = 0, front = 0;
+    for (std::size_t i = 0; i < body.vertexCount(); ++i) {
+        if (body.positions[i].y > body.positions[top].y) top = i;
+        if (body.positions[i].z > body.positions[front].z) front = i;
+    }
+    EXPECT_GT(body.normals[top].y, 0.9f);
+    EXPECT_GT(body.normals[front].z, 0.5f);
+}
+
+TEST(MannequinMesh, HighlightPartsCoverPoseJointsWithFingersOnTheHand) {
+    const RigLayout rig = figureOf(shipped().families[0]);
+    const MannequinMeshes m = buildMannequinMeshes(rig, {});
+    std::vector<std::string> owners;
+    for (const HighlightMesh& h : m.highlights) {
+        owners.push_back(rig.bones[h.bone].name);
+        EXPECT_GT(h.mesh->triangleCount(), 0u);
+    }
+    for (const char* name : {"Hips", "LeftHand", "RightToeBase", "Head", "Neck", "LeftShoulder"})
+        EXPECT_NE(std::find(owners.begin(), owners.end(), name), owners.end()) << name;
+    for (const char* name : {"LeftHandIndex1", "LeftArmTwist", "LeftEye"})
+        EXPECT_EQ(std::find(owners.begin(), owners.end(), name), owners.end()) << name;
+    EXPECT_EQ(highlightOwner(rig, rig.find("RightHandThumb3")), rig.find("RightHand"));
+    EXPECT_EQ(highlightOwner(rig, rig.find("LeftEye")), rig.find("Head"));
+}
+
+}  // namespace
+}  // namespace content
