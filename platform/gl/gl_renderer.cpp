@@ -1,6 +1,7 @@
 #include "platform/gl/gl_renderer.h"
 
 #include "platform/gl/gl_shaders.h"
+#include "platform/gl/gl_ui_pass.h"
 #include "platform/log.h"
 
 #include <epoxy/gl.h>
@@ -180,6 +181,7 @@ struct GlRenderer::Impl {
     std::vector<std::size_t> drawOrder;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unique_ptr<GlUiPass> ui;  // the UI camera, drawn over the finished 3D image
 
     bool init();
     void release();
@@ -200,7 +202,8 @@ bool GlRenderer::Impl::init() {
     shadowProgram = link(kShadowVertex, kShadowFragment);
     gradientProgram = link(kScreenVertex, kGradientFragment);
     fishEyeProgram = link(kScreenVertex, kFishEyeFragment);
-    if (!meshProgram || !shadowProgram || !gradientProgram || !fishEyeProgram) return false;
+    ui = GlUiPass::create();
+    if (!meshProgram || !shadowProgram || !gradientProgram || !fishEyeProgram || !ui) return false;
     meshU.find(meshProgram);
     shadowU.find(shadowProgram);
     glUseProgram(meshProgram);
@@ -241,6 +244,7 @@ bool GlRenderer::Impl::init() {
 }
 
 void GlRenderer::Impl::release() {
+    ui.reset();
     for (auto& [key, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -559,6 +563,7 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
         glBindVertexArray(0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, d.final().fbo);
+    d.ui->draw(ui::buildDrawList(), size);
 }
 
 Image GlRenderer::readPixels(RectI rect, PixelFormat format) const {

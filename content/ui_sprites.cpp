@@ -1,0 +1,94 @@
+#include "content/ui_sprites.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/folders.h"
+
+namespace content {
+namespace {
+
+using plat::SpritePainter;
+using plat::SpriteRecipe;
+using plat::Vec2;
+
+const plat::Color kInk{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kStroke = 2.0f;
+
+// Shapes that stretch: painted once with rounded corners, nine-sliced by the border.
+SpriteRecipe rounded(const char* name, int size, float radius) {
+    const int r = int(radius);
+    return {name, size, size, [size, radius](SpritePainter& p) {
+                p.fillRoundedRect({0, 0}, {float(size), float(size)}, radius, kInk);
+            }, {r, r, r, r}};
+}
+
+SpriteRecipe outlined(const char* name, int size, float radius) {
+    const int r = int(radius);
+    return {name, size, size, [size, radius](SpritePainter& p) {
+                p.strokeRoundedRect({0, 0}, {float(size), float(size)}, radius, kStroke, kInk);
+            }, {r, r, r, r}};
+}
+
+SpriteRecipe icon(const char* name, void (*draw)(SpritePainter&)) { return {name, 48, 48, draw}; }
+
+void line(SpritePainter& p, Vec2 a, Vec2 b) { p.strokeLine(a, b, kStroke, kInk); }
+void poly(SpritePainter& p, std::vector<Vec2> pts) { p.strokePolyline(pts, kStroke, kInk); }
+void arc(SpritePainter& p, Vec2 c, float r, float from, float to) { p.strokeArc(c, r, from, to, kStroke, kInk); }
+void ring(SpritePainter& p, Vec2 c, float r) { p.strokeCircle(c, r, kStroke, kInk); }
+void box(SpritePainter& p, Vec2 a, Vec2 b, float r) { p.strokeRoundedRect(a, b, r, kStroke, kInk); }
+Vec2 polar(float radius, float degrees) {
+    const float t = glm::radians(degrees);
+    return Vec2(24.0f) + radius * Vec2(std::cos(t), std::sin(t));
+}
+
+// One line per sprite. Icons are 48 x 48, origin bottom-left, drawn in white.
+const std::vector<SpriteRecipe>& table() {
+    static const std::vector<SpriteRecipe> sprites = {
+        rounded("panel", 32, 10),
+        rounded("popup", 48, 16),
+        rounded("button", 32, 8),
+        outlined("button_outline", 32, 8),
+        rounded("slider_track", 12, 6),
+        {"slider_thumb", 28, 28, [](SpritePainter& p) { p.fillCircle({14, 14}, 13, kInk); }},
+        {"white", 4, 4, [](SpritePainter& p) { p.fillRoundedRect({0, 0}, {4, 4}, 0, kInk); }},
+        {"dot", 12, 12, [](SpritePainter& p) { p.fillCircle({6, 6}, 5, kInk); }},
+        icon("icon_add", [](SpritePainter& p) { line(p, {24, 10}, {24, 38}); line(p, {10, 24}, {38, 24}); }),
+        icon("icon_close", [](SpritePainter& p) { line(p, {13, 13}, {35, 35}); line(p, {13, 35}, {35, 13}); }),
+        icon("icon_check", [](SpritePainter& p) { poly(p, {{11, 25}, {20, 15}, {37, 33}}); }),
+        icon("icon_menu", [](SpritePainter& p) { for (float y : {14.f, 24.f, 34.f}) line(p, {10, y}, {38, y}); }),
+        icon("icon_undo", [](SpritePainter& p) { arc(p, {26, 22}, 11, 90, -120); poly(p, {{20, 39}, {14, 33}, {20, 27}}); line(p, {14, 33}, {26, 33}); }),
+        icon("icon_redo", [](SpritePainter& p) { arc(p, {22, 22}, 11, 90, 300); poly(p, {{28, 39}, {34, 33}, {28, 27}}); line(p, {34, 33}, {22, 33}); }),
+        icon("icon_save", [](SpritePainter& p) { box(p, {10, 10}, {38, 38}, 3); box(p, {16, 10}, {32, 20}, 1); poly(p, {{17, 38}, {17, 30}, {31, 30}, {31, 38}}); }),
+        icon("icon_load", [](SpritePainter& p) { poly(p, {{10, 34}, {10, 12}, {38, 12}, {38, 30}, {24, 30}, {20, 34}, {10, 34}}); }),
+        icon("icon_delete", [](SpritePainter& p) { poly(p, {{14, 34}, {16, 10}, {32, 10}, {34, 34}}); line(p, {10, 34}, {38, 34}); poly(p, {{19, 34}, {19, 38}, {29, 38}, {29, 34}}); }),
+        icon("icon_camera", [](SpritePainter& p) { box(p, {8, 12}, {40, 34}, 4); ring(p, {24, 23}, 6); poly(p, {{18, 34}, {20, 38}, {28, 38}, {30, 34}}); }),
+        icon("icon_eye", [](SpritePainter& p) { arc(p, {24, 8}, 22, 40, 140); arc(p, {24, 40}, 22, 220, 320); ring(p, {24, 24}, 5); }),
+        icon("icon_settings", [](SpritePainter& p) { ring(p, {24, 24}, 6); ring(p, {24, 24}, 13); for (float a = 0; a < 360; a += 45) line(p, polar(14, a), polar(18, a)); }),
+        icon("icon_person", [](SpritePainter& p) { ring(p, {24, 34}, 6); arc(p, {24, 10}, 13, 10, 170); }),
+        icon("icon_grid", [](SpritePainter& p) { box(p, {10, 10}, {38, 38}, 2); line(p, {24, 10}, {24, 38}); line(p, {10, 24}, {38, 24}); }),
+        icon("icon_arrow_left", [](SpritePainter& p) { poly(p, {{28, 12}, {16, 24}, {28, 36}}); }),
+        icon("icon_arrow_right", [](SpritePainter& p) { poly(p, {{20, 12}, {32, 24}, {20, 36}}); }),
+        icon("icon_arrow_up", [](SpritePainter& p) { poly(p, {{12, 20}, {24, 32}, {36, 20}}); }),
+        icon("icon_arrow_down", [](SpritePainter& p) { poly(p, {{12, 28}, {24, 16}, {36, 28}}); }),
+        icon("icon_reset", [](SpritePainter& p) { arc(p, {24, 24}, 13, 120, 420); p.fillTriangle({11, 38}, {19, 38}, {15, 30}, kInk); }),
+        icon("icon_info", [](SpritePainter& p) { ring(p, {24, 24}, 15); line(p, {24, 14}, {24, 26}); p.fillCircle({24, 32}, 1.8f, kInk); }),
+    };
+    return sprites;
+}
+
+}  // namespace
+
+const std::vector<SpriteRecipe>& generatedSprites() { return table(); }
+
+plat::Asset<plat::Atlas> uiAtlas() {
+    static plat::Asset<plat::Atlas> atlas = [] {
+        const std::string description = plat::app::shippedDataFolder() + "/ui/main.json";
+        plat::Asset<plat::Atlas> loaded;
+        if (std::filesystem::exists(description)) loaded = plat::Atlas::load(description);
+        return loaded ? loaded : plat::Atlas::pack(table());
+    }();
+    return atlas;
+}
+
+}  // namespace content

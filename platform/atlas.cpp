@@ -1,0 +1,157 @@
+#include "platform/atlas.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/log.h"
+
+namespace plat {
+namespace {
+
+constexpr int kPad = 2;  // transparent gap, so filtering never picks up a neighbour
+constexpr int kPackWidth = 1024;
+
+std::uint64_t nextAtlasId() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+std::optional<Bytes> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void blit(const Image& src, Image& dst, int atX, int atY) {
+    for (int y = 0; y < src.height(); ++y) {
+        for (int x = 0; x < src.width(); ++x) dst.setPixel(atX + x, atY + y, src.pixel(x, y));
+    }
+}
+
+Image toRgba(const Image& image) {
+    if (image.format() == PixelFormat::Rgba32) return image;
+    Image out(image.width(), image.height(), PixelFormat::Rgba32);
+    out.setPixels(image.pixels());
+    return out;
+}
+
+bool failLoad(const std::string& path, const std::string& why) {
+    log::warning("Atlas", path + ": " + why);
+    return false;
+}
+
+Asset<Atlas> refuse(const std::string& path, const std::string& why) {
+    failLoad(path, why);
+    return nullptr;
+}
+
+// Reads one sprite entry; false (and a log line) when it is malformed or outside the image.
+bool readSprite(const std::string& path, const std::string& name, const nlohmann::json& j,
+                const Image& image, AtlasSprite& out) {
+    if (!j.is_object()) return failLoad(path, "sprite \"" + name + "\" is not an object");
+    for (const char* key : {"x", "y", "w", "h"}) {
+        if (!j.contains(key) || !j[key].is_number_integer()) {
+            return failLoad(path, "sprite \"" + name + "\" lacks an integer \"" + key + "\"");
+        }
+    }
+    const int x = j["x"].get<int>(), y = j["y"].get<int>(), w = j["w"].get<int>(), h = j["h"].get<int>();
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > image.width() || y + h > image.height()) {
+        return failLoad(path, "sprite \"" + name + "\" lies outside the image");
+    }
+    out.rect = {x, image.height() - y - h, w, h};
+    if (j.contains("border")) {
+        const auto& b = j["border"];
+        if (!b.is_array() || b.size() != 4) return failLoad(path, "sprite \"" + name + "\" has a bad border");
+        for (int i = 0; i < 4; ++i) {
+            if (!b[std::size_t(i)].is_number_integer()) return failLoad(path, "sprite \"" + name + "\" has a bad border");
+            out.border[i] = std::max(0, b[std::size_t(i)].get<int>());
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Asset<Atlas> Atlas::fromImage(Image image, std::map<std::string, AtlasSprite> sprites) {
+    auto atlas = std::make_shared<Atlas>();
+    atlas->image_ = toRgba(image);
+    atlas->sprites_ = std::move(sprites);
+    atlas->id_ = nextAtlasId();
+    return atlas;
+}
+
+Asset<Atlas> Atlas::pack(const std::vector<SpriteRecipe>& recipes) {
+    struct Painted {
+        const SpriteRecipe* recipe;
+        Image image;
+    };
+    std::vector<Painted> painted;
+    std::map<std::string, AtlasSprite> sprites;
+    for (const SpriteRecipe& r : recipes) {
+        if (sprites.count(r.name)) continue;
+        SpritePainter p(r.width, r.height);
+        if (r.paint) r.paint(p);
+        painted.push_back({&r, p.toImage()});
+        sprites[r.name] = {};
+    }
+    // Tallest first on shelves.
+    std::stable_sort(painted.begin(), painted.end(),
+                     [](const Painted& a, const Painted& b) { return a.image.height() > b.image.height(); });
+    int x = kPad, y = kPad, shelf = 0;
+    std::vector<Vec2i> at;
+    for (const Painted& p : painted) {
+        if (x + p.image.width() + kPad > kPackWidth) {
+            x = kPad;
+            y += shelf + kPad;
+            shelf = 0;
+        }
+        at.push_back({x, y});
+        x += p.image.width() + kPad;
+        shelf = std::max(shelf, p.image.height());
+    }
+    Image image(kPackWidth, std::max(1, y + shelf + kPad), PixelFormat::Rgba32);
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        const SpriteRecipe& r = *painted[i].recipe;
+        blit(painted[i].image, image, at[i].x, at[i].y);
+        AtlasSprite& s = sprites[r.name];
+        s.rect = {at[i].x, at[i].y, painted[i].image.width(), painted[i].image.height()};
+        std::copy(std::begin(r.border), std::end(r.border), std::begin(s.border));
+    }
+    return fromImage(std::move(image), std::move(sprites));
+}
+
+Asset<Atlas> Atlas::load(const std::string& descriptionPath) {
+    const auto text = readFile(descriptionPath);
+    if (!text) return refuse(descriptionPath, "cannot be read");
+    const nlohmann::json doc = nlohmann::json::parse(text->begin(), text->end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return refuse(descriptionPath, "is not a JSON object");
+    if (!doc.contains("image") || !doc["image"].is_string() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
+        return refuse(descriptionPath, "needs \"image\" and \"sprites\"");
+    }
+    const auto imagePath = std::filesystem::path(descriptionPath).parent_path() / doc["image"].get<std::string>();
+    const auto bytes = readFile(imagePath.string());
+    std::optional<Image> image = bytes ? Image::decode(*bytes) : std::nullopt;
+    if (!image) return refuse(descriptionPath, "image " + imagePath.string() + " cannot be decoded");
+    std::map<std::string, AtlasSprite> sprites;
+    for (const auto& [name, entry] : doc["sprites"].items()) {
+        if (!readSprite(descriptionPath, name, entry, *image, sprites[name])) return nullptr;
+    }
+    return fromImage(std::move(*image), std::move(sprites));
+}
+
+const AtlasSprite* Atlas::sprite(const std::string& name) const {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Atlas::spriteNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, s] : sprites_) names.push_back(name);
+    return names;
+}
+
+}  // namespace plat

@@ -1,0 +1,98 @@
+// The UI camera over the 3D image, through the frame loop and the GL renderer: a panel with a
+// Korean and an Arabic label, drawn headless and compared loosely with a stored reference (another Mesa or FreeType version may move pixels a
+// little). The image is saved under $GESTO_ARTIFACT_DIR.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "content/ui_sprites.h"
+#include "platform/render.h"
+#include "platform/testing/harness.h"
+#include "platform/ui.h"
+
+namespace plat::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Vec2i kSize{320, 160};
+
+void saveArtifact(const Image& img, const char* name) {
+    const char* dir = std::getenv("GESTO_ARTIFACT_DIR");
+    if (!dir) return;
+    fs::create_directories(dir);
+    const Bytes png = img.encodePng();
+    std::ofstream(fs::path(dir) / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+}
+
+std::optional<Image> loadFixture(const char* name) {
+    std::ifstream in(fs::path(GESTO_TEST_FIXTURES) / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    return Image::decode(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+// Mean absolute difference over all channels, 0..255.
+double meanDifference(const Image& a, const Image& b) {
+    double sum = 0.0;
+    const auto pa = a.pixels(), pb = b.pixels();
+    for (std::size_t i = 0; i < pa.size(); ++i) {
+        sum += std::abs(pa[i].r - pb[i].r) + std::abs(pa[i].g - pb[i].g) + std::abs(pa[i].b - pb[i].b);
+    }
+    return sum / double(pa.size() * 3) * 255.0;
+}
+
+// Pixels much brighter than the dark panel: the text.
+int inkPixels(const Image& img, RectI area) {
+    int n = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) n += img.pixel(x, y).g > 0.6f;
+    return n;
+}
+
+TEST(UiPass, DrawsKoreanAndArabicLabelsOverThe3DImage) {
+    testing::Harness h(testing::Harness::Render::Gl, kSize);
+    if (!h.rendering()) GTEST_SKIP() << "no headless GL context here";
+    Ref<Node> canvas = createCanvas("Canvas", ScaleMode::FitHeight, kSize.y);
+    Sprite& panel = create<Sprite>("Panel", canvas);
+    panel.setAtlas(content::uiAtlas());
+    panel.setSprite("panel");
+    panel.setSize(280, 120);
+    panel.setColor(Color::fromBytes(0x2B, 0x2D, 0x31, 230));
+    Label& korean = create<Label>("Korean", canvas);
+    korean.setFont(Font::noto(CjkVariant::Korean));
+    korean.setFontSize(24);
+    korean.setText("안녕하세요");
+    korean.setColor(Color::fromBytes(0xEC, 0xED, 0xEE));
+    korean.setLocalPosition({0, 25});
+    Label& arabic = create<Label>("Arabic", canvas);
+    arabic.setFontSize(24);
+    arabic.setText("مرحبا بالعالم");
+    arabic.setColor(Color::fromBytes(0xEC, 0xED, 0xEE));
+    arabic.setLocalPosition({0, -25});
+    h.frame();
+    const Image shot = render::readScreen({0, 0, kSize.x, kSize.y});
+    saveArtifact(shot, "ui_labels_korean_arabic.png");
+
+    // Each label's text shows in its half of the panel; outside the panel the background stays.
+    EXPECT_GT(inkPixels(shot, {100, 85, 120, 30}), 80) << "Korean";
+    EXPECT_GT(inkPixels(shot, {90, 35, 140, 30}), 80) << "Arabic";
+    EXPECT_LT(shot.pixel(kSize.x / 2, kSize.y / 2).g, 0.3f) << "the dark panel";
+    EXPECT_GT(shot.pixel(5, 5).g, 0.3f) << "the 3D background is still there";
+    const auto reference = loadFixture("ui_labels_korean_arabic.png");
+    ASSERT_TRUE(reference);
+    ASSERT_EQ(reference->width(), shot.width());
+    ASSERT_EQ(reference->height(), shot.height());
+    EXPECT_LT(meanDifference(shot, *reference), 4.0);
+
+    setCameraEnabled(false);
+    h.frame();
+    EXPECT_GT(render::readScreen({0, 0, kSize.x, kSize.y}).pixel(kSize.x / 2, kSize.y / 2).g, 0.4f)
+        << "with the UI camera off the dark panel is gone";
+    setCameraEnabled(true);
+}
+
+}  // namespace
+}  // namespace plat::ui
