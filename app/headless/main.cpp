@@ -1,8 +1,8 @@
 // gesto-headless [--frames N] [--script file] [--scene name]
 // Runs a registered scene ("mainScene_empty" is the editing scene; none: an empty one) for N
-// frames of 1/60 s with no window. A script feeds input, one command per line: `frame`, `key Escape`, `tap x y`, `drag x0 y0 x1 y1 frames`
-// (pixels, bottom-left origin; tap and drag use the left mouse button). Blank lines and lines
-// starting with '#' are skipped.
+// frames of 1/60 s with no window. A script feeds input, one command per line: `frame`,
+// `key Escape`, `tap x y`, `drag x0 y0 x1 y1 frames` (pixels, bottom-left origin; tap and drag use
+// the left mouse button). Blank lines and lines starting with '#' are skipped.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
