@@ -6,9 +6,6 @@
 
 namespace content {
 
-// The folder holding data/ (GESTO_DATA_SOURCE overrides the folder the build was made from).
-std::string dataFolder();
-
 // The whole file data/<relativePath>, or none with one log line.
 std::optional<std::string> readDataFile(const std::string& relativePath);
 

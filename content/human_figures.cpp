@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include "platform/log.h"
 
 namespace content {
 namespace {
@@ -125,13 +125,17 @@ void attachParts(gestoModelController& figure, const RigLayout& rig, const Built
     }
 }
 
+// The parts wait under the root hip, in the figure's frame, until discovery moves each under its
+// joint; a preset figure, which switches its root hip off, so loses them from picking.
 void addHighlightParts(Ref<Node> root, const RigLayout& rig, const MannequinMeshes& meshes,
                        const BuiltSkeleton& skeleton) {
+    const Ref<Node> hip = skeleton.poseJoints.front();
     for (const HighlightMesh& h : meshes.highlights) {
         auto& renderer =
-            addSkinnedPart(root, "highlight_" + rig.bones[h.bone].name, h.mesh, skeleton, looks().highlight);
+            addSkinnedPart(hip, "highlight_" + rig.bones[h.bone].name, h.mesh, skeleton, looks().highlight);
         renderer.setEnabled(false);
         Node& node = renderer.node();
+        node.setLocalPosition(-rig.bones.front().position);
         node.setLayer(kPickLayer);
         node.attach<plat::HitShape>().setMesh(h.mesh);
         auto& part = node.attach<GestoHighlightController>();
@@ -172,7 +176,7 @@ std::optional<HumanFigureCatalogue> parseHumanFigureCatalogue(std::string_view j
     const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
     auto list = root.is_object() ? root.find("types") : root.end();
     if (root.is_discarded() || !root.is_object() || list == root.end() || !list->is_array()) {
-        std::fprintf(stderr, "Human figure catalogue: not a JSON object with a list of types\n");
+        plat::log::error("Content", "human figure catalogue: not a JSON object with a list of types");
         return std::nullopt;
     }
     HumanFigureCatalogue out;
@@ -187,7 +191,7 @@ std::optional<HumanFigureCatalogue> parseHumanFigureCatalogue(std::string_view j
         auto family = t.is_object() ? t.find("family") : t.end();
         if (type == t.end() || family == t.end() || !type->is_number_integer() || !family->is_number_integer() ||
             textField(t, "name").empty()) {
-            std::fprintf(stderr, "Human figure catalogue: an entry lacks its type, family or name\n");
+            plat::log::error("Content", "human figure catalogue: an entry lacks its type, family or name");
             return std::nullopt;
         }
         HumanFigureType entry;
@@ -228,11 +232,24 @@ plat::Asset<plat::Template> buildHumanFigure(int type, HumanFigureOptions option
     if (!family) return nullptr;
     RigLayout rig = shapeFigure(rigs->skeleton, *family);
     liftToGround(rig);
-    return buildHumanFigure(rig, entry->name, rigs->catalogue.suitGroups, options);
+    return buildHumanFigure(rig, entry->name, rigs->catalogue.suitGroups, options, type);
+}
+
+void registerHumanFigures(const std::function<void(const std::string& path, TemplateMaker make)>& add) {
+    const HumanFigureCatalogue* catalogue = humanFigureCatalogue();
+    if (!catalogue) return;
+    for (const HumanFigureType& entry : catalogue->types) {
+        for (const HumanFigurePath& path : humanFigurePaths(entry.type)) {
+            const int type = entry.type;
+            const bool dressed = path.dressed;
+            add(path.path, [type, dressed] { return buildHumanFigure(type, {dressed, false}); });
+        }
+    }
 }
 
 plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::string& name,
-                                             const std::set<std::string>& suitGroups, HumanFigureOptions options) {
+                                             const std::set<std::string>& suitGroups, HumanFigureOptions options,
+                                             int modelID) {
     if (rig.bones.empty() || !rig.bones.front().hasPoseJoint) return nullptr;
     plat::TemplateBuilder builder(name);
     const Ref<Node> root = builder.root();
@@ -240,6 +257,8 @@ plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::st
     const BuiltSkeleton skeleton = buildSkeleton(rig, root);
     const MannequinMeshes meshes = buildMannequinMeshes(rig, options.dressed ? suitGroups : std::set<std::string>{});
 
+    figure.modelID = modelID;
+    figure.EquipedDressID = options.dressed ? 1 : 0;
     figure.RootHip = skeleton.poseJoints.front();
     figure.bPresetModel = options.preset;
     figure.myBodyMaterial = looks().skin;

@@ -9,13 +9,19 @@
 //   auto figure = plat::instantiate(tmpl);
 //
 // Each type is reachable by the resource paths of humanFigurePaths(); registerHumanFigures()
-// hands them to the content library so that the first load of a path builds its template.
+// hands each path with its builder to the content library, so that the first load of a path
+// builds its template:
+//
+//   content::registerHumanFigures([](const std::string& path, content::TemplateMaker make) {
+//       plat::content::registerBuilder<plat::Template>(path, std::move(make));
+//   });
 #pragma once
 
 #include "content/rig_description.h"
 #include "platform/handle.h"
 #include "platform/scene.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -65,6 +71,12 @@ struct HumanFigureOptions {
 plat::Asset<plat::Template> buildHumanFigure(int type, HumanFigureOptions options = {});
 // The same from an explicit layout (tests build small rigs).
 plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::string& name,
-                                             const std::set<std::string>& suitGroups, HumanFigureOptions options);
+                                             const std::set<std::string>& suitGroups, HumanFigureOptions options,
+                                             int modelID = 0);
+
+using TemplateMaker = std::function<plat::Asset<plat::Template>()>;
+
+// Calls `add` once per resource path of every figure type, with the builder of that variant.
+void registerHumanFigures(const std::function<void(const std::string& path, TemplateMaker make)>& add);
 
 }  // namespace content

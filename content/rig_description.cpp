@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include "platform/log.h"
 #include <functional>
 
 namespace content {
@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-void reportBadRig(const std::string& what) { std::fprintf(stderr, "Rig description: %s\n", what.c_str()); }
+void reportBadRig(const std::string& what) { plat::log::error("Content", "rig description: " + what); }
 
 float number(const Json& j, const char* key, float fallback) {
     auto it = j.find(key);
@@ -99,8 +99,9 @@ public:
         auto children = node.find("children");
         if (children != node.end()) {
             if (!children->is_array()) return fail("children of " + p.bone.name + " are not a list");
+            const std::string group = p.bone.group;  // pending_ grows below: no references into it
             for (const Json& child : *children) {
-                if (!readWithTwin(child, index, pending_[index].bone.group, mirror)) return false;
+                if (!readWithTwin(child, index, group, mirror)) return false;
             }
         }
         return true;

@@ -6,7 +6,7 @@
 // From then on it answers lookups, selection, locks, the lowest point, and captures and applies
 // poses (FillModelData / CopyModelInfo), mirrors (SetMirrorPose) and resets (SetDefaultPose).
 //
-//   auto figure = plat::instantiate(plat::content::load<plat::Template>("NudeModelEye/prefab_Model_Male_Standard"));
+//   auto figure = plat::instantiate(content::buildHumanFigure(0, {false}));  // or by resource path
 //   auto* rig = figure->component<gestoModelController>();
 //   rig->SetID(0, 1, 0);
 //   rig->SetSelectJoint(rig->GetJointArry(rig->GetJointAtName("Rot_LeftArm").get()));
@@ -20,6 +20,7 @@
 #pragma once
 
 #include "common/gesto_model_save_data.h"
+#include "common/save_slot_data_model_info.h"
 #include "figures/gesto_highlight_controller.h"
 #include "figures/gesto_model_eye_controller.h"
 #include "figures/gesto_model_fore_arm_controller.h"
@@ -207,7 +208,8 @@ public:
     float GetLowestParts();
     void CalculateAnim();
 
-    // Hands: hand-pose indices and finger joints edited one by one.
+    // Hands: hand-pose indices and finger joints edited one by one (gesto_model_controller_hands.cpp).
+    // The hand-pose presets only record their index until the family's presets arrive.
     void SetHandPresetLeft(int index);
     void SetHandPresetRight(int index);
     // Side 0 left, otherwise right. The right hand reads entries 15..29 when isTotalList is set.
@@ -218,6 +220,8 @@ public:
     void FillModelData(gestoModelSaveData& out) const;
     void FillPresetData(gestoModelSaveData& out) const;
     void CopyModelInfo(const gestoModelSaveData& record, bool acceptPosition);
+    // From a project file's record; leaves uniqueID as it is and also takes the figure's scale.
+    void CopyModelInfo_Version2(const SaveSlotData_ModelInfo& record, bool acceptPosition);
     void CopyModelInfo(const gestoModelController& source, bool acceptPositionY, bool bAcceptHeadProp,
                        bool isAttacedProps);
     void CopyModelPreset(const RenewalGestoPresetController& preset, bool bAcceptHeadProp, bool isAttachedProps);
@@ -240,6 +244,7 @@ private:
     void StripPresetCopy();
     void RecordPresetHandProps();
     void ShowHighlightsOf(int jointIndex);
+    void ApplyRecord(const gestoModelSaveData& record, bool acceptPosition);
 
     plat::Node* JointAt(int index) const;
     plat::Node* SubJointAt(int index) const;

@@ -50,6 +50,52 @@ void setScale(plat::Node* node, const plat::Vec3& scale) {
 
 plat::Vec3 scaleOf(const plat::Node* node) { return node ? node->localScale() : plat::Vec3(1.0f); }
 
+// The project file's record in the shape the figure applies.
+gestoModelSaveData slotRecord(const SaveSlotData_ModelInfo& slot) {
+    gestoModelSaveData r;
+    r.myJointList = slot.listJoint;
+    r.mySubJoints = slot.listSubJoint;
+    r.myPosition = slot.position;
+    r.myRotation = slot.rotation;
+    r.leftHandIndex = slot.LeftHandPose;
+    r.rightHandIndex = slot.RightHandPose;
+    r.hairType = slot.hairType;
+    r.faceAcceType = slot.faceAcce;
+    r.hairAcceType = slot.hairAcce;
+    r.EquipLeftHandPropCategory = slot.propLeftHand_Category;
+    r.EquipLeftHandPropIndex = slot.propLeftHand_Index;
+    r.LeftHandProp_LocalPos = slot.propLeftHand_Position;
+    r.LeftHandProp_LocalScale = slot.propLeftHand_Scale;
+    r.LeftHandProp_LocalRot = slot.propLeftHand_Rot;
+    r.EquipRightHandPropCategory = slot.propRightHand_Category;
+    r.EquipRightHandPropIndex = slot.propRightHand_Index;
+    r.RightHandProp_LocalPos = slot.propRightHand_Position;
+    r.RightHandProp_LocalScale = slot.propRightHand_Scale;
+    r.RightHandProp_LocalRot = slot.propRightHand_Rot;
+    r.scaleLeftHand = slot.jointScale_LeftHand;
+    r.scaleRightHand = slot.jointScale_RightHand;
+    r.scaleHead = slot.jointScale_Head;
+    r.LeftHandProp_Material = slot.colorIndex_LeftHand;
+    r.RightHandProp_Material = slot.colorIndex_RightHand;
+    r.materialIndex_Hair = slot.colorIndex_Hair;
+    r.Glasses_Material = slot.colorIndex_FaceAcce;
+    r.hairAcceMaterial = slot.colorIndex_HairAcce;
+    r.materialIndex = slot.colorIndex_Body;
+    r.LeftEye_Direction = slot.EyeDirectionLeft;
+    r.LeftEye_Material = slot.colorIndex_LeftEye;
+    r.RightEye_Direction = slot.EyeDirectionRight;
+    r.RightEye_Material = slot.colorIndex_RightEye;
+    r.scaleLeftFoot = slot.jointScale_LeftFoot.x;
+    r.scaleRightFoot = slot.jointScale_RightFoot.x;
+    r.shoeIndex = slot.propShoes_Index;
+    r.shoeMaterial = slot.colorIndex_Shoes;
+    r.isEditedLeftHand = slot.isEditedFingerLeft;
+    r.isEditedRightHand = slot.isEditedFingerRight;
+    r.EditedLeftFingerList = slot.leftFingers;
+    r.EditedRightFingerList = slot.rightFingers;
+    return r;
+}
+
 }  // namespace
 
 void gestoModelController::FillModelData(gestoModelSaveData& out) const {
@@ -142,6 +188,18 @@ void gestoModelController::FillPresetData(gestoModelSaveData& out) const {
 
 void gestoModelController::CopyModelInfo(const gestoModelSaveData& record, bool acceptPosition) {
     uniqueID = record._uniqueID;
+    ApplyRecord(record, acceptPosition);
+    RefreshHighlightMesh();
+}
+
+void gestoModelController::CopyModelInfo_Version2(const SaveSlotData_ModelInfo& record, bool acceptPosition) {
+    ApplyRecord(slotRecord(record), acceptPosition);
+    materialIndex_Hair = record.colorIndex_Hair;
+    node().setLocalScale(record.scale);
+    RefreshHighlightMesh();
+}
+
+void gestoModelController::ApplyRecord(const gestoModelSaveData& record, bool acceptPosition) {
     applyEulers(myJointsList, record.myJointList);
     applyEulers(mySubJointList, record.mySubJoints);
     if (acceptPosition) {
@@ -159,7 +217,6 @@ void gestoModelController::CopyModelInfo(const gestoModelSaveData& record, bool 
     SetFootScale(1, record.scaleRightFoot);
     if (record.isEditedLeftHand) SetCustomFinger(0, record.EditedLeftFingerList);
     if (record.isEditedRightHand) SetCustomFinger(1, record.EditedRightFingerList);
-    RefreshHighlightMesh();
 }
 
 void gestoModelController::CopyModelInfo(const gestoModelController& source, bool acceptPositionY, bool bAcceptHeadProp,

@@ -145,8 +145,12 @@ Mat4 lightViewProjection(const LightItem& light, const CameraView& cam, float di
         m[i][1] = u[i] / radius;
         m[i][2] = f[i] / depth;
     }
-    m[3][0] = -dot(r, centre) / radius;
-    m[3][1] = -dot(u, centre) / radius;
+    // The centre moves in whole shadow texels so edges do not crawl while the camera orbits.
+    const float texel = 2.0f * radius / kShadowMapSize;
+    const float cx = std::floor(dot(r, centre) / texel) * texel;
+    const float cy = std::floor(dot(u, centre) / texel) * texel;
+    m[3][0] = -cx / radius;
+    m[3][1] = -cy / radius;
     m[3][2] = -dot(f, centre) / depth;
     return m;
 }
@@ -209,6 +213,7 @@ bool GlRenderer::Impl::init() {
     glUseProgram(meshProgram);
     glUniform1i(loc("uShadowMap"), 1);
     glUniform1i(loc("uMainTex"), 0);
+    glUniform1i(loc("uSplat"), 2);
 
     glGenBuffers(1, &bonesUbo);
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &uboAlign);
@@ -416,6 +421,14 @@ void GlRenderer::Impl::setMaterial(const Material& m) {
     glUniform1i(loc("uHasMainTex"), tex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? upload(tex) : whiteTexture);
+    for (const auto& [name, uniform] : {std::pair{"_Color2", "uColor2"}, {"_Color3", "uColor3"}, {"_Color4", "uColor4"}}) {
+        const Color k = m.color(name);
+        glUniform4f(loc(uniform), k.r, k.g, k.b, k.a);
+    }
+    const Asset<Texture> splat = m.texture("_ColorSplat");
+    glUniform1i(loc("uHasSplat"), splat ? 1 : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, splat ? upload(splat) : whiteTexture);
 }
 
 void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass) {

@@ -57,6 +57,11 @@ uniform vec3 uSpecColor;
 uniform float uShininess;
 uniform bool uHasMainTex;
 uniform sampler2D uMainTex;
+uniform bool uHasSplat;
+uniform sampler2D uSplat;
+uniform vec4 uColor2;
+uniform vec4 uColor3;
+uniform vec4 uColor4;
 uniform float uMainTexGray;
 uniform bool uFog;
 uniform vec2 uFogRange;
@@ -82,6 +87,11 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 base = uColor.rgb;
+    if (uHasSplat) {
+        // Red, green and blue of the splat map paint _Color2, _Color3 and _Color4 over _Color.
+        vec3 w = texture(uSplat, vUv).rgb;
+        base = base * max(1.0 - w.r - w.g - w.b, 0.0) + uColor2.rgb * w.r + uColor3.rgb * w.g + uColor4.rgb * w.b;
+    }
     if (uHasMainTex) {
         vec3 t = texture(uMainTex, vUv).rgb;
         base *= mix(t, vec3(dot(t, vec3(0.299, 0.587, 0.114))), uMainTexGray);

@@ -1,4 +1,5 @@
 #include "content/data_files.h"
+#include "content/human_figures.h"
 #include "content/mannequin_mesh.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,17 @@ TEST(MannequinSkeleton, RejectsMalformedDescriptions) {
     };
     for (const char* text : cases) EXPECT_FALSE(parseSkeleton(text)) << text;
     EXPECT_FALSE(parseFamilies(R"({"families": 4})"));
+    const char* catalogues[] = {
+        "{",
+        R"({"types": {}})",
+        R"({"types": [{"type": 0, "family": 0}]})",
+        R"({"types": [{"type": "0", "family": 0, "name": "A"}]})",
+    };
+    for (const char* text : catalogues) EXPECT_FALSE(parseHumanFigureCatalogue(text)) << text;
+    const auto ok = parseHumanFigureCatalogue(R"({"types": [{"type": 3, "family": 1, "name": "A", "undressed": true}]})");
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(ok->find(3)->undressed);
+    EXPECT_EQ(ok->find(4), nullptr);
 }
 
 TEST(MannequinMesh, EveryFamilyStandsOnTheGroundWithinTheTriangleBudget) {

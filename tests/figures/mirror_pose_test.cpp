@@ -63,6 +63,11 @@ TEST_F(MirrorPoseTest, MirroringTwiceRestoresEverything) {
 
     rig.SetMirrorPose();
     const Snapshot once = snapshot(rig);
+    // Fingers change hands, reflected: M(x, y, z, w) = (-x, y, z, -w).
+    for (int i = 0; i < 15; ++i) {
+        const plat::Quat l = before.fingers[i];
+        EXPECT_TRUE(plat::sameRotation(once.fingers[15 + i], plat::quatXYZW(-l.x, l.y, l.z, -l.w))) << i;
+    }
     EXPECT_FLOAT_EQ(rig.GetFootScale(0), 1.4f);
     EXPECT_FLOAT_EQ(rig.GetFootScale(1), 1.0f);
     EXPECT_EQ(once.rightPose, 2);

@@ -45,6 +45,7 @@ TEST_F(PoseTransferTest, FillAndApplyRestoresTheFigure) {
     gestoModelController& rig = make(1);
     rig.SetID(1, 7, 0);
     strikePose(rig);
+    rig.SetJointLock(rig.GetJointArry(&joint(rig, "Rot_RightArm")), true);
     const auto joints = rotations(rig.myJointsList);
     const auto twists = rotations(rig.mySubJointList);
     const auto fingers = rotations(rig.myFingerList);
@@ -86,6 +87,36 @@ TEST_F(PoseTransferTest, FillAndApplyRestoresTheFigure) {
     EXPECT_TRUE(plat::sameVector(rig.myHeadController->node().localScale(), Vec3(0.9f)));
     EXPECT_TRUE(rig.bEdited_LeftHand);
     EXPECT_FALSE(rig.bEdited_RightHand);
+    // Locks belong to the figure, not to the record: they survive the round trip.
+    EXPECT_TRUE(rig.isJointLock(&joint(rig, "Rot_RightArm")));
+    EXPECT_TRUE(rig.mySubJointLockInfo[rig.GetSubJointIndex("Rot_RightArmTwist")]);
+}
+
+TEST_F(PoseTransferTest, ProjectFileRecordKeepsTheIdAndTakesTheScale) {
+    gestoModelController& rig = make(2);
+    rig.uniqueID = 12;
+    SaveSlotData_ModelInfo slot;
+    slot.uniqueID = 99;
+    slot.listJoint.assign(rig.myJointsList.size(), Vec3(0.0f, 20.0f, 0.0f));
+    slot.listSubJoint = {Vec3(5.0f, 0.0f, 0.0f)};
+    slot.position = {1.0f, 2.0f, 3.0f};
+    slot.scale = Vec3(1.5f);
+    slot.jointScale_RightFoot = {1.2f, 9.0f, 9.0f};
+    slot.RightHandPose = 4;
+    slot.colorIndex_Hair = 3;
+    slot.isEditedFingerRight = true;
+    slot.rightFingers.assign(15, Vec3(0.0f, 0.0f, 25.0f));
+    rig.CopyModelInfo_Version2(slot, false);
+    EXPECT_EQ(rig.uniqueID, 12);
+    EXPECT_NEAR(rig.myJointsList.back()->localEuler().y, 20.0f, 1e-3f);
+    EXPECT_NEAR(rig.mySubJointList[0]->localEuler().x, 5.0f, 1e-3f);
+    EXPECT_TRUE(plat::sameVector(rig.node().worldPosition(), Vec3(0.0f)));  // position not accepted
+    EXPECT_TRUE(plat::sameVector(rig.node().localScale(), Vec3(1.5f)));
+    EXPECT_FLOAT_EQ(rig.GetFootScale(1), 1.2f);
+    EXPECT_EQ(rig.curRightHandPose, 4);
+    EXPECT_EQ(rig.materialIndex_Hair, 3);
+    EXPECT_TRUE(rig.bEdited_RightHand);
+    EXPECT_NEAR(rig.myFingerList[29]->localEuler().z, 25.0f, 1e-3f);
 }
 
 TEST_F(PoseTransferTest, RecordsOfAnyLengthAreBounded) {

@@ -1,6 +1,7 @@
 #include "figure_fixture.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -108,6 +109,22 @@ TEST_F(DiscoveryTest, ShippedFigureFindsItsJoints) {
     }
 }
 
+TEST_F(DiscoveryTest, CopyOfALiveFigureDiscoversAfresh) {
+    gestoModelController& original = make(10);
+    EXPECT_EQ(original.modelID, 10);
+    original.SetJointLock(3, true);
+    gestoModelController& copy = adopt(plat::instantiate(original.nodeRef()));
+    EXPECT_EQ(copy.myJointsList.size(), original.myJointsList.size());
+    EXPECT_EQ(copy.myFingerList.size(), 30u);
+    EXPECT_EQ(copy.mySubJointList.size(), 6u);
+    EXPECT_EQ(copy.HighlightArrys.size(), original.HighlightArrys.size());
+    EXPECT_TRUE(copy.node().isAncestorOf(*copy.myJointsList.back().get()));
+    EXPECT_TRUE(copy.node().isAncestorOf(copy.HighlightArrys.back()->node()));
+    EXPECT_FALSE(copy.isJointLock(3));
+    for (const auto& part : copy.HighlightArrys)
+        EXPECT_EQ(part->node().parent(), copy.myJointsList[part->myPartsIndex].get());
+}
+
 TEST_F(DiscoveryTest, EveryFigureTypeAndVariantBuilds) {
     for (int type = 0; type <= 32; ++type) {
         const auto paths = content::humanFigurePaths(type);
@@ -126,6 +143,21 @@ TEST_F(DiscoveryTest, EveryFigureTypeAndVariantBuilds) {
     EXPECT_FALSE(content::buildHumanFigure(-1));
 }
 
+TEST_F(DiscoveryTest, EveryPathIsRegisteredWithItsVariant) {
+    std::map<std::string, content::TemplateMaker> registered;
+    content::registerHumanFigures([&](const std::string& path, content::TemplateMaker make) {
+        EXPECT_TRUE(registered.emplace(path, std::move(make)).second) << "twice: " << path;
+    });
+    EXPECT_EQ(registered.size(), 13u * 2 + 5 + 15);
+    const auto undressed = registered.at("NudeModelEye/prefab_Model_Tiny_Girl")();
+    const auto dressed = registered.at("RashGaurdModelEye/prefab_Model_Tiny_Girl")();
+    ASSERT_TRUE(undressed && dressed);
+    EXPECT_EQ(undressed->name(), "prefab_Model_Tiny_Girl");
+    EXPECT_FALSE(undressed->root().findChild("Suit"));
+    EXPECT_TRUE(dressed->root().findChild("Suit"));
+    EXPECT_TRUE(registered.count("assetbundleresources/Skeleton/prefab_Skeleton_Male_Superhero"));
+}
+
 TEST_F(DiscoveryTest, PresetFigureCarriesItsListsAndStripsItself) {
     gestoModelController& rig = make(1, {true, true});
     ASSERT_FALSE(rig.myJointsList.empty());
@@ -135,6 +167,8 @@ TEST_F(DiscoveryTest, PresetFigureCarriesItsListsAndStripsItself) {
     EXPECT_TRUE(rig.node().isAncestorOf(*rig.myJointsList.back().get()));
     EXPECT_FALSE(rig.RootHip->ownActive());
     EXPECT_TRUE(rig.HighlightArrys.empty());
+    for (auto* part : rig.node().componentsInSubtree<GestoHighlightController>(plat::Include::All))
+        EXPECT_FALSE(part->node().activeInTree()) << part->node().name();
     EXPECT_TRUE(rig.bFinishedParseHand);
     EXPECT_EQ(rig.posePreset_LeftHandPropIndex, 0);
 }

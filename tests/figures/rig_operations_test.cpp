@@ -8,6 +8,7 @@
 namespace {
 
 using plat::Node;
+using plat::Ref;
 using plat::Vec3;
 
 using RigOperationsTest = FigureTest;
@@ -205,6 +206,27 @@ TEST_F(RigOperationsTest, CalculateAnimMovesTheAnimatedPoseIntoThePoseJoints) {
     EXPECT_TRUE(plat::sameRotation(bone->localRotation(), plat::identityQuat()));
     EXPECT_TRUE(plat::sameVector(rig.RootHip->localPosition(), rig.realHipPosition));
     EXPECT_LT(plat::length(hand.worldPosition() - handBefore), 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RigOperationsTest, HighlightPartWithoutColliderOrRendererIsHarmless) {
+    Ref<Node> bare = Node::create("highlight_Bare");
+    auto& part = bare->attach<GestoHighlightController>();
+    part.RefreshColliderMesh();
+    part.ShowHighlightMesh(true);
+    EXPECT_FALSE(part.myMesh);
+
+    // The part's own renderer, taken at creation when the template left the field empty.
+    Ref<Node> drawn = Node::create("highlight_Drawn");
+    auto& renderer = drawn->attach<plat::SkinnedRenderer>();
+    auto& own = drawn->attach<GestoHighlightController>();
+    EXPECT_EQ(own.myMesh.get(), &renderer);
+    own.RefreshColliderMesh();
+    own.ShowHighlightMesh(false);
+    EXPECT_FALSE(renderer.enabled());
 }
 
 }  // namespace

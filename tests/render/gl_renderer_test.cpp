@@ -178,3 +178,19 @@ TEST_F(GlTest, TextureRowZeroIsDrawnAtTheBottom) {
     out = draw(f);
     EXPECT_GT(out.pixel(128, 160).g, out.pixel(128, 160).b);
 }
+
+TEST_F(GlTest, ColorSplatPaintsTheSecondColourWhereItsRedChannelIs) {
+    // Bottom half painted; eight rows keep the sampled rows clear of the wrap-around blend.
+    Image splat(2, 8, PixelFormat::Rgb24);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 2; ++x) splat.setPixel(x, y, y < 4 ? Color{1, 0, 0, 1} : Color{0, 0, 0, 1});
+    auto mat = flat({0.8f, 0.8f, 0.8f, 1});
+    mat->set("_ColorSplat", Texture::fromImage(splat));
+    mat->set("_Color2", Color{0, 0.8f, 0, 1});
+    RenderFrame f = baseFrame();
+    f.items.push_back(item(box(Vec3(1.0f)), {0, 0, 0}, mat));
+    const Image out = draw(f);
+    const Color top = out.pixel(128, 165), bottom = out.pixel(128, 91);
+    EXPECT_NEAR(top.r, top.g, 0.05f);            // plain grey
+    EXPECT_GT(bottom.g, bottom.r + 0.2f);        // painted green
+}
