@@ -84,11 +84,10 @@ Vec2 pointerPosition(bool& down, bool& up, bool& isTouch) {
     return input::pointer();
 }
 
-PointerEvent eventFor(Widget& w, Vec2 screenPx, Vec2 last, Widget* under) {
+PointerEvent eventFor(Widget& w, Vec2 screenPx, Widget* under) {
     PointerEvent e;
     const Canvas* c = w.canvas();
     e.position = c ? c->screenToUi(screenPx) : screenPx;
-    e.delta = e.position - last;
     e.over = under == &w;
     return e;
 }
@@ -188,30 +187,30 @@ Ref<Widget> hoveredWidget() { return toolkit().pointer.hovered; }
 
 void processInput() {
     Toolkit& t = toolkit();
-    PointerState& s = t.pointer;
     if (!t.cameraOn) return;
+    PointerState& s = t.pointer;
     bool down = false, up = false, isTouch = false;
     const Vec2 px = pointerPosition(down, up, isTouch);
     Widget* under = widgetAt(px);
-    s.hovered = isTouch ? Ref<Widget>{} : (under ? refOf(*under) : Ref<Widget>{});
+    s.hovered = under && !isTouch ? refOf(*under) : Ref<Widget>{};
     if (down && !s.pressed && under) {
         s.pressed = refOf(*under);
-        const PointerEvent e = eventFor(*under, px, Vec2(0.0f), under);
+        const PointerEvent e = eventFor(*under, px, under);
         s.last = e.position;
-        PointerEvent first = e;
-        first.delta = Vec2(0.0f);
-        under->onPointerDown(first);
+        under->onPointerDown(e);
     }
-    if (Widget* w = s.pressed.get()) {
-        const PointerEvent e = eventFor(*w, px, s.last, under);
-        if (e.delta != Vec2(0.0f)) w->onPointerDrag(e);
-        s.last = e.position;
-        if (up) {
-            s.pressed = {};
-            w->onPointerUp(e);
-        }
-    } else if (up) {
+    Widget* w = s.pressed.get();
+    if (!w) {
         s.pressed = {};
+        return;
+    }
+    PointerEvent e = eventFor(*w, px, under);
+    e.delta = e.position - s.last;
+    s.last = e.position;
+    if (e.delta != Vec2(0.0f)) w->onPointerDrag(e);
+    if (up) {
+        s.pressed = {};
+        w->onPointerUp(e);
     }
 }
 

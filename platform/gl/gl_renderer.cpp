@@ -1,6 +1,7 @@
 #include "platform/gl/gl_renderer.h"
 
 #include "platform/gl/gl_shaders.h"
+#include "platform/gl/gl_debug_overlay.h"
 #include "platform/gl/gl_ui_pass.h"
 #include "platform/log.h"
 
@@ -186,6 +187,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unique_ptr<GlUiPass> ui;  // the UI camera, drawn over the finished 3D image
+    std::unique_ptr<GlDebugOverlay> debug;  // on top of everything (none when it cannot start)
 
     bool init();
     void release();
@@ -207,6 +209,7 @@ bool GlRenderer::Impl::init() {
     gradientProgram = link(kScreenVertex, kGradientFragment);
     fishEyeProgram = link(kScreenVertex, kFishEyeFragment);
     ui = GlUiPass::create();
+    debug = GlDebugOverlay::create();
     if (!meshProgram || !shadowProgram || !gradientProgram || !fishEyeProgram || !ui) return false;
     meshU.find(meshProgram);
     shadowU.find(shadowProgram);
@@ -249,6 +252,7 @@ bool GlRenderer::Impl::init() {
 }
 
 void GlRenderer::Impl::release() {
+    debug.reset();
     ui.reset();
     for (auto& [key, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
@@ -577,6 +581,7 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, d.final().fbo);
     d.ui->draw(ui::buildDrawList(), size);
+    if (d.debug) d.debug->draw(size);
 }
 
 Image GlRenderer::readPixels(RectI rect, PixelFormat format) const {
