@@ -131,8 +131,9 @@ void build() {
     const ui::Handlers handlers{{"OnClickAddFigure", [] {
                                      if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->AddDefaultFigure();
                                  }}};
-    const ui::Layout ui = ui::Layout::load(::content::dataFolder() + "/" + layout->ui, handlers, options);
-    bindInterface(m, ui);
+    const std::optional<std::string> uiText = ::content::readDataFile(layout->ui);
+    if (!uiText) return;
+    bindInterface(m, ui::Layout::fromText(*uiText, layout->ui, handlers, options));
 }
 
 }  // namespace
