@@ -13,24 +13,6 @@ enum class ModelCategory {
     eFolders = 100,
 };
 
-// Content-pack numbers; packs 0, 4, 5, 6 and 10 ship with the app.
-enum class DLCAssetIndex {
-    eNone = -1,
-    eHumanAnimation = 0,
-    eDragonPack = 1,
-    eHorsePack = 2,
-    eVehiclePack1 = 3,
-    eFantasyPack = 4,
-    eCostumeModels1 = 5,
-    eCollaboration1 = 6,
-    eArmorPack1 = 7,
-    eDinoPack = 8,
-    eCarPack1 = 9,
-    eSkeleton = 10,
-    eAsianWeapon = 11,
-};
-inline constexpr int kDLCAssetCount = 12;
-
 // What runs once a pack download has finished.
 enum class ReserveAfterDownloadState {
     eNone = -1,

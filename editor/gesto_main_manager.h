@@ -10,11 +10,19 @@
 // create (new and replaced figures) and touch (picking and selection).
 #pragma once
 
+#include "common/dino_pose_data.h"
+#include "common/dragon_pose_data.h"
 #include "common/gesto_kinds.h"
 #include "common/gesto_model_save_data.h"
 #include "common/gesto_option_data.h"
+#include "common/horse_pose_data.h"
+#include "figures/gesto_dino_controller.h"
+#include "figures/gesto_dragon_controller.h"
 #include "figures/gesto_highlight_controller.h"
+#include "figures/gesto_horse_controller.h"
 #include "figures/gesto_model_controller.h"
+#include "figures/gesto_prop_controller.h"
+#include "figures/gesto_vehicle_controller.h"
 #include "platform/app.h"
 #include "platform/atlas.h"
 #include "platform/content.h"
@@ -51,8 +59,14 @@ public:
     // Edit history.
     int curHistoryCursor = -1;
 
-    // Selection.
+    // Selection: at most one of the object selections is set; the hand prop goes with its figure.
     plat::Ref<gestoModelController> curSelectedModel;
+    plat::Ref<gestoPropController> curSelectedProp;
+    plat::Ref<gestoHorseController> curSelectedHorse;
+    plat::Ref<GestoDragonController> curSelectedDragon;
+    plat::Ref<GestoVehicleController> curSelectedVehicle;
+    plat::Ref<GestoDinoController> curSelectedDino;
+    plat::Ref<gestoPropController> curSelectedHandProp;
     int curSelectedHandSide = -1;
     bool isFingerEditMode = false;
     int curSelectedDragonFootType = 0;
@@ -63,6 +77,11 @@ public:
 
     // Scene objects and their unique-id seeds.
     std::vector<plat::Ref<gestoModelController>> myLoadedModelList;
+    std::vector<plat::Ref<gestoPropController>> myLoadedPropList;
+    std::vector<plat::Ref<gestoHorseController>> myLoadedHorseList;
+    std::vector<plat::Ref<GestoDragonController>> myLoadedDragonList;
+    std::vector<plat::Ref<GestoVehicleController>> myLoadedVehicleList;
+    std::vector<plat::Ref<GestoDinoController>> myLoadedDinoList;
     int UniqueSeed = 0;
     int curUniqueSeed_Prop = 0;
     int curUniqueSeed_Horse = 0;
@@ -151,8 +170,9 @@ public:
     int texH = 170;
 
     // Content packs, one slot per pack number; empty while the pack is not loaded.
-    std::vector<std::shared_ptr<plat::ContentBundle>> myDownloadedBundle;
-    DLCAssetIndex reservedAction = DLCAssetIndex::eHumanAnimation;
+    static constexpr int kPackCount = 12;
+    std::vector<std::optional<plat::ContentBundle>> myDownloadedBundle;
+    int reservedAction = 0;
     ReserveAfterDownloadState reservedAction_Sub = static_cast<ReserveAfterDownloadState>(0);
     std::vector<int> reservedDownloadQueue;
     int reservedDownloadCursor = 0;
@@ -161,7 +181,13 @@ public:
 
     // Preset and appearance buffers.
     gestoModelSaveData currentModelDataBuffer;
+    HorsePoseData currentHorseDataBuffer;
+    DragonPoseData currentDragonDataBuffer;
+    DinoPoseData currentDinoDataBuffer;
     gestoModelSaveData _prevAnimData;
+    HorsePoseData _prevAnimDataHorse;
+    DragonPoseData _prevAnimDataDragon;
+    DinoPoseData _prevAnimDataDino;
     bool bPrevBackupAnimation = false;
     int prevHandIndex = 0;
     int prevHandPropIndex = 0;
@@ -224,17 +250,31 @@ public:
 
     // Registry (main_manager_registry.cpp).
     plat::Ref<gestoModelController> GetModelController(int _uniqueID) const;
+    plat::Ref<gestoPropController> GetPropController(int _uniqueID) const;
+    plat::Ref<gestoHorseController> GetHorseController(int _uniqueID) const;
+    plat::Ref<GestoDragonController> GetDragonController(int _uniqueID) const;
+    plat::Ref<GestoVehicleController> GetVehicleController(int _uniqueID) const;
+    plat::Ref<GestoDinoController> GetDinoController(int _uniqueID) const;
     int GetModelType(int _uniqueID) const;
+    // -1 counts the loaded objects of the kind.
     bool isLimitLoadModel(int _count) const;
+    bool isLimitPropCount(int _count) const;
+    bool isLimitHorseCount(int _count) const;
+    bool isLimitDragonCount(int _count) const;
+    bool isLimitVehicleCount(int _count) const;
+    bool isLimitDinoCount(int _count) const;
+    static bool isLimitFolderCount(int _count);
     static int GetModelNameIndex(int _type);
     static int GetBaseModelIconID(int _modelType);
     static int GetBaseModelIndex(int _curModelIndex);
     static int GetModelStartPoseIndex(int _type);
-    // The content pack a model type's template needs, eNone for the types that ship with the app.
-    static DLCAssetIndex GetModelPack(int _type);
+    // The content pack a model type's template needs, -1 for the types that ship with the app.
+    static int GetModelPack(int _type);
     plat::Ref<plat::Node> GetModelHairAcceTransformInfo(int _type) const;
     static int GetHorseNameIndex(int _modelType);
     static int GetDragonNameIndex(int _modelType);
+    int GetVehicleNameIndex(int _uniqueID) const;
+    int GetDinoNameIndex(int _uniqueID) const;
     plat::Asset<plat::Material> GetModelMaterial(int _index) const;
     plat::Asset<plat::Material> GetEyeMaterial(int _index) const;
     plat::Asset<plat::Material> GetPropMaterial(int _index) const;
@@ -242,9 +282,14 @@ public:
     int GetFolderIndex(int category, int uniqueID) const;
     // After a load: each seed is raised above the largest id of its kind.
     void RaiseUniqueSeedsAboveLoaded();
-    // Takes a figure out of the scene: its list, the selection and the touch record forget it,
-    // then it is destroyed. Every removal goes through here.
-    void RemoveModel(plat::Ref<gestoModelController> model);
+    // Take an object out of the scene: its list, the selections and the touch record forget it,
+    // and it is destroyed. Every removal goes through these.
+    void RemoveSceneObject(plat::Ref<gestoModelController> model);
+    void RemoveSceneObject(plat::Ref<gestoPropController> prop);
+    void RemoveSceneObject(plat::Ref<gestoHorseController> horse);
+    void RemoveSceneObject(plat::Ref<GestoDragonController> dragon);
+    void RemoveSceneObject(plat::Ref<GestoVehicleController> vehicle);
+    void RemoveSceneObject(plat::Ref<GestoDinoController> dino);
 
     // Creation and replacement (main_manager_create.cpp).
     plat::Ref<plat::Node> LoadNewModel(int _modelIndex, bool _bForceUnique, int _uniqueID, int _startPose, int _dressID);
@@ -255,6 +300,11 @@ public:
     bool ChangeModel_Undo(int _uniqueID, int newModelID, int _hair, int _glasses, int _hairAcce);
     // True when the figure was replaced; the caller records the change only then.
     bool ChangeDress(int _UniqueID, int _dressID);
+    plat::Ref<plat::Node> LoadNewProp(int _propCategory, int _propIndex, bool _bForceUniqueID, int _uniqueID);
+    plat::Ref<plat::Node> LoadNewHorse(int _horseID, bool _equipArmor, bool _bForceUniqueID, int _uniqueID);
+    plat::Ref<plat::Node> LoadNewDragon(int _dragonID, bool _bForceUniqueID, int _uniqueID);
+    plat::Ref<plat::Node> LoadNewDino(int _dinoID, bool _bForceUniqueID, int _uniqueID);
+    plat::Ref<plat::Node> LoadNewVehicle(int _VehicleID, bool _bForceUniqueID, int _uniqueID);
 
     // Touch picking and selection (main_manager_touch.cpp).
     bool isTouchDown();
@@ -267,9 +317,20 @@ public:
     void updateTouchDown();
     void updateTouchUP_ModelControl();
     void setTouchUP_SelectModel(const GestoHighlightController& part);
+    void setTouchUP_SelectHorse(const GestoHighlightController& part);
+    void setTouchUP_SelectDragon(const GestoHighlightController& part);
+    void setTouchUP_SelectDino(const GestoHighlightController& part);
+    void setTouchUP_SelectVehicle(const GestoHighlightController& part);
+    void setTouchUP_SelectProp(gestoPropController& prop);
     void SetSelectModel(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody);
+    void SetSelectProp(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody);
+    void SetSelectHorse(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody);
+    void SetSelectDragon(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody);
+    void SetSelectVehicle(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody);
+    void SetSelectDino(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody);
     void DeselectAllObjects();
     void DeselectJoint();
+    void DeselectAllProp();
     void CloseWingEditMode();
     void OnClickHideAllUI();
 
@@ -278,7 +339,7 @@ private:
     enum class TouchSource { None, Touch, Mouse };
 
     std::optional<plat::RayHit> CastPickRay() const;
-    void DeselectAllIfNamed(const plat::Ref<gestoModelController>& model);
+    void ForgetTouchOf(TouchedModelType type, int uniqueID);
     plat::Ref<plat::Node> ReplaceModel(gestoModelController& old, int modelType, int dressID);
 
     TouchSource touchSource_ = TouchSource::None;

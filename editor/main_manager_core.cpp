@@ -15,7 +15,8 @@ Ref<gestoMainManager> gestoMainManager::instance;
 void gestoMainManager::onCreate() {
     myOptionData = gestoOptionData{};
     instance = refOf(this);
-    myDownloadedBundle.assign(kDLCAssetCount, nullptr);
+    myDownloadedBundle.clear();
+    myDownloadedBundle.resize(kPackCount);
 }
 
 void gestoMainManager::onStart() {

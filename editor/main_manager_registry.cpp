@@ -15,14 +15,15 @@ struct ModelTypeRow {
     int icon;
     int base;
     int startPose;
-    DLCAssetIndex pack;
+    int pack;
 };
 
-constexpr DLCAssetIndex kShipped = DLCAssetIndex::eNone;
-constexpr DLCAssetIndex kCostume = DLCAssetIndex::eCostumeModels1;
-constexpr DLCAssetIndex kCollabo = DLCAssetIndex::eCollaboration1;
-constexpr DLCAssetIndex kArmor = DLCAssetIndex::eArmorPack1;
-constexpr DLCAssetIndex kSkeleton = DLCAssetIndex::eSkeleton;
+// Content packs of the pack column; -1 for the types that ship with the app.
+constexpr int kShipped = -1;
+constexpr int kCostume = 5;
+constexpr int kCollabo = 6;
+constexpr int kArmor = 7;
+constexpr int kSkeleton = 10;
 
 constexpr std::array<ModelTypeRow, 32> kModelTypes{{
     {118, 1, 1, 1, kShipped}, {119, 2, 2, 2, kShipped}, {120, 3, 3, 3, kShipped}, {151, 4, 4, 4, kShipped},
@@ -41,6 +42,27 @@ const ModelTypeRow* modelRow(int type) {
     return type >= 1 && type <= static_cast<int>(kModelTypes.size()) ? &kModelTypes[type - 1] : nullptr;
 }
 
+template <class T>
+Ref<T> findById(const std::vector<Ref<T>>& list, int id) {
+    for (const Ref<T>& entry : list) {
+        if (entry && entry->uniqueID == id) return entry;
+    }
+    return {};
+}
+
+template <class T>
+bool atLimit(const std::vector<Ref<T>>& list, int count, int limit) {
+    return (count == -1 ? static_cast<int>(list.size()) : count) >= limit;
+}
+
+// Pre-incremented seeds (human figures) may equal the largest id; post-incremented ones must pass it.
+template <class T>
+void raiseSeed(const std::vector<Ref<T>>& list, int& seed, bool preIncrement) {
+    for (const Ref<T>& entry : list) {
+        if (entry) seed = std::max(seed, entry->uniqueID + (preIncrement ? 0 : 1));
+    }
+}
+
 Asset<Material> clampedEntry(const std::vector<Asset<Material>>& table, int index) {
     if (table.empty()) return nullptr;
     return table[std::clamp(index, 0, static_cast<int>(table.size()) - 1)];
@@ -49,10 +71,22 @@ Asset<Material> clampedEntry(const std::vector<Asset<Material>>& table, int inde
 }  // namespace
 
 Ref<gestoModelController> gestoMainManager::GetModelController(int _uniqueID) const {
-    for (const auto& model : myLoadedModelList) {
-        if (model && model->uniqueID == _uniqueID) return model;
-    }
-    return {};
+    return findById(myLoadedModelList, _uniqueID);
+}
+Ref<gestoPropController> gestoMainManager::GetPropController(int _uniqueID) const {
+    return findById(myLoadedPropList, _uniqueID);
+}
+Ref<gestoHorseController> gestoMainManager::GetHorseController(int _uniqueID) const {
+    return findById(myLoadedHorseList, _uniqueID);
+}
+Ref<GestoDragonController> gestoMainManager::GetDragonController(int _uniqueID) const {
+    return findById(myLoadedDragonList, _uniqueID);
+}
+Ref<GestoVehicleController> gestoMainManager::GetVehicleController(int _uniqueID) const {
+    return findById(myLoadedVehicleList, _uniqueID);
+}
+Ref<GestoDinoController> gestoMainManager::GetDinoController(int _uniqueID) const {
+    return findById(myLoadedDinoList, _uniqueID);
 }
 
 int gestoMainManager::GetModelType(int _uniqueID) const {
@@ -60,10 +94,15 @@ int gestoMainManager::GetModelType(int _uniqueID) const {
     return model ? model->modelID : -1;
 }
 
-bool gestoMainManager::isLimitLoadModel(int _count) const {
-    const int n = _count == -1 ? static_cast<int>(myLoadedModelList.size()) : _count;
-    return n >= limitCountHuman;
+bool gestoMainManager::isLimitLoadModel(int _count) const { return atLimit(myLoadedModelList, _count, limitCountHuman); }
+bool gestoMainManager::isLimitPropCount(int _count) const { return atLimit(myLoadedPropList, _count, limitCountProps); }
+bool gestoMainManager::isLimitHorseCount(int _count) const { return atLimit(myLoadedHorseList, _count, limitCountHorse); }
+bool gestoMainManager::isLimitDragonCount(int _count) const { return atLimit(myLoadedDragonList, _count, limitCountDragon); }
+bool gestoMainManager::isLimitVehicleCount(int _count) const {
+    return atLimit(myLoadedVehicleList, _count, limitCountVehicle);
 }
+bool gestoMainManager::isLimitDinoCount(int _count) const { return atLimit(myLoadedDinoList, _count, limitCountDino); }
+bool gestoMainManager::isLimitFolderCount(int _count) { return _count >= limitCountFolder; }
 
 int gestoMainManager::GetModelNameIndex(int _type) {
     const ModelTypeRow* row = modelRow(_type);
@@ -86,7 +125,7 @@ int gestoMainManager::GetModelStartPoseIndex(int _type) {
     return row ? row->startPose : 0;
 }
 
-DLCAssetIndex gestoMainManager::GetModelPack(int _type) {
+int gestoMainManager::GetModelPack(int _type) {
     const ModelTypeRow* row = modelRow(_type);
     return row ? row->pack : kShipped;
 }
@@ -99,35 +138,105 @@ Ref<Node> gestoMainManager::GetModelHairAcceTransformInfo(int _type) const {
 int gestoMainManager::GetHorseNameIndex(int) { return 315; }
 int gestoMainManager::GetDragonNameIndex(int) { return 341; }
 
+int gestoMainManager::GetVehicleNameIndex(int _uniqueID) const {
+    static constexpr int kNames[] = {351, 352, 353, 354, 399, 400, 401, 452, 447, 449};
+    const Ref<GestoVehicleController> vehicle = GetVehicleController(_uniqueID);
+    const int type = vehicle ? vehicle->bikeID : 0;
+    return type >= 1 && type <= 10 ? kNames[type - 1] : 351;
+}
+
+int gestoMainManager::GetDinoNameIndex(int _uniqueID) const {
+    static constexpr int kNames[] = {432, 434, 433, 444, 446, 445};
+    const Ref<GestoDinoController> dino = GetDinoController(_uniqueID);
+    const int type = dino ? dino->dinoTypeID : 0;
+    return type >= 1 && type <= 6 ? kNames[type - 1] : 431;
+}
+
 Asset<Material> gestoMainManager::GetModelMaterial(int _index) const { return clampedEntry(bodyMaterials, _index); }
 Asset<Material> gestoMainManager::GetEyeMaterial(int _index) const { return clampedEntry(eyeMaterials, _index); }
 Asset<Material> gestoMainManager::GetPropMaterial(int _index) const { return clampedEntry(propMaterials, _index); }
 Asset<Material> gestoMainManager::GetPropMaterial_Selected() const { return material_Selected; }
 
 int gestoMainManager::GetFolderIndex(int category, int uniqueID) const {
-    if (category != static_cast<int>(ModelCategory::eHuman)) return -1;
-    const Ref<gestoModelController> model = GetModelController(uniqueID);
-    return model ? model->ParentFolderIndex : -1;
+    auto folderOf = [](const auto& found) { return found ? found->ParentFolderIndex : -1; };
+    switch (static_cast<ModelCategory>(category)) {
+        case ModelCategory::eHuman: return folderOf(GetModelController(uniqueID));
+        case ModelCategory::eProps: return folderOf(GetPropController(uniqueID));
+        case ModelCategory::eHorse: return folderOf(GetHorseController(uniqueID));
+        case ModelCategory::eDragon: return folderOf(GetDragonController(uniqueID));
+        case ModelCategory::eVehicle: return folderOf(GetVehicleController(uniqueID));
+        case ModelCategory::eDino: return folderOf(GetDinoController(uniqueID));
+        default: return -1;
+    }
 }
 
 void gestoMainManager::RaiseUniqueSeedsAboveLoaded() {
-    // Human ids are taken pre-incremented, so a seed equal to the largest id is already enough.
-    for (const auto& model : myLoadedModelList) {
-        if (model) UniqueSeed = std::max(UniqueSeed, model->uniqueID);
-    }
+    raiseSeed(myLoadedModelList, UniqueSeed, true);
+    raiseSeed(myLoadedPropList, curUniqueSeed_Prop, false);
+    raiseSeed(myLoadedHorseList, curUniqueSeed_Horse, false);
+    raiseSeed(myLoadedDragonList, curUniqueSeed_Dragon, false);
+    raiseSeed(myLoadedVehicleList, curUniqueSeed_Vehicle, false);
+    raiseSeed(myLoadedDinoList, curUniqueSeed_Dino, false);
 }
 
-void gestoMainManager::RemoveModel(Ref<gestoModelController> model) {
-    std::erase(myLoadedModelList, model);
-    DeselectAllIfNamed(model);
-    if (model) destroy(model->nodeRef());
+namespace {
+
+// Out of its list and its selection field, then destroyed.
+template <class T>
+void removeFrom(std::vector<Ref<T>>& list, Ref<T>& selected, const Ref<T>& object) {
+    std::erase(list, object);
+    if (selected == object) selected = {};
+    if (T* o = object.get()) destroy(o->nodeRef());
 }
 
-void gestoMainManager::DeselectAllIfNamed(const Ref<gestoModelController>& model) {
-    if (curSelectedModel == model) curSelectedModel = {};
-    if (model && curTouchModelUniqID == model->uniqueID && curTouchType == TouchedModelType::eHumanModel) {
-        curTouchModelUniqID = -1;
-        curTouchJointID = -1;
-        curTouchType = TouchedModelType::eNone;
+}  // namespace
+
+void gestoMainManager::ForgetTouchOf(TouchedModelType type, int uniqueID) {
+    if (curTouchType != type || curTouchModelUniqID != uniqueID) return;
+    curTouchModelUniqID = -1;
+    curTouchJointID = -1;
+    curTouchType = TouchedModelType::eNone;
+}
+
+void gestoMainManager::RemoveSceneObject(Ref<gestoModelController> model) {
+    gestoModelController* m = model.get();
+    if (!m) return;
+    ForgetTouchOf(TouchedModelType::eHumanModel, m->uniqueID);
+    // A held prop goes with its figure.
+    if (gestoPropController* held = curSelectedHandProp.get(); held && m->node().isAncestorOf(held->node())) {
+        curSelectedHandProp = {};
     }
+    removeFrom(myLoadedModelList, curSelectedModel, model);
+}
+
+void gestoMainManager::RemoveSceneObject(Ref<gestoPropController> prop) {
+    gestoPropController* p = prop.get();
+    if (!p) return;
+    ForgetTouchOf(TouchedModelType::eProps, p->uniqueID);
+    if (curSelectedHandProp == prop) curSelectedHandProp = {};
+    removeFrom(myLoadedPropList, curSelectedProp, prop);
+}
+
+void gestoMainManager::RemoveSceneObject(Ref<gestoHorseController> horse) {
+    if (!horse) return;
+    ForgetTouchOf(TouchedModelType::eHorse, horse->uniqueID);
+    removeFrom(myLoadedHorseList, curSelectedHorse, horse);
+}
+
+void gestoMainManager::RemoveSceneObject(Ref<GestoDragonController> dragon) {
+    if (!dragon) return;
+    ForgetTouchOf(TouchedModelType::eDragon, dragon->uniqueID);
+    removeFrom(myLoadedDragonList, curSelectedDragon, dragon);
+}
+
+void gestoMainManager::RemoveSceneObject(Ref<GestoVehicleController> vehicle) {
+    if (!vehicle) return;
+    ForgetTouchOf(TouchedModelType::eVehicle, vehicle->uniqueID);
+    removeFrom(myLoadedVehicleList, curSelectedVehicle, vehicle);
+}
+
+void gestoMainManager::RemoveSceneObject(Ref<GestoDinoController> dino) {
+    if (!dino) return;
+    ForgetTouchOf(TouchedModelType::eDino, dino->uniqueID);
+    removeFrom(myLoadedDinoList, curSelectedDino, dino);
 }

@@ -21,6 +21,21 @@ void show(const Ref<Node>& n, bool on) {
     if (n) n->setActive(on);
 }
 
+// Props are picked on their own collider or on a direct child's.
+gestoPropController* propOf(Node& hit) {
+    if (gestoPropController* own = hit.component<gestoPropController>()) return own;
+    return hit.parent() ? hit.parent()->component<gestoPropController>() : nullptr;
+}
+
+template <class T>
+void highlightAll(const Ref<T>& object, bool on) {
+    if (T* o = object.get()) o->SelectAll(on);
+}
+
+void markProp(const Ref<gestoPropController>& prop, bool on) {
+    if (gestoPropController* p = prop.get()) p->SetSelect(on);
+}
+
 }  // namespace
 
 bool gestoMainManager::isTouchDown() {
@@ -100,24 +115,62 @@ void gestoMainManager::updateTouchDown() {
         ptUnselectStartPos = lastTouchPosition;
         return;
     }
-    const Node* node = hit->node.get();
-    const GestoHighlightController* part = node ? node->component<GestoHighlightController>() : nullptr;
-    const Node* owner = part ? part->myParent.get() : nullptr;
-    if (const gestoModelController* figure = owner ? owner->component<gestoModelController>() : nullptr) {
-        curTouchType = TouchedModelType::eHumanModel;
-        curTouchModelUniqID = figure->uniqueID;
-        curTouchJointID = part->myPartsIndex;
+    Node* node = hit->node.get();
+    if (!node) return;
+    if (const GestoHighlightController* part = node->component<GestoHighlightController>()) {
+        const Node* owner = part->myParent.get();
+        if (!owner) return;
+        auto note = [&](TouchedModelType type, int id) {
+            curTouchType = type;
+            curTouchModelUniqID = id;
+            curTouchJointID = part->myPartsIndex;
+        };
+        if (const auto* figure = owner->component<gestoModelController>()) {
+            note(TouchedModelType::eHumanModel, figure->uniqueID);
+        } else if (const auto* horse = owner->component<gestoHorseController>()) {
+            note(TouchedModelType::eHorse, horse->uniqueID);
+        } else if (const auto* dragon = owner->component<GestoDragonController>()) {
+            note(TouchedModelType::eDragon, dragon->uniqueID);
+        } else if (const auto* vehicle = owner->component<GestoVehicleController>()) {
+            note(TouchedModelType::eVehicle, vehicle->uniqueID);
+        } else if (const auto* dino = owner->component<GestoDinoController>()) {
+            note(TouchedModelType::eDino, dino->uniqueID);
+        }
+        return;
+    }
+    if (const gestoPropController* prop = propOf(*node)) {
+        if (prop->propType == GestoPropsType::global) {
+            curTouchType = TouchedModelType::eProps;
+            curTouchModelUniqID = prop->uniqueID;
+        } else {
+            curTouchModelUniqID = prop->parentModelUniqueID;
+            curTouchJointID = prop->propType == GestoPropsType::leftHand ? 0 : 1;
+        }
     }
 }
 
 void gestoMainManager::updateTouchUP_ModelControl() {
     if (curTouchModelUniqID != -1 || curTouchJointID != -1) {
         const std::optional<RayHit> hit = CastPickRay();
-        if (!hit || isHideAllUI) return;
-        const Node* node = hit->node.get();
-        const GestoHighlightController* part = node ? node->component<GestoHighlightController>() : nullptr;
-        const Node* owner = part ? part->myParent.get() : nullptr;
-        if (owner && owner->component<gestoModelController>()) setTouchUP_SelectModel(*part);
+        Node* node = hit ? hit->node.get() : nullptr;
+        if (!node || isHideAllUI) return;
+        if (const GestoHighlightController* part = node->component<GestoHighlightController>()) {
+            const Node* owner = part->myParent.get();
+            if (!owner) return;
+            if (owner->component<gestoModelController>()) {
+                setTouchUP_SelectModel(*part);
+            } else if (owner->component<GestoDragonController>()) {
+                setTouchUP_SelectDragon(*part);
+            } else if (owner->component<GestoVehicleController>()) {
+                setTouchUP_SelectVehicle(*part);
+            } else if (owner->component<GestoDinoController>()) {
+                setTouchUP_SelectDino(*part);
+            } else {
+                setTouchUP_SelectHorse(*part);
+            }
+        } else if (gestoPropController* prop = propOf(*node); prop && !isFingerEditMode) {
+            setTouchUP_SelectProp(*prop);
+        }
         return;
     }
     if (!bCheckModeUnselectJoint || dtSelectJoint > kTapSeconds) return;
@@ -143,8 +196,70 @@ void gestoMainManager::setTouchUP_SelectModel(const GestoHighlightController& pa
                              (curSelectedHandSide == 1 && joint.find("RightHand") != std::string::npos);
         if (!allowed) return;
     }
+    DeselectAllProp();
     SetSelectModel(figure->uniqueID, false, false);
     figure->SetSelectJoint(part.myPartsIndex);
+}
+
+namespace {
+
+// The rig of the part when it is the one noted at touch-down, else none.
+template <class Rig>
+Rig* touchedRig(const gestoMainManager& m, const GestoHighlightController& part, gestoMainManager::TouchedModelType type) {
+    const Node* owner = part.myParent.get();
+    Rig* rig = owner ? owner->component<Rig>() : nullptr;
+    if (!rig || rig->uniqueID != m.curTouchModelUniqID || part.myPartsIndex != m.curTouchJointID || m.curTouchType != type) {
+        return nullptr;
+    }
+    return rig;
+}
+
+}  // namespace
+
+void gestoMainManager::setTouchUP_SelectHorse(const GestoHighlightController& part) {
+    gestoHorseController* horse = touchedRig<gestoHorseController>(*this, part, TouchedModelType::eHorse);
+    if (!horse) return;
+    DeselectAllProp();
+    SetSelectHorse(horse->uniqueID, false, false);
+    horse->SetSelectJoint(part.myPartsIndex);
+}
+
+void gestoMainManager::setTouchUP_SelectDragon(const GestoHighlightController& part) {
+    GestoDragonController* dragon = touchedRig<GestoDragonController>(*this, part, TouchedModelType::eDragon);
+    if (!dragon) return;
+    DeselectAllProp();
+    SetSelectDragon(dragon->uniqueID, false, false);
+    dragon->SetSelectJoint(part.myPartsIndex);
+}
+
+void gestoMainManager::setTouchUP_SelectDino(const GestoHighlightController& part) {
+    GestoDinoController* dino = touchedRig<GestoDinoController>(*this, part, TouchedModelType::eDino);
+    if (!dino) return;
+    DeselectAllProp();
+    SetSelectDino(dino->uniqueID, false, false);
+    dino->SetSelectJoint(part.myPartsIndex);
+}
+
+void gestoMainManager::setTouchUP_SelectVehicle(const GestoHighlightController& part) {
+    GestoVehicleController* vehicle = touchedRig<GestoVehicleController>(*this, part, TouchedModelType::eVehicle);
+    if (!vehicle) return;
+    DeselectAllProp();
+    SetSelectVehicle(vehicle->uniqueID, false, false);
+    vehicle->SetSelectJoint(part.myPartsIndex);
+}
+
+void gestoMainManager::setTouchUP_SelectProp(gestoPropController& prop) {
+    if (prop.propType != GestoPropsType::global) {
+        // A held prop needs no match with the touch-down: something was hit there.
+        DeselectJoint();
+        curSelectedHandProp = refOf(prop);
+        prop.SetSelect(true);
+        SetSelectModel(prop.parentModelUniqueID, false, false);
+        return;
+    }
+    if (prop.uniqueID != curTouchModelUniqID || curTouchType != TouchedModelType::eProps) return;
+    DeselectJoint();
+    SetSelectProp(prop.uniqueID, false, true);
 }
 
 void gestoMainManager::SetSelectModel(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
@@ -155,16 +270,68 @@ void gestoMainManager::SetSelectModel(int uniqueID, bool bCameraAutoFocused, boo
     if (isSelectFullBody) model->SelectAll(true);
 }
 
+void gestoMainManager::SetSelectProp(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
+    DeselectAllObjects();
+    const Ref<gestoPropController> prop = GetPropController(uniqueID);
+    if (!prop) return;
+    curSelectedProp = prop;
+    if (isSelectFullBody) prop->SetSelect(true);
+}
+
+void gestoMainManager::SetSelectHorse(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
+    DeselectAllObjects();
+    curSelectedHorse = GetHorseController(uniqueID);
+    if (isSelectFullBody) highlightAll(curSelectedHorse, true);
+}
+
+void gestoMainManager::SetSelectDragon(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
+    DeselectAllObjects();
+    curSelectedDragon = GetDragonController(uniqueID);
+    if (isSelectFullBody) highlightAll(curSelectedDragon, true);
+}
+
+void gestoMainManager::SetSelectVehicle(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
+    DeselectAllObjects();
+    curSelectedVehicle = GetVehicleController(uniqueID);
+    if (isSelectFullBody) highlightAll(curSelectedVehicle, true);
+}
+
+void gestoMainManager::SetSelectDino(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
+    DeselectAllObjects();
+    curSelectedDino = GetDinoController(uniqueID);
+    if (isSelectFullBody) highlightAll(curSelectedDino, true);
+}
+
 void gestoMainManager::DeselectAllObjects() {
-    for (const auto& model : myLoadedModelList) {
-        if (model) model->SelectAll(false);
-    }
+    for (const auto& o : myLoadedModelList) highlightAll(o, false);
+    for (const auto& o : myLoadedHorseList) highlightAll(o, false);
+    for (const auto& o : myLoadedDragonList) highlightAll(o, false);
+    for (const auto& o : myLoadedVehicleList) highlightAll(o, false);
+    for (const auto& o : myLoadedDinoList) highlightAll(o, false);
+    for (const auto& o : myLoadedPropList) markProp(o, false);
+    curSelectedProp = {};
     curSelectedModel = {};
+    curSelectedHorse = {};
+    curSelectedDragon = {};
+    curSelectedDino = {};
+    curSelectedVehicle = {};
 }
 
 void gestoMainManager::DeselectJoint() {
     CloseWingEditMode();
-    if (gestoModelController* model = curSelectedModel.get()) model->SelectAll(false);
+    markProp(curSelectedHandProp, false);
+    highlightAll(curSelectedDragon, false);
+    highlightAll(curSelectedVehicle, false);
+    highlightAll(curSelectedDino, false);
+    highlightAll(curSelectedModel, false);
+    markProp(curSelectedProp, false);
+    highlightAll(curSelectedHorse, false);
+}
+
+void gestoMainManager::DeselectAllProp() {
+    markProp(curSelectedProp, false);
+    markProp(curSelectedHandProp, false);
+    for (const auto& o : myLoadedPropList) markProp(o, false);
 }
 
 void gestoMainManager::CloseWingEditMode() {

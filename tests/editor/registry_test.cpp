@@ -225,7 +225,7 @@ TEST_F(RegistryTest, RemovalForgetsTheFigureEverywhere) {
     const Ref<Node> node = rig.nodeRef();
     m.curTouchModelUniqID = rig.uniqueID;
     m.curTouchType = gestoMainManager::TouchedModelType::eHumanModel;
-    m.RemoveModel(refOf(rig));
+    m.RemoveSceneObject(refOf(rig));
     EXPECT_FALSE(m.curSelectedModel);
     EXPECT_TRUE(m.myLoadedModelList.empty());
     EXPECT_EQ(m.curTouchModelUniqID, -1);
