@@ -82,6 +82,30 @@ void setCatalogue(gestoMainManager& m) {
     }
 }
 
+Asset<Material> colourMaterial(const std::string& name, const Color& colour) {
+    auto material = Material::create(name);
+    material->set("_Color", colour);
+    return material;
+}
+
+// Version 1 props draw from the manager's palette and its selection material.
+void setPropMaterials(gestoMainManager& m, const MainSceneLayout& layout) {
+    m.propMaterials.clear();
+    for (std::size_t i = 0; i < layout.propColours.size(); ++i) {
+        m.propMaterials.push_back(colourMaterial("prop colour " + std::to_string(i), layout.propColours[i]));
+    }
+    m.material_Selected = colourMaterial("prop selected", layout.selectedPropColour);
+    PropSharedMaterials& shared = propSharedMaterials();
+    shared.colour = [](int index) {
+        gestoMainManager* manager = gestoMainManager::instance.get();
+        return manager ? manager->GetPropMaterial(index) : nullptr;
+    };
+    shared.selected = [] {
+        gestoMainManager* manager = gestoMainManager::instance.get();
+        return manager ? manager->GetPropMaterial_Selected() : nullptr;
+    };
+}
+
 void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
     m.groupLayer1 = layout.find("groupLayer1");
     m.groupLayer2 = layout.find("groupLayer2");
@@ -115,6 +139,7 @@ void build() {
     m.folderManager = Node::create("folderManager");
     m.myAtlasPack = {::content::uiAtlas()};
     setCatalogue(m);
+    setPropMaterials(m, *layout);
 
     ui::LayoutOptions options;
     options.atlas = ::content::uiAtlas();
