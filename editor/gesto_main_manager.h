@@ -311,6 +311,8 @@ public:
     bool isTouchUp();
     bool isTouchUI() const;
     bool isReleaseUI() const;
+    // The touch that ended this frame was gone before its release could be seen.
+    bool isTouchCancelled() const;
     bool isMultiTouchMode() const;
     plat::Vec3 GetMainTouchPosition() const { return lastTouchPosition; }
     bool isModelMoveMode() const { return curControlMode == ControlModeType::ModelMove; }
@@ -346,4 +348,5 @@ private:
     int touchId_ = 0;
     int mouseButton_ = 0;
     bool touchUpOverUi_ = false;
+    bool touchCancelled_ = false;
 };

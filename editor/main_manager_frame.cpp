@@ -49,7 +49,9 @@ void gestoMainManager::onUpdate() {
     if (input::touchCount() >= 2) isTwoTouchGesture = true;
     if (isTouchUp()) {
         reserveReleaseTouchLock = true;
-        if (!isTouchLock && !isReleaseUI() && !isTouchGizmo && !isTwoTouchGesture) updateTouchUP_ModelControl();
+        if (!isTouchLock && !isReleaseUI() && !isTouchCancelled() && !isTouchGizmo && !isTwoTouchGesture) {
+            updateTouchUP_ModelControl();
+        }
         if (isTouchGizmo) reservUnlockTouchUP_Gizmo = true;
         isTouchGizmo = false;
         isTouchUpFlag = true;
