@@ -117,16 +117,15 @@ void attachParts(gestoModelController& figure, const RigLayout& rig, const Built
     figure.rightEye = attachTo<gestoModelEyeController>(rig, skeleton, "RightEye");
     figure.isAvaliable_EyeControl = figure.leftEye && figure.rightEye;
     // A held prop starts in the middle of the palm.
-    for (const char* side : {"LeftHand", "RightHand"}) {
-        const int hand = rig.find(side);
-        GestoModelHandController* part = (side[0] == 'L' ? figure.myLeftHandController : figure.myRightHandController).get();
+    const std::pair<const char*, GestoModelHandController*> hands[] = {
+        {"LeftHand", figure.myLeftHandController.get()}, {"RightHand", figure.myRightHandController.get()}};
+    for (const auto& [bone, part] : hands) {
+        const int hand = rig.find(bone);
         if (hand < 0 || !part || !rig.bones[hand].segment) continue;
         part->defaultPosition = (rig.bones[hand].segment->end - rig.bones[hand].position) * 0.6f;
     }
 }
 
-// The parts wait under the root hip, in the figure's frame, until discovery moves each under its
-// joint; a preset figure, which switches its root hip off, so loses them from picking.
 void addHighlightParts(Ref<Node> root, const RigLayout& rig, const MannequinMeshes& meshes,
                        const BuiltSkeleton& skeleton) {
     const Ref<Node> hip = skeleton.poseJoints.front();
