@@ -2,6 +2,7 @@
 
 #include "content/data_files.h"
 #include "content/human_figures.h"
+#include "content/rig_templates.h"
 #include "content/ui_sprites.h"
 #include "editor/gesto_main_manager.h"
 #include "platform/app.h"
@@ -25,13 +26,12 @@ namespace {
 constexpr const char* kLayoutFile = "scenes/mainScene_empty.json";
 constexpr int kHumanTypeCount = 33;
 
-void registerFigureTemplates() {
-    for (int type = 0; type < kHumanTypeCount; ++type) {
-        for (const ::content::HumanFigurePath& p : ::content::humanFigurePaths(type)) {
-            const ::content::HumanFigureOptions options{p.dressed, false};
-            plat::content::registerBuilder<Template>(p.path, [type, options] { return ::content::buildHumanFigure(type, options); });
-        }
-    }
+// Figures, animals, vehicles and props become loadable by their resource paths.
+void registerTemplates() {
+    ::content::registerHumanFigures([](const std::string& path, ::content::TemplateMaker make) {
+        plat::content::registerBuilder<Template>(path, std::move(make));
+    });
+    ::content::registerRigTemplates();
 }
 
 Ref<Node> makeCamera(const SceneCameraRecord& record) {
@@ -177,7 +177,7 @@ std::optional<MainSceneLayout> parseMainSceneLayout(std::string_view jsonText) {
 }
 
 void registerMainScene() {
-    registerFigureTemplates();
+    registerTemplates();
     scene::registerScene(kMainScene, build);
 }
 

@@ -1,6 +1,7 @@
 // main_scene.h: the editing scene "mainScene_empty", built from data/scenes/mainScene_empty.json:
 // the main camera, the two lights, the floor, the interface layout it names, and the manager with
-// its references set. The human figure templates are made reachable by their resource paths.
+// its references set. The figure, animal, vehicle and prop templates are made reachable by their
+// resource paths.
 //
 //   editor::registerMainScene();                 // from main(): static registration may be dropped
 //   plat::scene::loadScene(editor::kMainScene);

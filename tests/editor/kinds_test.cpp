@@ -17,9 +17,9 @@ namespace {
 
 constexpr std::uint32_t kTemplateTag = 0x7E57;
 
-// A prop standing 0.25 below its origin, with a mesh collider on the pick layer.
+// A prop reaching 0.25 below its origin, with a mesh collider on the pick layer.
 Asset<Template> boxProp() {
-    TemplateBuilder b("prefab_Props_Normal_03");
+    TemplateBuilder b("prefab_Props_Box");
     b.root()->attach<gestoPropController>();
     auto mesh = Mesh::create();
     mesh->positions = {{-0.2f, -0.25f, -0.2f}, {0.2f, -0.25f, -0.2f}, {0.2f, 0.25f, 0.2f}, {-0.2f, 0.25f, 0.2f},
@@ -44,6 +44,12 @@ Asset<Template> dinosaur() {
     return file && !file->types.empty() ? ::content::buildDinosaur(*file, file->types[0]) : nullptr;
 }
 
+Aabb propBounds(Node& prop) {
+    const HitShape* shape = prop.componentInSubtree<HitShape>(Include::All);
+    EXPECT_NE(shape, nullptr);
+    return shape ? shape->worldBounds() : Aabb{};
+}
+
 class KindsTest : public EditorTest {
 protected:
     void SetUp() override {
@@ -55,7 +61,6 @@ protected:
             if (what == "vehicle") return bareVehicle();
             return nullptr;
         });
-        plat::content::registerBuilder<Template>("Props/prefab_Props_Normal_03", [] { return boxProp(); });
     }
 
     // Writes one pack's bundle with the named assets and loads it into the manager's slot.
@@ -159,7 +164,7 @@ TEST_F(KindsTest, PropsStandOnTheGroundAndSayTheyWereAdded) {
     EXPECT_FALSE(m.LoadNewProp(1, 0, false, 0));
     EXPECT_FALSE(m.LoadNewProp(8, 3, false, 0));
     EXPECT_FALSE(m.LoadNewProp(7, 3, false, 0));  // the weapon pack is not loaded
-    EXPECT_FALSE(m.LoadNewProp(2, 3, false, 0));  // no such template
+    EXPECT_FALSE(m.LoadNewProp(2, 99, false, 0));  // no such template
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), Not(HasSubstr("Toast")));
     EXPECT_EQ(m.curUniqueSeed_Prop, 0);
 
@@ -171,7 +176,7 @@ TEST_F(KindsTest, PropsStandOnTheGroundAndSayTheyWereAdded) {
     EXPECT_EQ(prop.propCategory, 1);
     EXPECT_EQ(prop.propID, 3);
     EXPECT_FALSE(prop.isSelected);
-    EXPECT_NEAR(made->localPosition().y, 0.25f, 1e-5f);
+    EXPECT_NEAR(propBounds(*made.get()).min.y, 0.0f, 1e-4f);
     EXPECT_EQ(m.GetPropController(prop.uniqueID).get(), &prop);
 
     ::testing::internal::CaptureStderr();
@@ -224,10 +229,13 @@ TEST_F(KindsTest, ClickingAHorsePartSelectsTheHorseAndTheJoint) {
 
 TEST_F(KindsTest, ClickingAPropSelectsItWhole) {
     gestoMainManager& m = open();
+    // A prop with its collider on the pick layer.
+    plat::content::registerBuilder<Template>("Props/prefab_Props_Normal_03", [] { return boxProp(); });
     const Ref<Node> made = m.LoadNewProp(1, 3, false, 0);
     made->setLocalPosition({0.0f, 1.0f, 0.0f});
     harness.frame();
-    const Vec3 px = render::mainCamera()->worldToPixel(made->worldPosition());
+    const Aabb box = propBounds(*made.get());
+    const Vec3 px = render::mainCamera()->worldToPixel((box.min + box.max) * 0.5f);
     harness.click({px.x, px.y});
     gestoPropController& prop = *made->component<gestoPropController>();
     EXPECT_EQ(m.curSelectedProp.get(), &prop);
