@@ -1,5 +1,7 @@
 #include "editor/main_scene.h"
 
+#include "content/template_sink.h"
+
 #include "content/data_files.h"
 #include "content/human_figures.h"
 #include "content/rig_templates.h"
@@ -25,15 +27,6 @@ namespace {
 
 constexpr const char* kLayoutFile = "scenes/mainScene_empty.json";
 constexpr int kHumanTypeCount = 33;
-
-// Figures, animals, vehicles and props become loadable by their resource paths.
-void registerTemplates() {
-    const auto add = [](const std::string& path, ::content::TemplateMaker make) {
-        plat::content::registerBuilder<Template>(path, std::move(make));
-    };
-    ::content::registerHumanFigures(add);
-    ::content::registerRigTemplates(add);
-}
 
 Ref<Node> makeCamera(const SceneCameraRecord& record) {
     Ref<Node> cam = Node::create("Main Camera");
@@ -178,7 +171,7 @@ std::optional<MainSceneLayout> parseMainSceneLayout(std::string_view jsonText) {
 }
 
 void registerMainScene() {
-    registerTemplates();
+    ::content::registerBuiltInContent();
     scene::registerScene(kMainScene, build);
 }
 
