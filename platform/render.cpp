@@ -89,7 +89,10 @@ RenderFrame gatherFrame(Vec2i size) {
         const int layer = r->node().layer();
         if (!r->mesh() || layer < 0 || layer > 31 || !(bits & (1u << layer))) continue;
         DrawItem item{r->mesh(), r->node().toWorldMatrix(), r->drawnMaterial(0), {}};
-        if (const auto* skinned = dynamic_cast<const SkinnedRenderer*>(r)) item.skin = skinned->skinMatrices();
+        if (const auto* skinned = dynamic_cast<const SkinnedRenderer*>(r)) {
+            if (skinned->drawnSurface()) item.mesh = skinned->drawnSurface();
+            else item.skin = skinned->skinMatrices();
+        }
         frame.items.push_back(std::move(item));
     }
     return frame;

@@ -63,11 +63,17 @@ public:
     // Skin matrices of the current pose (renderer-local); a missing bone keeps its bind pose.
     std::vector<Mat4> skinMatrices() const;
 
+    // While set, this already deformed surface (in this node's local frame) is drawn in place of
+    // the skinned mesh: a running cloth simulation hands its surface over this way.
+    void setDrawnSurface(Asset<Mesh> surface) { surface_ = std::move(surface); }
+    const Asset<Mesh>& drawnSurface() const { return surface_; }
+
     PLAT_FIELDS(SkinnedRenderer, mesh_, slots_, bones_, rootBone_)
 
 private:
     std::vector<Ref<Node>> bones_;
     Ref<Node> rootBone_;
+    Asset<Mesh> surface_;
 };
 
 class Light : public Component {
