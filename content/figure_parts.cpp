@@ -306,14 +306,25 @@ plat::Asset<plat::Template> buildHairAcce(int index, const std::string& name) {
 
 // --- Shoes --------------------------------------------------------------------------------------
 
-// A copy of the figure's skeleton (pose joints over real bones) under `root`; the real bones in
-// layout order.
+// Pose joints the shoe copies from the figure: the figure's pose joints and the thigh twists.
+bool shoeJoint(const RigBone& b) {
+    if (!b.hasPoseJoint) return false;
+    switch (figures::classifyHumanJoint("Rot_" + b.name)) {
+        case figures::HumanJointKind::Pose: return true;
+        case figures::HumanJointKind::Twist: return figures::contains(b.name, "UpLegTwist");
+        default: return false;
+    }
+}
+
+// A copy of the figure's skeleton under `root`, with pose joints over real bones where the shoe
+// follows the figure, so that its joints line up index by index with the figure's; the real
+// bones in layout order.
 std::vector<Ref<Node>> buildSkeletonCopy(const RigLayout& rig, Ref<Node> root) {
     std::vector<Ref<Node>> real;
     for (std::size_t i = 0; i < rig.bones.size(); ++i) {
         const RigBone& b = rig.bones[i];
         const Ref<Node> parent = b.parent < 0 ? root : real[static_cast<std::size_t>(b.parent)];
-        if (b.hasPoseJoint) {
+        if (shoeJoint(b)) {
             Ref<Node> pose = Node::create("Rot_" + b.name, parent);
             pose->setLocalPosition(localOffset(rig, static_cast<int>(i)));
             real.push_back(Node::create(b.name, pose));
@@ -347,6 +358,7 @@ plat::Asset<plat::Template> buildShoe(const RigLayout& rig, int index, const std
     shoe.setRootBone(real.front());
     auto& controller = root->attach<ShoeController>();
     controller.myHip = plat::refOf(root->findChildContaining("Rot_Hips"));
+    controller.myRenderer = plat::refOf(shoe);
     return builder.freeze();
 }
 
