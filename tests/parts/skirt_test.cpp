@@ -1,6 +1,7 @@
 #include "parts_fixture.h"
 
 #include "platform/cloth.h"
+#include "platform/input.h"
 #include "platform/render.h"
 
 namespace {
@@ -29,6 +30,23 @@ protected:
     static std::vector<plat::Vec3> surface(const gestoModelController& rig) {
         return rig.mySkirtCloth->currentMesh()->positions;
     }
+    // A main camera facing the figure; the pixel of the skirt's front, half way down, and its
+    // vertex.
+    std::pair<plat::Vec2, std::size_t> aimAtSkirt(const gestoModelController& rig) {
+        eye = plat::Node::create("Camera");
+        eye->setWorldPosition({0.0f, 0.8f, 2.5f});
+        eye->lookAt({0.0f, 0.8f, 0.0f});
+        auto& camera = eye->attach<plat::Camera>();
+        camera.setMain(true);
+        harness.frame();
+        const std::vector<plat::Vec3> points = surface(rig);
+        std::size_t front = 0;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (points[i].z > points[front].z && points[i].y < points.front().y - 0.1f) front = i;
+        const plat::Vec3 px = camera.worldToPixel(rig.mySkirtObject->localToWorldPoint(points[front]));
+        return {{px.x, px.y}, front};
+    }
+    plat::Ref<plat::Node> eye;
 };
 
 // Asks the figure at touch-down, as the manager does, from inside the frame.
@@ -102,23 +120,10 @@ TEST_F(SkirtTest, RootHipSelectionTintsTheSkirt) {
 
 TEST_F(SkirtTest, TouchDownOnTheSkirt) {
     gestoModelController& rig = costumeFigure();
-    plat::Ref<plat::Node> eye = plat::Node::create("Camera");
-    eye->setWorldPosition({0.0f, 0.8f, 2.5f});
-    eye->lookAt({0.0f, 0.8f, 0.0f});
-    auto& camera = eye->attach<plat::Camera>();
-    camera.setMain(true);
     plat::Ref<plat::Node> probeNode = plat::Node::create("Probe");
     auto& probe = probeNode->attach<TouchProbe>();
     probe.rig = &rig;
-    harness.frame();
-
-    // The front of the skirt, half way down.
-    const std::vector<plat::Vec3> points = surface(rig);
-    plat::Vec3 front = points.front();
-    for (const plat::Vec3& p : points)
-        if (p.z > front.z && p.y < points.front().y - 0.1f) front = p;
-    const plat::Vec3 onSkirt = camera.worldToPixel(rig.mySkirtObject->localToWorldPoint(front));
-    const plat::Vec2 hit(onSkirt.x, onSkirt.y);
+    const plat::Vec2 hit = aimAtSkirt(rig).first;
     const plat::Vec2 miss(5.0f, 5.0f);
 
     bool overUi = false;
@@ -141,6 +146,32 @@ TEST_F(SkirtTest, TouchDownOnTheSkirt) {
     probe.answers.clear();
     harness.tap(hit);
     EXPECT_FALSE(probe.answers.front());
+}
+
+TEST_F(SkirtTest, DraggingPullsTheClothOnlyInDragMode) {
+    for (bool mode : {true, false}) {
+        dragMode = mode;
+        gestoModelController& rig = costumeFigure();
+        harness.frames(10);
+        const auto [at, vertex] = aimAtSkirt(rig);
+        const plat::Vec3 before = surface(rig)[vertex];
+        plat::input::backend().touchBegin(0, at);
+        harness.frame();
+        for (int i = 1; i <= 10; ++i) {
+            plat::input::backend().touchMove(0, at + plat::Vec2(12.0f * static_cast<float>(i), 0.0f));
+            harness.frame();
+        }
+        const float moved = std::abs(surface(rig)[vertex].x - before.x);
+        plat::input::backend().touchEnd(0, at);
+        harness.frame();
+        if (mode)
+            EXPECT_GT(moved, 0.03f);
+        else
+            EXPECT_LT(moved, 0.03f);
+        plat::destroy(rig.nodeRef());
+        plat::destroy(eye);
+        harness.frame();
+    }
 }
 
 }  // namespace
