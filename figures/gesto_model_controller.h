@@ -17,6 +17,10 @@
 //
 // Every operation that changes the pose or the shape ends with RefreshHighlightMesh, which bakes
 // the pick colliders at unit scale (so the figure's own scale applies once).
+//
+// Its parts (hand poses and props, hair, glasses, eyes, colours, shoes, the cloth skirt of costume
+// figures) ask the scene's manager for tables and state through figures::partServices(); with a
+// hook left empty the operation that needs it changes nothing.
 #pragma once
 
 #include "common/gesto_model_save_data.h"

@@ -36,7 +36,9 @@ TEST_F(HeadTest, HairByFamilyWithTheFiguresThatWearNone) {
         EXPECT_EQ(rig.EquipHairType, c.index) << c.type;
         const plat::Node* hair = head(rig).myHair.get();
         EXPECT_EQ(hair ? hair->name() : std::string(), c.worn) << c.type << " " << c.index;
-        if (hair) EXPECT_EQ(hair->parent(), &head(rig).node());
+        if (hair) {
+            EXPECT_EQ(hair->parent(), &head(rig).node());
+        }
     }
 }
 
