@@ -1,3 +1,4 @@
+#include "content/figure_parts.h"
 #include "content/human_figures.h"
 #include "content/rig_templates.h"
 #include "content/template_sink.h"
@@ -18,6 +19,7 @@ void registerBuiltInContent() {
     static const bool registered = [] {
         const TemplateSink sink = contentLibrarySink();
         registerHumanFigures(sink);
+        registerFigureParts(sink);
         registerRigTemplates(sink);
         plat::content::registerBuilder<plat::Atlas>("ui/main", [] { return uiAtlas(); });
         return true;

@@ -1,6 +1,7 @@
 #include "content/human_figures.h"
 
 #include "content/data_files.h"
+#include "content/figure_parts.h"
 #include "content/mannequin_mesh.h"
 #include "figures/gesto_model_controller.h"
 #include "figures/name_rules.h"
@@ -266,6 +267,7 @@ plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::st
         figure.suitRenderer = plat::refOf(addSkinnedPart(root, "Suit", meshes.suit, skeleton, looks().suit));
     addSkinnedPart(root, "Joints", meshes.joints, skeleton, looks().joints);
     attachParts(figure, rig, skeleton);
+    addFigureParts(figure, root, rig, skeleton.realBones, modelID);
     addHighlightParts(root, rig, meshes, skeleton);
     if (options.preset) fillPresetLists(figure, rig, skeleton);
     return builder.freeze();

@@ -48,6 +48,7 @@ void gestoModelController::DiscoverJoints() {
     realHipPosition = hip->localPosition();
     if (GestoModelHandController* left = myLeftHandController.get()) left->HandSide = 0;
     if (GestoModelHandController* right = myRightHandController.get()) right->HandSide = 1;
+    FindCostumeParts();
     // The template's colliders hold the rest pose in the figure's frame; the parts now sit under
     // their joints, so bake them once in their own frames.
     RefreshHighlightMesh();
@@ -114,7 +115,8 @@ void gestoModelController::StripPresetCopy() {
     if (plat::SkinnedRenderer* box = bodyRendererBox.get()) plat::destroy(box->nodeRef());
     hip->forEachInSubtree(
         [](plat::Node& n) {
-            if (!figures::contains(n.name(), "highlight_")) return plat::Walk::Continue;
+            if (!figures::contains(n.name(), "highlight_") && !n.component<plat::hair::SpringCollider>())
+                return plat::Walk::Continue;
             plat::destroy(plat::refOf(n));
             return plat::Walk::SkipChildren;
         },
@@ -142,4 +144,6 @@ void gestoModelController::RecordPresetHandProps() {
             posePreset_RightHandPropCategory = right->curCategory;
         }
     }
+    SetEquipProp(0, 0, 0);
+    SetEquipProp(1, 0, 0);
 }

@@ -17,18 +17,26 @@
 //
 // Every operation that changes the pose or the shape ends with RefreshHighlightMesh, which bakes
 // the pick colliders at unit scale (so the figure's own scale applies once).
+//
+// Its parts (hand poses and props, hair, glasses, eyes, colours, shoes, the cloth skirt of costume
+// figures) ask the scene's manager for tables and state through figures::partServices(); with a
+// hook left empty the operation that needs it changes nothing.
 #pragma once
 
 #include "common/gesto_model_save_data.h"
 #include "common/save_slot_data_model_info.h"
+#include "figures/gesto_drapa_controller.h"
 #include "figures/gesto_highlight_controller.h"
 #include "figures/gesto_model_eye_controller.h"
 #include "figures/gesto_model_fore_arm_controller.h"
 #include "figures/gesto_model_hand_controller.h"
 #include "figures/gesto_model_head_controller.h"
 #include "figures/renewal_gesto_preset_controller.h"
+#include "figures/skirt_generator.h"
+#include "platform/cloth.h"
 #include "platform/fields.h"
 #include "platform/frame.h"
+#include "platform/hair.h"
 #include "platform/material.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -141,6 +149,15 @@ public:
     int costumeMaterialVersion = 0;
     bool bEdited_LeftHand = false;
     bool bEdited_RightHand = false;
+    std::vector<plat::Ref<plat::hair::SpringCollider>> myPhysicalBoneCollider;
+    plat::Ref<SkirtGenerator> mySkirtGenerator;
+    plat::Ref<plat::Node> mySkirtObject;
+    plat::Ref<plat::cloth::Cloth> mySkirtCloth;
+    plat::Ref<plat::cloth::Dragger> mySkirtDragger;
+    plat::Ref<plat::cloth::Picker> mySkirtPicker;
+    plat::Ref<plat::cloth::Solver> myDrapaSolver;
+    std::vector<plat::Ref<GestoDrapaController>> drapaColliders;
+    std::vector<plat::Ref<plat::RendererBase>> SubEquipRenderer;  // armour weapons
 
     PLAT_FIELDS(gestoModelController, uniqueID, modelID, RootHip, myJointsList, myFingerList, mySubJointList,
                 myChildJointList, myChildJointBackupList, curSelectedJoint,
@@ -163,7 +180,8 @@ public:
                 isExtendJointState, curStepEquips, curStepEquips2, isAvaliable_HairProp, isAvaliable_HasVisor,
                 isAvaliable_EyeControl, ParentFolderIndex, arryLeftHand, arryRightHand, costumMaterialType,
                 isFirstInit, _backupSkirtColor, _colorHightlight, costumeMaterialVersion, bEdited_LeftHand,
-                bEdited_RightHand)
+                bEdited_RightHand, myPhysicalBoneCollider, mySkirtGenerator, mySkirtObject, mySkirtCloth,
+                mySkirtDragger, mySkirtPicker, myDrapaSolver, drapaColliders, SubEquipRenderer)
 
     // Creation and identity (gesto_model_controller.cpp).
     void onCreate() override;
@@ -208,13 +226,71 @@ public:
     float GetLowestParts();
     void CalculateAnim();
 
-    // Hands: hand-pose indices and finger joints edited one by one (gesto_model_controller_hands.cpp).
-    // The hand-pose presets only record their index until the family's presets arrive.
+    // Hands: hand poses from the family's presets (the right hand mirrored; an index with no
+    // preset keeps the fingers and is stored), fingers edited one by one, held props
+    // (gesto_model_controller_hands.cpp).
     void SetHandPresetLeft(int index);
     void SetHandPresetRight(int index);
     // Side 0 left, otherwise right. The right hand reads entries 15..29 when isTotalList is set.
     void SetCustomFinger(int side, const std::vector<plat::Vec3>& fingerList, bool isTotalList = false);
+    // From another figure's 30 finger joints, index by index.
+    void SetCustomFinger(int side, const std::vector<plat::Ref<plat::Node>>& sourceFingers);
     void SetEditHand(int side, bool edited);
+    // Hand side 1 right, otherwise left; index 0 empties the hand.
+    void SetEquipProp(int handSide, int category, int index);
+    void SetEquipProp(int handSide, int category, int index, const plat::Vec3& localPosition,
+                      const plat::Vec3& localScale, const plat::Vec3& localEuler);
+    int curMaterialHandProp(int handSide) const;
+    void ChangeMaterialHandProp(int handSide, int index);
+
+    // Head: hair, glasses and hair accessory by index (0 removes; the index is stored even when no
+    // object could be made), their colours, hair physics, eyes (gesto_model_controller_head.cpp).
+    void SetHairProp(int index);
+    void SetGlassesProp(int index);
+    void SetHairAcceProp(int index);
+    void ChangeMaterialHair(int index);
+    void ChangeMaterialGlasses(int index);
+    void ChangeMaterialHairAcce(int index);
+    void SetHairPhysics(bool bOn);
+    bool GetHairPhysicsToggle() const { return TogglePhysicsHair; }
+    // Only with eye control; side 1 right, otherwise left; cells 0..8.
+    void SetEyeDirection(int side, int posIndex);
+    void ChangeMaterialEye(int side, int index);
+    int GetEyeDirection(int side) const;
+    int GetEyeMaterial(int side) const;
+
+    // Colours, costumes, visibility modes and extra equipment (gesto_model_controller_looks.cpp).
+    // Colour indices without a material in their table change nothing.
+    void SetMaterial(int materialIndex);
+    void SetMaterialSkin(const plat::Asset<plat::Material>& source, bool isSrc4Channel, bool isGray);
+    void SetMaterialCostume(int index);
+    void SetMaterialCostume_Skirt();
+    // 0 textured, 1 wire texture, 2 and 3 the same with the box body.
+    void ChangeVisibleMode(int modeIndex);
+    void SetExtendJoint(bool on);
+    bool isExtendEquips() const;
+    bool is3StepExtendEquips() const { return is3StepEquips; }
+    bool isExtendEquipsOn() const;
+    void toggleExtendEquips(bool on);
+    // Set `type` (1 the second set) one step down, 0 wrapping to 2; the new step.
+    int toggle3StepExtendEquips(int type);
+    void toggle3StepExtendEquips(int type, int step);
+
+    // Shoes (gesto_model_controller_shoes.cpp): index 0 none; complete figures wear none but keep
+    // the index.
+    void SetChangeShoe(int newIndex);
+    void SetChangeShoeMaterial(int material);
+    void SetSelectShoe(bool isOn, int side);
+    void DeselectShoe();
+
+    // The cloth skirt of costume figures (gesto_model_controller_skirt.cpp).
+    void ReloadSkirt();
+    void ToggleSkirtPhysics(bool bOn);
+    void ToggleSkirtDragMode(bool bOn);
+    void PauseSkirtPhysics();
+    void ResumeSkirtPhysics();
+    bool isTouchDownSkirt();
+    void SelectHighlightSkirt(bool isOn);
 
     // Pose records and pose transfer (gesto_model_controller_pose.cpp).
     void FillModelData(gestoModelSaveData& out) const;
@@ -251,6 +327,13 @@ private:
     plat::Node* FingerAt(int index) const;
     plat::Node* HandNode(int side) const;
     plat::Node* HeadNode() const;
+    void ApplyHandPreset(int side, int index);
+    void ShowBoxBody(bool on);
+    void TakeHandProps(const gestoModelController& source);
+    void FindCostumeParts();
+    void RefreshDrapaColliders();
+    gestoModelEyeController* Eye(int side) const;
+    void ExchangeHandProps();
     void ApplyFingers(int firstFinger, const std::vector<plat::Vec3>& angles, std::size_t firstEntry);
     std::vector<plat::Vec3> FingerAngles(int firstFinger) const;
 };

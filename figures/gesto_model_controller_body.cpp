@@ -54,6 +54,7 @@ void gestoModelController::RefreshHighlightMesh() {
     for (const plat::Ref<GestoHighlightController>& part : HighlightArrys) {
         if (GestoHighlightController* p = part.get()) p->RefreshColliderMesh();
     }
+    RefreshDrapaColliders();
     for (std::size_t i = 0; i < scaled.size(); ++i) {
         if (scaled[i]) scaled[i]->setLocalScale(kept[i]);
     }

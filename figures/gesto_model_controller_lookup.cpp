@@ -108,6 +108,7 @@ void gestoModelController::SetSelectJoint(int jointIndex) {
     curSelectedJoint = jointIndex;
     SetSelectSubJoint(jointIndex);
     ShowHighlightsOf(jointIndex);
+    SelectHighlightSkirt(jointIndex == 0);
 }
 
 void gestoModelController::SetSelectSubJoint(int jointIndex) {
@@ -118,6 +119,8 @@ void gestoModelController::SelectAll(bool bToggle) {
     for (const plat::Ref<GestoHighlightController>& part : HighlightArrys) {
         if (GestoHighlightController* p = part.get()) p->ShowHighlightMesh(bToggle);
     }
+    DeselectShoe();
+    SelectHighlightSkirt(bToggle);
 }
 
 void gestoModelController::ShowJointHighlight() { ShowHighlightsOf(curSelectedJoint); }

@@ -52,12 +52,11 @@ plat::Ref<plat::Node> gestoModelController::GetSelectedMirrorSubJoint() const {
 }
 
 void gestoModelController::SetMirrorHands() {
-    const int left = curLeftHandPose;
-    const int right = curRightHandPose;
-    SetHandPresetLeft(right);
-    SetHandPresetRight(left);
-    // Each finger takes its partner's mirrored angles, and the edited marks change hands with them,
+    // Exchanging the fingers mirrored gives each hand the other's preset pose, edited fingers
+    // included, so the indices only change hands; the edited marks change hands with the fingers,
     // so that mirroring twice gives back the very same fingers.
+    std::swap(curLeftHandPose, curRightHandPose);
+    ExchangeHandProps();
     for (int i = 0; i < kFingersPerHand; ++i) {
         plat::Node* l = FingerAt(i);
         plat::Node* r = FingerAt(kFingersPerHand + i);
@@ -88,4 +87,25 @@ void gestoModelController::SetMirrorPose() {
         }
     }
     RefreshHighlightMesh();
+}
+
+void gestoModelController::ExchangeHandProps() {
+    GestoModelHandController* left = myLeftHandController.get();
+    GestoModelHandController* right = myRightHandController.get();
+    if (!left || !right) return;
+    struct Held {
+        int category, index;
+        plat::Vec3 position, scale;
+        plat::Quat rotation;
+    };
+    const auto heldBy = [](const GestoModelHandController& h) {
+        return Held{h.curCategory, h.curPropIndex, h.getPropPos(), h.getPropScale(), h.getPropRot_Quaternion()};
+    };
+    const Held wasLeft = heldBy(*left);
+    const Held wasRight = heldBy(*right);
+    const std::pair<GestoModelHandController*, const Held*> moves[] = {{left, &wasRight}, {right, &wasLeft}};
+    for (const auto& [hand, held] : moves) {
+        hand->setChangeHandProp(uniqueID, held->category, held->index, nodeRef());
+        hand->setTransform(held->position, held->scale, mirrored(held->rotation));
+    }
 }

@@ -194,7 +194,9 @@ void gestoModelController::CopyModelInfo(const gestoModelSaveData& record, bool 
 
 void gestoModelController::CopyModelInfo_Version2(const SaveSlotData_ModelInfo& record, bool acceptPosition) {
     ApplyRecord(slotRecord(record), acceptPosition);
-    materialIndex_Hair = record.colorIndex_Hair;
+    ChangeMaterialHair(record.colorIndex_Hair);
+    ReloadSkirt();
+    SetMaterialCostume(record.colorIndex_Costume);
     node().setLocalScale(record.scale);
     RefreshHighlightMesh();
 }
@@ -208,13 +210,34 @@ void gestoModelController::ApplyRecord(const gestoModelSaveData& record, bool ac
     }
     SetHandPresetLeft(record.leftHandIndex);
     SetHandPresetRight(record.rightHandIndex);
+    SetHairProp(record.hairType);
+    SetGlassesProp(record.faceAcceType);
+    SetHairAcceProp(record.hairAcceType);
+    SetEquipProp(0, record.EquipLeftHandPropCategory, record.EquipLeftHandPropIndex, record.LeftHandProp_LocalPos,
+                 record.LeftHandProp_LocalScale, record.LeftHandProp_LocalRot);
+    SetEquipProp(1, record.EquipRightHandPropCategory, record.EquipRightHandPropIndex, record.RightHandProp_LocalPos,
+                 record.RightHandProp_LocalScale, record.RightHandProp_LocalRot);
     setScale(HandNode(0), record.scaleLeftHand);
     setScale(HandNode(1), record.scaleRightHand);
     setScale(HeadNode(), record.scaleHead);
     if (GestoModelHandController* left = myLeftHandController.get()) left->setMaterial(record.LeftHandProp_Material);
     if (GestoModelHandController* right = myRightHandController.get()) right->setMaterial(record.RightHandProp_Material);
+    if (gestoModelHeadController* head = myHeadController.get()) {
+        head->ChangeHairColor(record.materialIndex_Hair);
+        head->ChangeGlassesColor(record.Glasses_Material);
+        head->ChangeHairAcceColor(record.hairAcceMaterial);
+    }
+    SetMaterial(record.materialIndex);
+    if (isAvaliable_EyeControl) {
+        SetEyeDirection(0, record.LeftEye_Direction);
+        SetEyeDirection(1, record.RightEye_Direction);
+        ChangeMaterialEye(0, record.LeftEye_Material);
+        ChangeMaterialEye(1, record.RightEye_Material);
+    }
     SetFootScale(0, record.scaleLeftFoot);
     SetFootScale(1, record.scaleRightFoot);
+    SetChangeShoe(record.shoeIndex);
+    SetChangeShoeMaterial(record.shoeMaterial);
     if (record.isEditedLeftHand) SetCustomFinger(0, record.EditedLeftFingerList);
     if (record.isEditedRightHand) SetCustomFinger(1, record.EditedRightFingerList);
 }
@@ -256,6 +279,12 @@ void gestoModelController::CopyModelInfo(const gestoModelController& source, boo
     SetHandPresetRight(source.curRightHandPose);
     if (source.bEdited_LeftHand) SetCustomFinger(0, source.FingerAngles(0));
     if (source.bEdited_RightHand) SetCustomFinger(1, source.FingerAngles(kRightFingers));
+    if (bAcceptHeadProp) {
+        SetHairProp(source.EquipHairType);
+        SetGlassesProp(source.EquipAcceType);
+        SetHairAcceProp(source.EquipHairAcceType);
+    }
+    if (isAttacedProps) TakeHandProps(source);
     if (source.myLeftHandController || source.myRightHandController) {
         setScale(HandNode(0), scaleOf(source.HandNode(0)));
         setScale(HandNode(1), scaleOf(source.HandNode(1)));
@@ -277,10 +306,17 @@ void gestoModelController::CopyModelPreset(const RenewalGestoPresetController& p
     const bool rightLocked = isLockRightHand();
     if (!leftLocked) SetHandPresetLeft(preset.leftHandIndex);
     if (!rightLocked) SetHandPresetRight(preset.rightHandIndex);
+    if (isAttachedProps && !leftLocked)
+        SetEquipProp(0, preset.EquipLeftHandPropCategory, preset.EquipLeftHandPropIndex, preset.LeftHandProp_LocalPos,
+                     preset.LeftHandProp_LocalScale, preset.LeftHandProp_LocalRot);
+    if (isAttachedProps && !rightLocked)
+        SetEquipProp(1, preset.EquipRightHandPropCategory, preset.EquipRightHandPropIndex, preset.RightHandProp_LocalPos,
+                     preset.RightHandProp_LocalScale, preset.RightHandProp_LocalRot);
     bEdited_LeftHand = false;
     bEdited_RightHand = false;
     if (!leftLocked && !preset.myLeftFingerList.empty()) SetCustomFinger(0, preset.myLeftFingerList);
     if (!rightLocked && !preset.myRightFingerList.empty()) SetCustomFinger(1, preset.myRightFingerList);
+    ReloadSkirt();
     RefreshHighlightMesh();
 }
 
@@ -298,6 +334,7 @@ void gestoModelController::CopyModelShoulderPreset(const RenewalGestoPresetContr
             break;
         }
     }
+    ReloadSkirt();
     RefreshHighlightMesh();
 }
 
@@ -324,6 +361,10 @@ void gestoModelController::SetDefaultPose() {
     curRightHandPose = 0;
     SetHandPresetLeft(0);
     SetHandPresetRight(0);
+    SetEquipProp(0, 0, 0);
+    SetEquipProp(1, 0, 0);
+    SetHairProp(0);
+    SetGlassesProp(0);
     node().setWorldPosition(plat::Vec3(0.0f));
     node().setLocalEuler(plat::Vec3(0.0f));
     setScale(HandNode(0), plat::Vec3(1.0f));
@@ -332,4 +373,28 @@ void gestoModelController::SetDefaultPose() {
     SetFootScale(0, 1.0f);
     SetFootScale(1, 1.0f);
     RefreshHighlightMesh();
+}
+
+void gestoModelController::TakeHandProps(const gestoModelController& source) {
+    struct Held {
+        int category, index;
+        plat::Vec3 position, scale, euler;
+    };
+    const auto heldBy = [&](int side) {
+        if (source.bPresetModel) {
+            return side == 0 ? Held{source.posePreset_LeftHandPropCategory, source.posePreset_LeftHandPropIndex,
+                                    source.posePreset_LeftHandPosition, source.posePreset_LeftHandScale,
+                                    source.posePreset_LeftHandRot}
+                             : Held{source.posePreset_RightHandPropCategory, source.posePreset_RightHandPropIndex,
+                                    source.posePreset_RightHandPosition, source.posePreset_RightHandScale,
+                                    source.posePreset_RightHandRot};
+        }
+        const GestoModelHandController* hand = (side == 0 ? source.myLeftHandController : source.myRightHandController).get();
+        return hand ? Held{hand->curCategory, hand->curPropIndex, hand->getPropPos(), hand->getPropScale(), hand->getPropRot()}
+                    : Held{-1, 0, plat::Vec3(0.0f), plat::Vec3(1.0f), plat::Vec3(0.0f)};
+    };
+    for (int side = 0; side < 2; ++side) {
+        const Held held = heldBy(side);
+        SetEquipProp(side, held.category, held.index, held.position, held.scale, held.euler);
+    }
 }

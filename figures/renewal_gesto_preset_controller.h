@@ -1,6 +1,7 @@
 // renewal_gesto_preset_controller.h: a pose preset held by a preset figure: the captured pose that
-// CopyModelPreset and CopyModelShoulderPreset apply to another figure. The capture itself (from the
-// preset figure, once) arrives with the preset holders; a template may carry the fields filled.
+// CopyModelPreset and CopyModelShoulderPreset apply to another figure. On start, unless isWorkDone,
+// it captures the figure on its object once and then drops the figure's skeleton; a template
+// stored with isWorkDone only serves its stored fields.
 #pragma once
 
 #include "common/gesto_model_save_data.h"
@@ -39,4 +40,7 @@ public:
                 LeftHandProp_LocalPos, LeftHandProp_LocalScale, LeftHandProp_LocalRot, RightHandProp_LocalPos,
                 RightHandProp_LocalScale, RightHandProp_LocalRot, EquipLeftHandPropCategory,
                 EquipRightHandPropCategory, myLeftFingerList, myRightFingerList)
+
+    void onStart() override;
+    void Capture();
 };

@@ -168,12 +168,15 @@ TEST_F(DiscoveryTest, PresetFigureCarriesItsListsAndStripsItself) {
     ASSERT_FALSE(rig.myJointsList.empty());
     EXPECT_EQ(rig.myFingerList.size(), 30u);
     EXPECT_EQ(rig.mySubJointList.size(), 6u);
-    // The lists point into the copy, and without a box body only the skeleton is switched off.
+    // The lists point into the copy; with a box body the copy drops both bodies and its pick
+    // parts (at the end of the frame) and keeps its skeleton.
     EXPECT_TRUE(rig.node().isAncestorOf(*rig.myJointsList.back().get()));
-    EXPECT_FALSE(rig.RootHip->ownActive());
+    EXPECT_FALSE(rig.bodyRenderer);
+    harness.frame();
+    EXPECT_FALSE(rig.bodyRendererBox);
+    EXPECT_TRUE(rig.RootHip->ownActive());
     EXPECT_TRUE(rig.HighlightArrys.empty());
-    for (auto* part : rig.node().componentsInSubtree<GestoHighlightController>(plat::Include::All))
-        EXPECT_FALSE(part->node().activeInTree()) << part->node().name();
+    EXPECT_TRUE(rig.node().componentsInSubtree<GestoHighlightController>(plat::Include::All).empty());
     EXPECT_TRUE(rig.bFinishedParseHand);
     EXPECT_EQ(rig.posePreset_LeftHandPropIndex, 0);
 }
