@@ -213,12 +213,12 @@ TEST_F(HistoryListTest, ControlZUndoesAndControlYRedoes) {
         if (c.control) harness.keyDown(input::Key::LeftControl);
         harness.pressKey(c.key);
         harness.frame();
+        EXPECT_EQ(probe.acted, c.acts);
         if (c.control) harness.keyUp(input::Key::LeftControl);
         harness.frame();
         EXPECT_EQ(m->curHistoryCursor, c.cursor) << static_cast<int>(c.key) << " control " << c.control;
     }
     EXPECT_NEAR(keyLightX(), 2.0f, 1e-3f);
-    (void)probe;
 }
 
 }  // namespace
