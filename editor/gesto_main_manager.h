@@ -350,7 +350,7 @@ public:
     void UndoWorkOnlyDragon();
     void RedoWorkOnlyDragon();
     void ClearHistoryBuffer();
-    // Resets the selected object and records the reset as one step.
+    // Resets the selected object and records the reset as one step (main_manager_history_objects.cpp).
     void ResetAllWork();
     // Ctrl+Z undoes and Ctrl+Y redoes (left Control held); true when one of them acted, so that
     // the other Control shortcuts of the frame wait. The first step of UpdateShortCut_WithCtrl.
