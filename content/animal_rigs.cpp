@@ -7,6 +7,7 @@
 #include "figures/gesto_dragon_controller.h"
 #include "figures/gesto_horse_controller.h"
 #include "figures/name_rules.h"
+#include "platform/log.h"
 
 #include <cstdio>
 
@@ -17,7 +18,7 @@ using Json = nlohmann::json;
 using plat::Node;
 using plat::Ref;
 
-void reportBadAnimal(const std::string& what) { std::fprintf(stderr, "Animal description: %s\n", what.c_str()); }
+void reportBadAnimal(const std::string& what) { plat::log::error("Content", "animal description: " + what); }
 
 struct Sides {
     std::string from;

@@ -5,6 +5,8 @@
 #include "figures/gesto_prop_controller.h"
 #include "platform/physics.h"
 
+#include "platform/log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -17,7 +19,7 @@ using Json = nlohmann::json;
 
 constexpr const char* kMainRole = "main";
 
-void reportBadProp(const std::string& what) { std::fprintf(stderr, "Prop catalogue: %s\n", what.c_str()); }
+void reportBadProp(const std::string& what) { plat::log::error("Content", "prop catalogue: " + what); }
 
 std::optional<std::vector<plat::Color>> colourList(const Json& list) {
     if (!list.is_array() || list.empty()) return std::nullopt;

@@ -3,7 +3,6 @@
 #include "content/animal_rigs.h"
 #include "content/prop_templates.h"
 #include "content/vehicle_rigs.h"
-#include "platform/content.h"
 
 #include <cstdio>
 
@@ -16,10 +15,6 @@ std::string twoDigits(int n) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", n);
     return digits;
-}
-
-void offer(const std::string& path, std::function<plat::Asset<plat::Template>()> build) {
-    plat::content::registerBuilder<plat::Template>(path, std::move(build));
 }
 
 }  // namespace
@@ -35,16 +30,16 @@ std::string vehiclePath(int type) {
     return std::string(kPacks) + "bicyclepack/prefabs/prefab_vehicle_" + twoDigits(type);
 }
 
-void registerRigTemplates() {
-    offer(horsePath(), [] { return buildHorse(); });
-    offer(dragonPath(), [] { return buildDragon(); });
-    for (int type : dinosaurTypes()) offer(dinosaurPath(type), [type] { return buildDinosaur(type); });
-    for (int type : vehicleTypes()) offer(vehiclePath(type), [type] { return buildVehicle(type); });
+void registerRigTemplates(const std::function<void(const std::string& path, TemplateMaker make)>& add) {
+    add(horsePath(), [] { return buildHorse(); });
+    add(dragonPath(), [] { return buildDragon(); });
+    for (int type : dinosaurTypes()) add(dinosaurPath(type), [type] { return buildDinosaur(type); });
+    for (int type : vehicleTypes()) add(vehiclePath(type), [type] { return buildVehicle(type); });
     const PropCatalogue* catalogue = propCatalogue();
     if (!catalogue) return;
     for (const PropCategory& category : catalogue->categories)
         for (int number = 1; number <= static_cast<int>(category.props.size()); ++number)
-            offer(propPath(category.category, number), [c = category.category, number] { return buildProp(c, number); });
+            add(propPath(category.category, number), [c = category.category, number] { return buildProp(c, number); });
 }
 
 }  // namespace content

@@ -5,6 +5,8 @@
 #include "figures/gesto_joint_infomation.h"
 #include "figures/gesto_vehicle_controller.h"
 
+#include "platform/log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -19,7 +21,7 @@ using plat::Ref;
 constexpr const char* kPaintRole = "paint";
 constexpr float kPickInflate = 1.05f;
 
-void reportBadVehicle(const std::string& what) { std::fprintf(stderr, "Vehicle description: %s\n", what.c_str()); }
+void reportBadVehicle(const std::string& what) { plat::log::error("Content", "vehicle description: " + what); }
 
 std::optional<plat::Vec3> vec3(const Json& j) {
     auto c = colorOf(j);

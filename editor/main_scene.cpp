@@ -29,7 +29,9 @@ constexpr int kHumanTypeCount = 33;
 // Figures, animals, vehicles and props become loadable by their resource paths.
 void registerTemplates() {
     ::content::registerHumanFigures();
-    ::content::registerRigTemplates();
+    ::content::registerRigTemplates([](const std::string& path, ::content::TemplateMaker make) {
+        plat::content::registerBuilder<Template>(path, std::move(make));
+    });
 }
 
 Ref<Node> makeCamera(const SceneCameraRecord& record) {

@@ -58,7 +58,9 @@ TEST_F(PropTest, EveryTabHasItsPropsEachWithAModelAndAColourTable) {
               "assets/resources/assetbundleresources/asianweapon/prefab_props_global_asianweapon_39");
     EXPECT_EQ(content::propPath(4, 1), "assetbundleresources/FantasyPack/prefab_Props_Global_Fantasy_01");
     EXPECT_EQ(content::propPath(7, 40), "");
-    content::registerRigTemplates();
+    content::registerRigTemplates([](const std::string& path, content::TemplateMaker make) {
+        plat::content::registerBuilder<plat::Template>(path, std::move(make));
+    });
     EXPECT_TRUE(plat::content::load<plat::Template>("props/prefab_props_figure_14"));
 }
 

@@ -115,10 +115,25 @@ TEST_F(RigDiscoveryTest, HorseWalkSkipsItsIgnoredNamesButNotTheirChildren) {
     EXPECT_EQ(horse.GetJointIndexAtName("HORSEMAN_BONE_Seat"), -1);
 }
 
+// Every highlight part of a shipped rig found its joint (matching starts after "horse_" on horses).
+template <class Rig>
+void expectEveryPartUnderItsJoint(const Rig& rig, const std::vector<plat::Ref<Node>>& joints) {
+    EXPECT_FALSE(rig.HighlightArrys.empty());
+    for (const auto& part : rig.HighlightArrys)
+        EXPECT_EQ(part->node().parent(), joints[part->myPartsIndex].get()) << part->node().name();
+}
+
 TEST_F(RigDiscoveryTest, ShippedRigsHaveTheJointCountsOfTheirRecords) {
-    EXPECT_EQ(make<gestoHorseController>(content::buildHorse()).myJointList.size(), 36u);
+    auto& horse = make<gestoHorseController>(content::buildHorse());
+    EXPECT_EQ(horse.myJointList.size(), 36u);
+    expectEveryPartUnderItsJoint(horse, horse.myJointList);
     auto& dragon = make<GestoDragonController>(content::buildDragon());
     EXPECT_EQ(dragon.myJointList.size(), 106u);
+    expectEveryPartUnderItsJoint(dragon, dragon.myJointList);
+    for (int type : content::vehicleTypes()) {
+        auto& vehicle = make<GestoVehicleController>(content::buildVehicle(type));
+        expectEveryPartUnderItsJoint(vehicle, vehicle.myJointRotList);
+    }
     // The names the foot and wing editors build.
     for (const char* name : {"L_Finger1", "L_Finger01", "R_Finger31", "L_Toe0", "R_Toe21", "L_Toe31", "Wing_L_Finger_1",
                              "Wing_R_Finger_403", "Wing_L_Finger_Group", "L_Hand", "R_Foot", "Head"})
@@ -129,6 +144,7 @@ TEST_F(RigDiscoveryTest, ShippedRigsHaveTheJointCountsOfTheirRecords) {
         ASSERT_TRUE(dino.GetPelvis()) << type;
         EXPECT_EQ(dino.GetPelvis()->name(), "ROOTSH");
         EXPECT_EQ(dino.HighlightArrys.size(), dino.myJointList.size()) << type;
+        expectEveryPartUnderItsJoint(dino, dino.myJointList);
     }
 }
 

@@ -136,7 +136,9 @@ TEST_F(VehicleTest, EveryTypeHasEightPaintsThatGoIntoItsMainSlotInEveryMode) {
 }
 
 TEST_F(VehicleTest, TemplatesAreReachableByTheirPackPaths) {
-    content::registerRigTemplates();
+    content::registerRigTemplates([](const std::string& path, content::TemplateMaker make) {
+        plat::content::registerBuilder<plat::Template>(path, std::move(make));
+    });
     EXPECT_EQ(content::vehiclePath(7), "assets/resources/assetbundleresources/bicyclepack/prefabs/prefab_vehicle_07");
     EXPECT_EQ(content::vehiclePath(8), "assets/resources/assetbundleresources/CarPack/Prefabs/prefab_vehicle_car01");
     for (int type : content::vehicleTypes()) {
