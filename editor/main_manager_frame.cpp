@@ -39,6 +39,7 @@ void gestoMainManager::onUpdate() {
             OnClickChangeWorkMode();
         }
         UpdateWASD();
+        UpdateShortCut_WithCtrl();
         UpdateShortcutSingleKey();
     }
 
@@ -84,6 +85,11 @@ void gestoMainManager::UpdateWASD() {
                         std::any_of(std::begin(kCameraKeys), std::end(kCameraKeys), [](Key k) { return input::keyHeld(k); });
     isKeyDown = moving;
     if (moving) m_curFPS = m_maxFPS;
+}
+
+void gestoMainManager::UpdateShortCut_WithCtrl() {
+    // Undo and redo act first; the other Control shortcuts come with their commands.
+    UpdateShortCut_History();
 }
 
 void gestoMainManager::UpdateShortcutSingleKey() {

@@ -147,9 +147,14 @@ void build() {
         std::string s = gestoStringTable::GetXmlString(rows, language, index);
         return s.empty() ? std::nullopt : std::optional<std::string>(std::move(s));
     };
-    const ui::Handlers handlers{{"OnClickAddFigure", [] {
-                                     if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->AddDefaultFigure();
-                                 }}};
+    const auto onManager = [](void (gestoMainManager::*call)()) {
+        return [call] {
+            if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
+        };
+    };
+    const ui::Handlers handlers{{"OnClickAddFigure", onManager(&gestoMainManager::AddDefaultFigure)},
+                                {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
+                                {"OnClickRedo", onManager(&gestoMainManager::RedoWork)}};
     const std::optional<std::string> uiText = ::content::readDataFile(layout->ui);
     if (!uiText) return;
     bindInterface(m, ui::Layout::fromText(*uiText, layout->ui, handlers, options));

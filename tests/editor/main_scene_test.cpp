@@ -2,6 +2,7 @@
 #include "editor_fixture.h"
 
 #include "platform/render_settings.h"
+#include "platform/ui.h"
 
 using namespace plat;
 
@@ -55,6 +56,33 @@ TEST_F(MainSceneTest, TheSceneHandsTheManagerItsObjects) {
     EXPECT_TRUE(m.progressObject->ownActive());
     m.StopLoadingIndicator();
     EXPECT_FALSE(m.progressObject->ownActive());
+}
+
+// The first pixel (on a 4-pixel grid) where the widget named `name` takes the pointer.
+std::optional<Vec2> pixelOfWidget(const std::string& name) {
+    for (int y = 0; y < 720; y += 4)
+        for (int x = 0; x < 1280; x += 4)
+            if (const ui::Widget* w = ui::widgetAt({float(x), float(y)}); w && w->node().name() == name)
+                return Vec2(float(x) + 2, float(y) + 2);
+    return std::nullopt;
+}
+
+TEST_F(MainSceneTest, TheUndoAndRedoButtonsStepThroughTheHistory) {
+    gestoMainManager& m = open();
+    gestoModelController& figure = addFigure(m);
+    const Vec3 before = figure.node().localPosition();
+    const Vec3 after = before + Vec3(1, 0, 0);
+    figure.node().setLocalPosition(after);
+    const Vec3 s{1, 1, 1};
+    m.AddWork_MoveModel(figure.uniqueID, before, after, {}, {}, s, s);
+
+    const auto undo = pixelOfWidget("ButtonUndo");
+    const auto redo = pixelOfWidget("ButtonRedo");
+    ASSERT_TRUE(undo && redo);
+    harness.click(*undo);
+    EXPECT_TRUE(sameVector(figure.node().localPosition(), before));
+    harness.click(*redo);
+    EXPECT_TRUE(sameVector(figure.node().localPosition(), after));
 }
 
 }  // namespace
