@@ -75,6 +75,7 @@ std::optional<std::vector<ShapeGroup>> parseGroups(const Json& list, const Sides
         group.color = colorOf(g.value("colour", Json())).value_or(group.color);
         group.equip = g.value("equip", std::string());
         group.pick = g.value("pick", false);
+        group.relative = g.value("relative", false);
         Json shapes = Json::array();
         for (const Json& s : g.value("shapes", Json::array())) {
             shapes.push_back(s);
@@ -293,12 +294,14 @@ BuiltAnimal buildAnimal(Ref<Node> root, const AnimalFile& file, const AnimalType
                 reportBadAnimal(type.name + ": group " + group.name + " names no bone " + shape.bone);
                 continue;
             }
-            writer.write(shape, place, bone);
+            const plat::Mat4 at =
+                group.relative ? place * glm::translate(plat::Mat4(1.0f), rig.bones[bone].position) : place;
+            writer.write(shape, at, bone);
             const int owner = highlightOwner(rig, bone);
             if (!group.pick || owner < 0) continue;
             auto& pick = picks[owner];
             if (!pick) pick = skinnedMeshFor(rest);
-            ShapeWriter(*pick).write(shape, place, bone, rig.detail.highlightInflate);
+            ShapeWriter(*pick).write(shape, at, bone, rig.detail.highlightInflate);
         }
         auto& renderer =
             addSkinnedPart(root, group.name, mesh, out.bones, {flatMaterial(type.name + "_" + group.name, group.color)});

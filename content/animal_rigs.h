@@ -35,6 +35,7 @@ struct ShapeGroup {
     plat::Color color{0.5f, 0.5f, 0.5f, 1.0f};
     std::string equip;  // horse armour group: "body", "head" or "etc"
     bool pick = false;  // the shapes also belong to their bone's highlight part
+    bool relative = false;  // shape positions are offsets from their bone
     std::vector<Shape> shapes;
 };
 

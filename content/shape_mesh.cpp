@@ -55,6 +55,16 @@ std::optional<Shape> parseShape(const Json& j) {
         s.size = Vec3(p->x, p->y, p->x);
         ++kinds;
     }
+    if (auto it = j.find("rod"); it != j.end()) {
+        auto from = vec3(j.value("from", Json()));
+        auto to = vec3(j.value("to", Json()));
+        if (!it->is_number() || !from || !to) return std::nullopt;
+        const float r = it->get<float>();
+        s = boxBetween(*from, *to, r, r);
+        s.kind = Shape::Kind::Cylinder;
+        s.size = Vec3(r, s.size.y, r);
+        ++kinds;
+    }
     if (kinds != 1) return std::nullopt;
     if (auto it = j.find("at"); it != j.end()) {
         auto v = vec3(*it);

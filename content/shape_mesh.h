@@ -7,6 +7,7 @@
 //   "cone": [r, h]              base at -h/2, apex at +h/2
 //   "sphere": r | [rx, ry, rz]  an ellipsoid for three radii
 //   "capsule": [r, h]           along Y, h the whole length caps included
+//   "rod": r, "from": [..], "to": [..]   a cylinder between two points
 // with optional "at" [x, y, z], "rot" [Euler degrees], "role" (which renderer it goes to) and "bone".
 //
 //   auto shapes = parseShapes(json["parts"], "parts of the chair");

@@ -1,7 +1,10 @@
 // Renders one posed object of each kind headless and keeps the picture as a test artefact.
 #include "content/animal_rigs.h"
+#include "figures/gesto_dino_controller.h"
 #include "figures/gesto_dragon_controller.h"
+#include "content/vehicle_rigs.h"
 #include "figures/gesto_horse_controller.h"
+#include "figures/gesto_vehicle_controller.h"
 #include "platform/app.h"
 #include "platform/frame.h"
 #include "platform/render.h"
@@ -51,7 +54,7 @@ TEST(RigScreenshot, OneOfEachKindPosed) {
     Harness h(Harness::Render::Gl, {1600, 900});
     ASSERT_TRUE(h.rendering());
     Ref<Node> cam = Node::create("Camera");
-    cam->setLocalPosition({0, 3.2f, -9.5f});
+    cam->setLocalPosition({0, 5.0f, -12.0f});
     cam->lookAt({0, 1.0f, 0});
     cam->attach<Camera>().setMain(true);
     Ref<Node> light = Node::create("Light");
@@ -73,6 +76,31 @@ TEST(RigScreenshot, OneOfEachKindPosed) {
     wyrm->GetJointAtName("Wing_L_Arm1")->setLocalEuler({-30, 0, 0});
     wyrm->GetJointAtName("Tail3")->setLocalEuler({0, 25, 0});
     wyrm->ChangeMaterial(0);
+
+    const int dinoTypes = static_cast<int>(content::dinosaurTypes().size());
+    EXPECT_EQ(dinoTypes, 6);
+    for (int type = 1; type <= dinoTypes; ++type) {
+        Ref<Node> dino = place(content::buildDinosaur(type), {-7.0f + 2.6f * type, 0, 6.0f}, -90.0f);
+        auto* rig = dino->component<GestoDinoController>();
+        ASSERT_NE(rig, nullptr);
+        rig->GetJointAtName("Neck1")->setLocalEuler({0, 15, 0});
+        rig->GetJointAtName("Tail2")->setLocalEuler({0, -20, 0});
+        rig->GetJointAtName("LowerJaw")->setLocalEuler({0, 0, -15});
+        rig->ChangeMaterial(type % 3);
+    }
+
+    int slot = 0;
+    for (int type : content::vehicleTypes()) {
+        const bool car = type >= 8;
+        Ref<Node> v = place(content::buildVehicle(type), {car ? 5.0f - 2.4f * (type - 8) : -6.0f + 1.3f * slot, 0, car ? -3.0f : 3.0f}, car ? 30.0f : 90.0f);
+        auto* rig = v->component<GestoVehicleController>();
+        ASSERT_NE(rig, nullptr);
+        rig->ChangeMaterial(slot % 8);
+        if (plat::Node* bar = rig->GetJointAtName("HandleBar").get()) bar->setLocalEuler({0, 25, 0});
+        if (plat::Node* door = rig->GetJointAtName("Door_Front_Left").get()) door->setLocalEuler({0, -50, 0});
+        if (plat::Node* wheel = rig->GetJointAtName("Wheel_Front_Left").get()) wheel->setLocalEuler({0, 20, 0});
+        ++slot;
+    }
 
     const Image img = renderAndRead(h);
     keep(img, "rigs_posed.png");
