@@ -135,7 +135,12 @@ void GestoJointSliderController::setSubGizmo(GizmoType type, Ref<Node> target) {
 }
 
 void GestoJointSliderController::closeWingEditor() {
-    if (gestoMainManager* m = gestoMainManager::instance.get()) m->CloseWingEditMode();
+    gestoMainManager* m = gestoMainManager::instance.get();
+    if (!m) return;
+    // Closing the wing editor is no reason to leave finger editing.
+    const bool fingers = m->isFingerEditMode;
+    m->CloseWingEditMode();
+    m->isFingerEditMode = fingers;
 }
 
 void GestoJointSliderController::StartingInitAll() {
@@ -256,7 +261,6 @@ namespace {
 
 // The opening shared by every whole-object set-up, before the kind's flag and target are set.
 void openObjectPanel(GestoJointSliderController& c) {
-    if (gestoMainManager* m = gestoMainManager::instance.get()) m->CloseWingEditMode();
     c.StartingInitAll();
     c.SetButtonXPosition(nodeOf(c.buttonStepSnapMove), 2);
     c.node().setActive(true);
@@ -267,6 +271,7 @@ void openObjectPanel(GestoJointSliderController& c) {
 }  // namespace
 
 void GestoJointSliderController::SetDataForModel(gestoModelController& model, const std::string&) {
+    closeWingEditor();
     openObjectPanel(*this);
     setObjectLook();
     isModelMover = true;
@@ -275,6 +280,7 @@ void GestoJointSliderController::SetDataForModel(gestoModelController& model, co
 }
 
 void GestoJointSliderController::SetDataForHorse(gestoHorseController& horse) {
+    closeWingEditor();
     openObjectPanel(*this);
     setObjectLook();
     isHorseMover = true;
@@ -283,6 +289,7 @@ void GestoJointSliderController::SetDataForHorse(gestoHorseController& horse) {
 }
 
 void GestoJointSliderController::SetDataForDragon(GestoDragonController& dragon) {
+    closeWingEditor();
     openObjectPanel(*this);
     setObjectLook();
     isDragonMover = true;
@@ -291,6 +298,7 @@ void GestoJointSliderController::SetDataForDragon(GestoDragonController& dragon)
 }
 
 void GestoJointSliderController::SetDataForDino(GestoDinoController& dino) {
+    closeWingEditor();
     openObjectPanel(*this);
     setObjectLook();
     isDinoMover = true;
@@ -299,6 +307,7 @@ void GestoJointSliderController::SetDataForDino(GestoDinoController& dino) {
 }
 
 void GestoJointSliderController::SetDataForVehicle(GestoVehicleController& vehicle) {
+    closeWingEditor();
     openObjectPanel(*this);
     setObjectLook();
     isVehicleMover = true;
