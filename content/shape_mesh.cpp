@@ -1,5 +1,7 @@
 #include "content/shape_mesh.h"
 
+#include "platform/log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -85,14 +87,14 @@ std::optional<Shape> parseShape(const Json& j) {
 
 std::optional<std::vector<Shape>> parseShapes(const Json& list, const std::string& what) {
     if (!list.is_array()) {
-        std::fprintf(stderr, "Shape table: %s are not a list\n", what.c_str());
+        plat::log::error("Content", "shape table: " + what + " are not a list");
         return std::nullopt;
     }
     std::vector<Shape> out;
     for (const Json& j : list) {
         auto s = parseShape(j);
         if (!s) {
-            std::fprintf(stderr, "Shape table: an entry of %s is not a shape: %s\n", what.c_str(), j.dump().c_str());
+            plat::log::error("Content", "shape table: an entry of " + what + " is not a shape: " + j.dump());
             return std::nullopt;
         }
         out.push_back(*s);

@@ -5,6 +5,8 @@
 #include "figures/gesto_joint_infomation.h"
 #include "figures/gesto_vehicle_controller.h"
 
+#include "platform/log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -19,7 +21,7 @@ using plat::Ref;
 constexpr const char* kPaintRole = "paint";
 constexpr float kPickInflate = 1.05f;
 
-void reportBadVehicle(const std::string& what) { std::fprintf(stderr, "Vehicle description: %s\n", what.c_str()); }
+void reportBadVehicle(const std::string& what) { plat::log::error("Content", "vehicle description: " + what); }
 
 std::optional<plat::Vec3> vec3(const Json& j) {
     auto c = colorOf(j);
@@ -82,7 +84,9 @@ const VehicleType* VehicleFile::find(int type) const {
     return nullptr;
 }
 
-std::optional<VehicleFile> parseVehicleFile(std::string_view jsonText) {
+namespace {
+
+std::optional<VehicleFile> readVehicleFile(std::string_view jsonText) {
     const Json root = Json::parse(jsonText, nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("bases") || !root["bases"].is_object() ||
         !root.contains("types") || !root["types"].is_array()) {
@@ -134,6 +138,8 @@ std::optional<VehicleFile> parseVehicleFile(std::string_view jsonText) {
     }
     return out;
 }
+
+}  // namespace
 
 plat::Asset<plat::Template> buildVehicle(const VehicleFile& file, const VehicleType& type) {
     const VehicleBase& base = file.bases.at(type.base);
@@ -208,6 +214,16 @@ std::vector<int> vehicleTypes() {
     if (const VehicleFile* file = shippedFile())
         for (const VehicleType& t : file->types) out.push_back(t.type);
     return out;
+}
+
+std::optional<VehicleFile> parseVehicleFile(std::string_view jsonText) {
+    // A field of the wrong type makes the JSON reader throw; that is a malformed file like any other.
+    try {
+        return readVehicleFile(jsonText);
+    } catch (const nlohmann::json::exception& e) {
+        reportBadVehicle(e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace content

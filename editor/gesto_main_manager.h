@@ -7,7 +7,7 @@
 //
 // The methods are split by family over main_manager_*.cpp: core (start-up, texts, consent),
 // settings, frame (keys, deferred releases, governor), registry (lists, ids, limits, catalogue),
-// create (new and replaced figures) and touch (picking and selection).
+// create (new objects of every kind, replaced figures) and touch (picking and selection).
 #pragma once
 
 #include "common/dino_pose_data.h"
@@ -35,7 +35,6 @@
 #include "platform/scene.h"
 #include "shell/xml_records.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -223,7 +222,8 @@ public:
     void LoadPrivacyPolicy();
     void SavePrivacyPolicy();
     static std::string GetVersionString();
-    // A message with an empty title; refusals stay 2 s, confirmations 1.5 s.
+    // A message with an empty title; refusals stay 2 s, confirmations 1.5 s. Written to the log
+    // ("Toast: <text id> <text>") until the toast widget exists.
     void ShowToast(int textIndex, float seconds);
 
     // Settings (main_manager_settings.cpp).
@@ -311,6 +311,8 @@ public:
     bool isTouchUp();
     bool isTouchUI() const;
     bool isReleaseUI() const;
+    // The touch that ended this frame was gone before its release could be seen.
+    bool isTouchCancelled() const;
     bool isMultiTouchMode() const;
     plat::Vec3 GetMainTouchPosition() const { return lastTouchPosition; }
     bool isModelMoveMode() const { return curControlMode == ControlModeType::ModelMove; }
@@ -346,4 +348,5 @@ private:
     int touchId_ = 0;
     int mouseButton_ = 0;
     bool touchUpOverUi_ = false;
+    bool touchCancelled_ = false;
 };

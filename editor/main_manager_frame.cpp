@@ -18,8 +18,10 @@ void hideIfActive(const Ref<Node>& n) {
     if (isActive(n)) n->setActive(false);
 }
 
-// The figure type a key press adds until the model picker exists.
+// The figure type a key press adds until the model picker exists, and the spacing that keeps
+// each added figure beside the one before.
 constexpr int kDefaultFigureType = 1;
+constexpr float kDefaultFigureSpacing = 0.9f;
 
 }  // namespace
 
@@ -49,7 +51,9 @@ void gestoMainManager::onUpdate() {
     if (input::touchCount() >= 2) isTwoTouchGesture = true;
     if (isTouchUp()) {
         reserveReleaseTouchLock = true;
-        if (!isTouchLock && !isReleaseUI() && !isTouchGizmo && !isTwoTouchGesture) updateTouchUP_ModelControl();
+        if (!isTouchLock && !isReleaseUI() && !isTouchCancelled() && !isTouchGizmo && !isTwoTouchGesture) {
+            updateTouchUP_ModelControl();
+        }
         if (isTouchGizmo) reservUnlockTouchUP_Gizmo = true;
         isTouchGizmo = false;
         isTouchUpFlag = true;
@@ -102,7 +106,8 @@ void gestoMainManager::AddDefaultFigure() {
         ShowToast(116, 2.0f);
         return;
     }
-    LoadNewModel(kDefaultFigureType, false, 0, 0, 1);
+    const float x = kDefaultFigureSpacing * static_cast<float>(myLoadedModelList.size());
+    if (Ref<Node> made = LoadNewModel(kDefaultFigureType, false, 0, 0, 1)) made->setLocalPosition({x, 0.0f, 0.0f});
 }
 
 void gestoMainManager::OnClickChangeWorkMode() {

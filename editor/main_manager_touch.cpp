@@ -60,16 +60,24 @@ bool gestoMainManager::isTouchDown() {
 
 bool gestoMainManager::isTouchUp() {
     touchUpOverUi_ = false;
+    touchCancelled_ = false;
     if (touchSource_ == TouchSource::Touch) {
         for (int i = 0; i < input::touchCount(); ++i) {
             const input::Touch t = input::touch(i);
-            if (t.id != touchId_ || t.phase != input::TouchPhase::Released) continue;
+            if (t.id != touchId_) continue;
+            if (t.phase != input::TouchPhase::Released) return false;
             lastTouchPosition = screenPoint(t.position);
             touchUpOverUi_ = ui::isOverUi(t.position);
             touchSource_ = TouchSource::None;
             return true;
         }
-    } else if (touchSource_ == TouchSource::Mouse && input::buttonReleased(mouseButton_)) {
+        // Gone without a release seen here (it ended while the manager was off): the touch ends
+        // and selects nothing.
+        touchCancelled_ = true;
+        touchSource_ = TouchSource::None;
+        return true;
+    }
+    if (touchSource_ == TouchSource::Mouse && input::buttonReleased(mouseButton_)) {
         lastTouchPosition = screenPoint(input::pointer());
         touchSource_ = TouchSource::None;
         return true;
@@ -86,6 +94,8 @@ bool gestoMainManager::isTouchUI() const {
 }
 
 bool gestoMainManager::isReleaseUI() const { return touchUpOverUi_; }
+
+bool gestoMainManager::isTouchCancelled() const { return touchCancelled_; }
 
 bool gestoMainManager::isMultiTouchMode() const { return input::touchCount() > 1; }
 

@@ -2,6 +2,7 @@
 
 #include "content/data_files.h"
 #include "content/human_figures.h"
+#include "content/rig_templates.h"
 #include "content/ui_sprites.h"
 #include "editor/gesto_main_manager.h"
 #include "platform/app.h"
@@ -25,13 +26,12 @@ namespace {
 constexpr const char* kLayoutFile = "scenes/mainScene_empty.json";
 constexpr int kHumanTypeCount = 33;
 
-void registerFigureTemplates() {
-    for (int type = 0; type < kHumanTypeCount; ++type) {
-        for (const ::content::HumanFigurePath& p : ::content::humanFigurePaths(type)) {
-            const ::content::HumanFigureOptions options{p.dressed, false};
-            plat::content::registerBuilder<Template>(p.path, [type, options] { return ::content::buildHumanFigure(type, options); });
-        }
-    }
+// Figures, animals, vehicles and props become loadable by their resource paths.
+void registerTemplates() {
+    ::content::registerHumanFigures([](const std::string& path, ::content::TemplateMaker make) {
+        plat::content::registerBuilder<Template>(path, std::move(make));
+    });
+    ::content::registerRigTemplates();
 }
 
 Ref<Node> makeCamera(const SceneCameraRecord& record) {
@@ -82,6 +82,30 @@ void setCatalogue(gestoMainManager& m) {
     }
 }
 
+Asset<Material> colourMaterial(const std::string& name, const Color& colour) {
+    auto material = Material::create(name);
+    material->set("_Color", colour);
+    return material;
+}
+
+// Version 1 props draw from the manager's palette and its selection material.
+void setPropMaterials(gestoMainManager& m, const MainSceneLayout& layout) {
+    m.propMaterials.clear();
+    for (std::size_t i = 0; i < layout.propColours.size(); ++i) {
+        m.propMaterials.push_back(colourMaterial("prop colour " + std::to_string(i), layout.propColours[i]));
+    }
+    m.material_Selected = colourMaterial("prop selected", layout.selectedPropColour);
+    PropSharedMaterials& shared = propSharedMaterials();
+    shared.colour = [](int index) {
+        gestoMainManager* manager = gestoMainManager::instance.get();
+        return manager ? manager->GetPropMaterial(index) : nullptr;
+    };
+    shared.selected = [] {
+        gestoMainManager* manager = gestoMainManager::instance.get();
+        return manager ? manager->GetPropMaterial_Selected() : nullptr;
+    };
+}
+
 void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
     m.groupLayer1 = layout.find("groupLayer1");
     m.groupLayer2 = layout.find("groupLayer2");
@@ -115,6 +139,7 @@ void build() {
     m.folderManager = Node::create("folderManager");
     m.myAtlasPack = {::content::uiAtlas()};
     setCatalogue(m);
+    setPropMaterials(m, *layout);
 
     ui::LayoutOptions options;
     options.atlas = ::content::uiAtlas();
@@ -152,7 +177,7 @@ std::optional<MainSceneLayout> parseMainSceneLayout(std::string_view jsonText) {
 }
 
 void registerMainScene() {
-    registerFigureTemplates();
+    registerTemplates();
     scene::registerScene(kMainScene, build);
 }
 

@@ -1,6 +1,7 @@
 // main_scene.h: the editing scene "mainScene_empty", built from data/scenes/mainScene_empty.json:
 // the main camera, the two lights, the floor, the interface layout it names, and the manager with
-// its references set. The human figure templates are made reachable by their resource paths.
+// its references set. The figure, animal, vehicle and prop templates are made reachable by their
+// resource paths.
 //
 //   editor::registerMainScene();                 // from main(): static registration may be dropped
 //   plat::scene::loadScene(editor::kMainScene);
@@ -48,7 +49,9 @@ struct MainSceneLayout {
     bool fog = true;
     plat::Color fogColor{0.5f, 0.5f, 0.52f, 1.0f};
     std::string ui;  // interface layout, relative to data/
-    PLAT_FIELDS(MainSceneLayout, camera, lights, floor, fog, fogColor, ui)
+    std::vector<plat::Color> propColours;  // the shared prop palette (version 1 props)
+    plat::Color selectedPropColour{0.08235294f, 1.0f, 0.9254902f, 1.0f};
+    PLAT_FIELDS(MainSceneLayout, camera, lights, floor, fog, fogColor, ui, propColours, selectedPropColour)
 };
 
 // None, with one log line, when the text is not a layout with the camera and both lights.

@@ -8,7 +8,6 @@
 namespace plat::ui {
 
 PLAT_COMPONENT(ScrollView, "ui.ScrollView");
-PLAT_COMPONENT(ScrollDragArea, "ui.ScrollDragArea");
 
 namespace {
 
@@ -49,9 +48,5 @@ void ScrollView::scrollBy(Vec2 delta) {
 }
 
 void ScrollView::scrollToStart() { applyScroll(0.0f); }
-
-void ScrollDragArea::onPointerDrag(const PointerEvent& e) {
-    if (ScrollView* v = view_.get()) v->scrollBy(e.delta);
-}
 
 }  // namespace plat::ui

@@ -146,12 +146,16 @@ TEST_F(FrameTest, ScreenshotKeysNoteTheShownLayer) {
     EXPECT_EQ(m.ScreenShotFlag_Layer, 7);
 }
 
-TEST_F(FrameTest, InsertAddsAFigure) {
+TEST_F(FrameTest, InsertAddsFiguresSideBySide) {
     gestoMainManager& m = open();
     harness.pressKey(Key::Insert);
     harness.frame();
-    ASSERT_EQ(m.myLoadedModelList.size(), 1u);
+    harness.pressKey(Key::Insert);
+    harness.frame();
+    ASSERT_EQ(m.myLoadedModelList.size(), 2u);
     EXPECT_EQ(m.myLoadedModelList[0]->modelID, 1);
+    EXPECT_EQ(m.myLoadedModelList[0]->node().localPosition(), Vec3(0.0f));
+    EXPECT_GT(m.myLoadedModelList[1]->node().localPosition().x, 0.5f);
 }
 
 TEST_F(FrameTest, LocksSetDuringATouchAreReleasedAfterTheFrameItEnds) {

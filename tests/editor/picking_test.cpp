@@ -143,6 +143,24 @@ TEST_F(PickingTest, ASecondFingerCancelsTheSelection) {
     EXPECT_FALSE(m.curSelectedModel);
 }
 
+TEST_F(PickingTest, ATouchThatEndedUnseenEndsAndSelectsNothing) {
+    gestoMainManager& m = openWithFigure();
+    input::backend().touchBegin(0, pixelOf(*rig, "Rot_Head"));
+    harness.frame();
+    EXPECT_FALSE(m.isTouchUpFlag);
+    // The release comes while the manager is switched off.
+    m.setEnabled(false);
+    input::backend().touchEnd(0, pixelOf(*rig, "Rot_Head"));
+    harness.frames(2);
+    m.setEnabled(true);
+    harness.frame();
+    EXPECT_TRUE(m.isTouchUpFlag);
+    EXPECT_FALSE(m.curSelectedModel);
+    EXPECT_FLOAT_EQ(m.m_curFPS, 60.0f);
+    harness.frames(40, kFixedStep);
+    EXPECT_FLOAT_EQ(m.m_curFPS, 30.0f);  // idle again
+}
+
 TEST_F(PickingTest, AQuickTapOnEmptySpaceDeselectsTheJoint) {
     gestoMainManager& m = openWithFigure();
     const Vec2 head = pixelOf(*rig, "Rot_Head");

@@ -1,6 +1,7 @@
 // rig_fixture.h: animals, vehicles and props for the rig tests, made from the shipped templates.
 #pragma once
 
+#include "common/rig_joint_angles.h"
 #include "content/animal_rigs.h"
 #include "platform/scene.h"
 #include "platform/testing/harness.h"
@@ -31,4 +32,16 @@ protected:
 inline void expectSameRotation(const plat::Quat& a, const plat::Quat& b) {
     EXPECT_TRUE(plat::sameRotation(a, b)) << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs ("
                                           << b.x << ", " << b.y << ", " << b.z << ", " << b.w << ")";
+}
+
+// The same rotations, entry by entry (Euler angles have many spellings).
+inline void expectSameAngles(const std::vector<plat::Vec3>& a, const std::vector<plat::Vec3>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_TRUE(plat::sameRotation(plat::fromEuler(a[i]), plat::fromEuler(b[i]))) << "joint " << i;
+}
+
+template <class Rig>
+std::vector<plat::Vec3> anglesOf(const Rig& rig) {
+    return rigs::jointAngles(rig.myJointList);
 }
