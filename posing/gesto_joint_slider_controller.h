@@ -17,7 +17,8 @@
 // step, rate law, joints), joint_slider_motion_objects.cpp (objects, props, lights, camera),
 // joint_slider_release.cpp (release, undo capture, hiding), joint_slider_buttons.cpp (mode
 // switch, reset, mirror, lock), joint_slider_guides.cpp (axis guides), joint_slider_widgets.cpp
-// (building and binding the widgets).
+// (building and binding the widgets); manager_panel_recorders.cpp forwards the recorders to the
+// manager's edit history.
 //
 // Targets are weak handles: a target destroyed elsewhere reads as none, and every set-up clears
 // them. The six transform gizmos and their binding come with the gizmo binding; the set-ups here
