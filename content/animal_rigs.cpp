@@ -9,7 +9,8 @@
 #include "figures/name_rules.h"
 #include "platform/log.h"
 
-#include <cstdio>
+#include <cmath>
+
 
 namespace content {
 namespace {
@@ -312,7 +313,7 @@ BuiltAnimal buildAnimal(Ref<Node> root, const AnimalFile& file, const AnimalType
         const std::string& name = rig.bones[bone].name;
         auto key = type.highlightKeys.find(name);
         const std::string tail = name.size() > file.highlightStart ? name.substr(file.highlightStart) : name;
-        addHighlightPart(root, key != type.highlightKeys.end() ? key->second : tail, mesh, out.bones);
+        addHighlightPart(root, out.hip, key != type.highlightKeys.end() ? key->second : tail, mesh, out.bones);
     }
     return out;
 }

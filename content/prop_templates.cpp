@@ -3,9 +3,8 @@
 #include "content/data_files.h"
 #include "content/rig_parts.h"
 #include "figures/gesto_prop_controller.h"
-#include "platform/physics.h"
-
 #include "platform/log.h"
+#include "platform/physics.h"
 
 #include <nlohmann/json.hpp>
 

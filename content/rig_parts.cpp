@@ -50,10 +50,10 @@ plat::SkinnedRenderer& addSkinnedPart(plat::Ref<plat::Node> root, const std::str
     return renderer;
 }
 
-GestoHighlightController& addHighlightPart(plat::Ref<plat::Node> root, const std::string& key,
-                                           const plat::Asset<plat::Mesh>& mesh,
+GestoHighlightController& addHighlightPart(plat::Ref<plat::Node> root, plat::Ref<plat::Node> skeletonRoot,
+                                           const std::string& key, const plat::Asset<plat::Mesh>& mesh,
                                            const std::vector<plat::Ref<plat::Node>>& bones) {
-    auto& renderer = addSkinnedPart(root, "highlight_" + key, mesh, bones, {highlightMaterial()});
+    auto& renderer = addSkinnedPart(skeletonRoot, "highlight_" + key, mesh, bones, {highlightMaterial()});
     renderer.setEnabled(false);
     plat::Node& node = renderer.node();
     node.setLayer(kPickLayer);

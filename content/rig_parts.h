@@ -33,8 +33,11 @@ plat::SkinnedRenderer& addSkinnedPart(plat::Ref<plat::Node> root, const std::str
                                       const plat::Asset<plat::Mesh>& mesh, const std::vector<plat::Ref<plat::Node>>& bones,
                                       const std::vector<plat::Asset<plat::Material>>& materials);
 
-// "highlight_" + key, hidden, on the pick layer, with a mesh collider and its highlight component.
-GestoHighlightController& addHighlightPart(plat::Ref<plat::Node> root, const std::string& key,
+// "highlight_" + key, hidden, on the pick layer, with a mesh collider and its highlight component,
+// waiting under the skeleton root until the rig moves it to its joint (so that a preset copy,
+// which strips every highlight part below its skeleton root, keeps none).
+GestoHighlightController& addHighlightPart(plat::Ref<plat::Node> root, plat::Ref<plat::Node> skeletonRoot,
+                                           const std::string& key,
                                            const plat::Asset<plat::Mesh>& mesh,
                                            const std::vector<plat::Ref<plat::Node>>& bones);
 

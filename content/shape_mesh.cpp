@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include <cmath>
 #include <numbers>
 
 namespace content {

@@ -4,12 +4,11 @@
 #include "content/rig_parts.h"
 #include "figures/gesto_joint_infomation.h"
 #include "figures/gesto_vehicle_controller.h"
-
 #include "platform/log.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include <algorithm>
 
 namespace content {
 namespace {
@@ -199,7 +198,7 @@ plat::Asset<plat::Template> buildVehicle(const VehicleFile& file, const VehicleT
         }
         addSkinnedPart(root, role, mesh, joints, {flatMaterial(type.name + "_" + role, colour->second)});
     }
-    for (const auto& [key, mesh] : picks) addHighlightPart(root, key, mesh, joints);
+    for (const auto& [key, mesh] : picks) addHighlightPart(root, vehicle.RootHip, key, mesh, joints);
     return builder.freeze();
 }
 

@@ -350,8 +350,11 @@ public:
     void UndoWorkOnlyDragon();
     void RedoWorkOnlyDragon();
     void ClearHistoryBuffer();
-    // Resets the selected object and records the reset as one step.
+    // Resets the selected object and records the reset as one step (main_manager_history_objects.cpp).
     void ResetAllWork();
+    // Ctrl+Z undoes and Ctrl+Y redoes (left Control held); true when one of them acted, so that
+    // the other Control shortcuts of the frame wait. The first step of UpdateShortCut_WithCtrl.
+    bool UpdateShortCut_History();
     // Applies one record: undo puts its prev values back, redo its changed values. Never records.
     void SetWorkBuffer(const gestoWorkHistoryData& work, bool isUndo);
 

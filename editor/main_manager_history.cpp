@@ -2,6 +2,8 @@
 // the redo tail and, past the cap, the oldest step; undo and redo re-apply one record each.
 #include "editor/gesto_main_manager.h"
 
+#include "platform/input.h"
+
 #include <algorithm>
 
 using namespace plat;
@@ -53,6 +55,19 @@ void gestoMainManager::RedoWorkOnlyDragon() {
     if (!isStepOfEditedDragon(myWorkHitoryList[next], curSelectedDragon.get())) return;
     curHistoryCursor = next;
     SetWorkBuffer(myWorkHitoryList[curHistoryCursor], false);
+}
+
+bool gestoMainManager::UpdateShortCut_History() {
+    if (!input::keyHeld(leftCtrl)) return false;
+    if (input::keyPressed(input::Key::Z)) {
+        UndoWork();
+        return true;
+    }
+    if (input::keyPressed(input::Key::Y)) {
+        RedoWork();
+        return true;
+    }
+    return false;
 }
 
 void gestoMainManager::ClearHistoryBuffer() {

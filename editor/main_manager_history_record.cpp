@@ -103,6 +103,27 @@ std::optional<gestoWorkHistoryData> handPropVector(HistoryType type, int uniqueI
     return w;
 }
 
+std::optional<gestoWorkHistoryData> rotateAndScale(HistoryType type, int uniqueID, const Quat& prevRot,
+                                                   const Vec3& prevScale, const Node& joint) {
+    if (sameRotation(joint.localRotation(), prevRot) && sameVector(joint.localScale(), prevScale)) return std::nullopt;
+    gestoWorkHistoryData w = work(type, uniqueID);
+    w.targetMainString = joint.name();
+    w.prevRotationMain = prevRot;
+    w.changedRotationMain = joint.localRotation();
+    w.prevVectorScale = prevScale;
+    w.changedVectorScale = joint.localScale();
+    return w;
+}
+
+std::optional<gestoWorkHistoryData> jointMove(HistoryType type, int uniqueID, const Vec3& prevPos, const Node& joint) {
+    if (sameVector(joint.localPosition(), prevPos)) return std::nullopt;
+    gestoWorkHistoryData w = work(type, uniqueID);
+    w.targetMainString = joint.name();
+    w.prevVectorPos = prevPos;
+    w.changedVectorPos = joint.localPosition();
+    return w;
+}
+
 }  // namespace
 
 void gestoMainManager::AddWork_RotateJoint(int _uniqueID, const Quat& prevMain, const Quat& prevSub, const Node& mainJoint,
@@ -142,31 +163,6 @@ void gestoMainManager::AddWork_RotateJointVehicle(int _uniqueID, const Quat& pre
     AddWork(std::move(*w));
     refreshSelected(curSelectedVehicle);
 }
-
-namespace {
-
-std::optional<gestoWorkHistoryData> rotateAndScale(HistoryType type, int uniqueID, const Quat& prevRot,
-                                                   const Vec3& prevScale, const Node& joint) {
-    if (sameRotation(joint.localRotation(), prevRot) && sameVector(joint.localScale(), prevScale)) return std::nullopt;
-    gestoWorkHistoryData w = work(type, uniqueID);
-    w.targetMainString = joint.name();
-    w.prevRotationMain = prevRot;
-    w.changedRotationMain = joint.localRotation();
-    w.prevVectorScale = prevScale;
-    w.changedVectorScale = joint.localScale();
-    return w;
-}
-
-std::optional<gestoWorkHistoryData> jointMove(HistoryType type, int uniqueID, const Vec3& prevPos, const Node& joint) {
-    if (sameVector(joint.localPosition(), prevPos)) return std::nullopt;
-    gestoWorkHistoryData w = work(type, uniqueID);
-    w.targetMainString = joint.name();
-    w.prevVectorPos = prevPos;
-    w.changedVectorPos = joint.localPosition();
-    return w;
-}
-
-}  // namespace
 
 void gestoMainManager::AddWork_RotateAndScaleJoint(int _uniqueID, const Quat& prevRot, const Vec3& prevScale,
                                                    const Node& joint) {

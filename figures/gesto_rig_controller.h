@@ -11,8 +11,10 @@
 //   rig->SetSelectJoint(rig->GetJointIndexAtName("horse_Head"));
 //   float groundOffset = rig->GetLowestParts();
 //
-// Every operation that changes the pose ends with RefreshHighlightMesh, which bakes the colliders
-// at unit scale so that the object's own scale applies once. Joint indices and records may come
+// Every operation that applies a pose (records, copies, presets, the mirror, resets) ends with
+// RefreshHighlightMesh, which bakes the colliders at unit scale so that the object's own scale
+// applies once. Single-joint setters (a stirrup's position, say) leave the rebake to the caller,
+// which records the edit and then rebakes once. Joint indices and records may come
 // from outside (undo, storage): indices out of range are ignored and loops over a record stop at
 // the shorter of record and rig.
 #pragma once

@@ -186,3 +186,39 @@ TEST_F(HistoryListTest, UndoOfAGoneSlidingJointLogs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Calls the manager's history keys during the frame, as its Control-key step will.
+class HistoryKeysProbe : public Component {
+public:
+    bool acted = false;
+    void onUpdate() override { acted = gestoMainManager::instance->UpdateShortCut_History(); }
+};
+
+TEST_F(HistoryListTest, ControlZUndoesAndControlYRedoes) {
+    turnKeyLight(2);
+    HistoryKeysProbe& probe = Node::create("HistoryKeys")->attach<HistoryKeysProbe>();
+    struct Case {
+        bool control;
+        input::Key key;
+        bool acts;
+        int cursor;
+    };
+    const Case cases[] = {
+        {true, input::Key::Z, true, 0}, {true, input::Key::Z, true, -1}, {true, input::Key::Y, true, 0},
+        {false, input::Key::Z, false, 0}, {true, input::Key::S, false, 0}, {true, input::Key::Y, true, 1},
+    };
+    for (const Case& c : cases) {
+        if (c.control) harness.keyDown(input::Key::LeftControl);
+        harness.pressKey(c.key);
+        harness.frame();
+        EXPECT_EQ(probe.acted, c.acts);
+        if (c.control) harness.keyUp(input::Key::LeftControl);
+        harness.frame();
+        EXPECT_EQ(m->curHistoryCursor, c.cursor) << static_cast<int>(c.key) << " control " << c.control;
+    }
+    EXPECT_NEAR(keyLightX(), 2.0f, 1e-3f);
+}
+
+}  // namespace

@@ -96,7 +96,7 @@ TEST_F(RigDiscoveryTest, MatchingIgnoresCaseAndAnUnmatchedPartStaysWithJointZero
     ASSERT_NE(stray, nullptr);
     EXPECT_EQ(neck->myPartsIndex, dragon.GetJointIndexAtName("Neck"));
     EXPECT_EQ(stray->myPartsIndex, 0);
-    EXPECT_EQ(stray->node().parent()->name(), "small");  // left where the template put it
+    EXPECT_EQ(stray->node().parent(), dragon.RootHip.get());  // left where the template put it
     dragon.SetSelectJoint(0);
     EXPECT_TRUE(stray->myMesh->enabled());
 }
@@ -219,25 +219,35 @@ TEST_F(RigDiscoveryTest, ARigWithoutHighlightPartsLiesAtTheNoGroundHeight) {
     EXPECT_FLOAT_EQ(dragon.GetLowestParts(), 10000.13f);
 }
 
-TEST_F(RigDiscoveryTest, PresetCopiesKeepOnlyTheSkeleton) {
-    auto source = content::buildDragon(small, small.types.front());
-    plat::Ref<Node> copy = plat::instantiate(source);
-    // A preset copy made from a live dragon keeps its filled joint list.
-    auto* rig = copy->component<GestoDragonController>();
-    rig->isPresetModel = true;
-    plat::Ref<Node> preset = plat::instantiate(copy);
-    harness.frame();
-    auto* stripped = preset->component<GestoDragonController>();
-    EXPECT_FALSE(stripped->bodyRenderer);
-    EXPECT_EQ(stripped->myJointList.size(), 7u);
+int highlightPartsBelow(Node& root) {
     int parts = 0;
-    preset->forEachInSubtree(
+    root.forEachInSubtree(
         [&](Node& n) {
             parts += n.component<GestoHighlightController>() ? 1 : 0;
             return plat::Walk::Continue;
         },
         plat::Include::All);
-    EXPECT_EQ(parts, 0);
+    return parts;
+}
+
+TEST_F(RigDiscoveryTest, PresetCopiesKeepOnlyTheSkeleton) {
+    auto source = content::buildDragon(small, small.types.front());
+    // A copy of a live dragon: its parts sit under their joints and its joint list is filled.
+    plat::Ref<Node> live = plat::instantiate(source);
+    live->component<GestoDragonController>()->isPresetModel = true;
+    // A copy made straight from the template: its parts still wait under the skeleton root.
+    plat::Ref<Node> shelf = Node::create("Shelf");
+    shelf->setActive(false);
+    plat::Ref<Node> fresh = plat::instantiate(source, shelf);
+    fresh->component<GestoDragonController>()->isPresetModel = true;
+    for (const plat::Ref<Node>& original : {live, fresh}) {
+        plat::Ref<Node> preset = plat::instantiate(original);
+        harness.frame();
+        auto* stripped = preset->component<GestoDragonController>();
+        EXPECT_FALSE(stripped->bodyRenderer);
+        EXPECT_EQ(highlightPartsBelow(*preset.get()), 0);
+        EXPECT_TRUE(stripped->RootHip->ownActive());
+    }
 }
 
 }  // namespace
