@@ -1,6 +1,8 @@
 // Releases recorded in the manager's own edit history, and undo and redo with the panel's
 // before-state re-read afterwards.
 #include "panel_fixture.h"
+#include "platform/render.h"
+#include "platform/ui_canvas.h"
 
 using namespace plat;
 
@@ -62,4 +64,31 @@ TEST_F(PanelHistoryTest, ObjectMoveAndLightTurnAreHistorySteps) {
     release();
     ASSERT_EQ(manager->myWorkHitoryList.size(), 2u);
     EXPECT_EQ(manager->myWorkHitoryList.back().workType, HistoryType::changeLight);
+}
+
+// The whole road with the manager's picking: a click selects the head, the panel takes the joint
+// as the manager's selection hook hands it over, a mouse drag on the X slider turns the head in the
+// view and letting go records one step.
+TEST_F(PanelHistoryTest, PickedJointIsPosedByDraggingASlider) {
+    gestoModelController& figure = addFigure();
+    const Vec3 headAt = render::mainCamera()->worldToPixel(figure.GetJointAtName("Rot_Head")->worldPosition());
+    harness.click({headAt.x, headAt.y});
+    ASSERT_EQ(manager->curSelectedModel.get(), &figure);
+    ASSERT_EQ(figure.GetSelectedJointName(), "Rot_Head");
+    panel().SetData(figure.uniqueID, figure.GetSelectedJointName(), figure.GetSelectedJoint(), figure.GetSelectedSubJoint(),
+                    figure.GetSelectedMirrorJoint(), figure.GetSubJointForceValue(), figure.GetSelectedMirrorSubJoint(),
+                    kUp);
+    harness.frame();
+    Node* head = figure.GetSelectedJoint().get();
+    const Quat before = head->localRotation();
+
+    ui::Slider& x = *panel().sliderXAxis.get();
+    const ui::Canvas* canvas = x.canvas();
+    const Vec2 screen = canvas->screenSize();
+    const Vec2 centre = x.rect().centre() * canvas->scale() + screen * 0.5f;
+    harness.mouseDrag(centre, centre - Vec2(60.0f * canvas->scale(), 0.0f), 20);
+    EXPECT_FALSE(sameRotation(before, head->localRotation())) << "the head turned while the slider was held";
+    EXPECT_EQ(x.value(), 0.5f) << "the slider sprang back";
+    ASSERT_EQ(manager->myWorkHitoryList.size(), 1u);
+    EXPECT_EQ(manager->myWorkHitoryList.back().targetMainString, "Rot_Head");
 }
