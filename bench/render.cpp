@@ -77,7 +77,7 @@ void BM_Renderer(benchmark::State& state) {
     for (const Mat4& at : placements(static_cast<int>(state.range(0)))) {
         const Mat4 bent = at * trsMatrix({0, 0.85f, 0}, angleAxis(20, kRight), Vec3(1.0f));
         const Mat4 bones[2] = {at, bent};
-        frame.items.push_back({mesh, at, material, skinMatrices(*mesh, bones, at)});
+        frame.items.push_back({mesh, at, {material}, skinMatrices(*mesh, bones, at)});
     }
     for (int i = 0; i < 3; ++i) gl().renderer->renderFrame(frame, kSize);  // shader JIT warm-up
     for (auto _ : state) {

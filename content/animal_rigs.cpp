@@ -270,8 +270,15 @@ BuiltAnimal buildAnimal(Ref<Node> root, const AnimalFile& file, const AnimalType
     }
     MannequinMeshes meshes = buildMannequinMeshes(rig, {});
     appendMesh(*meshes.body, *meshes.joints);
+    const auto bodyIndices = static_cast<std::uint32_t>(meshes.body->indices.size());
     for (const auto& membrane : type.membranes) writeMembrane(*meshes.body, type, membrane);
-    out.body = &addSkinnedPart(root, "Body", turned(*meshes.body, rest), out.bones, looks.body);
+    auto body = turned(*meshes.body, rest);
+    // Membranes draw in slot 0 and the rest in slot 1, the order of a winged animal's materials.
+    if (!type.membranes.empty()) {
+        const auto total = static_cast<std::uint32_t>(body->indices.size());
+        body->subMeshes = {{bodyIndices, total - bodyIndices}, {0, bodyIndices}};
+    }
+    out.body = &addSkinnedPart(root, "Body", body, out.bones, looks.body);
 
     const plat::Mat4 place = glm::mat4_cast(facing());
     auto boxMesh = skinnedMeshFor(rest);

@@ -4,6 +4,9 @@
 // viewer sees them) and optional skin weights (up to four bones per vertex). The renderer uploads a
 // mesh when it first draws it and again whenever version() has changed; call touch() after editing
 // the arrays of a mesh that is already in use.
+//
+// Sub-meshes split the indices into ordered ranges, range i drawn with the renderer's material slot
+// i (the last slot for ranges beyond it). A mesh without sub-meshes is one range over all indices.
 #pragma once
 
 #include "platform/handle.h"
@@ -20,6 +23,13 @@ struct Aabb {
     Vec3 max{0.0f};
     Vec3 center() const { return (min + max) * 0.5f; }
     Vec3 extents() const { return (max - min) * 0.5f; }
+};
+
+// Indices [start, start + count) of Mesh::indices, whole triangles.
+struct SubMesh {
+    std::uint32_t start = 0;
+    std::uint32_t count = 0;
+    bool operator==(const SubMesh&) const = default;
 };
 
 struct BoneWeights {
@@ -39,9 +49,15 @@ public:
     std::vector<BoneWeights> skin;       // empty, or one per vertex
     // Bind poses: inverse of each bone's world matrix at bind time, in the renderer node's frame.
     std::vector<Mat4> bindPoses;
+    std::vector<SubMesh> subMeshes;  // empty: one range over all indices
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }
+    // The ranges as drawn: the sub-meshes, or one range over all indices.
+    std::vector<SubMesh> drawnRanges() const {
+        if (!subMeshes.empty()) return subMeshes;
+        return {SubMesh{0, static_cast<std::uint32_t>(indices.size())}};
+    }
 
     // Bounds of the positions (all zero for an empty mesh).
     Aabb bounds() const {

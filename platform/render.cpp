@@ -88,7 +88,8 @@ RenderFrame gatherFrame(Vec2i size) {
     for (RendererBase* r : activeComponents<RendererBase>()) {
         const int layer = r->node().layer();
         if (!r->mesh() || layer < 0 || layer > 31 || !(bits & (1u << layer))) continue;
-        DrawItem item{r->mesh(), r->node().toWorldMatrix(), r->drawnMaterial(0), {}};
+        DrawItem item{r->mesh(), r->node().toWorldMatrix(), {}, {}};
+        for (std::size_t i = 0; i < r->materialCount(); ++i) item.materials.push_back(r->drawnMaterial(i));
         if (const auto* skinned = dynamic_cast<const SkinnedRenderer*>(r)) {
             if (skinned->drawnSurface()) item.mesh = skinned->drawnSurface();
             else item.skin = skinned->skinMatrices();

@@ -12,7 +12,8 @@ namespace plat {
 struct DrawItem {
     Asset<Mesh> mesh;
     Mat4 model{1.0f};
-    Asset<Material> material;
+    // The renderer's slots in order: the mesh's range i is drawn with slot i (the last for more ranges).
+    std::vector<Asset<Material>> materials;
     // Skin matrices in the renderer's local frame (skinMatrices()); empty for a static mesh.
     std::vector<Mat4> skin;
 };

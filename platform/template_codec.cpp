@@ -14,7 +14,7 @@ namespace template_codec {
 namespace {
 
 constexpr std::uint8_t kMagic[4] = {'G', 'T', 'P', 'L'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;  // 2: meshes carry their sub-meshes
 constexpr int kMaxDepth = 256;
 
 struct Registry {
@@ -182,6 +182,11 @@ void AssetCodec<Mesh>::write(Writer& w, const Mesh& mesh) {
         for (float weight : b.weights) w.putFloat(weight);
     }
     writeValue(w, mesh.bindPoses, "bindPoses");
+    w.put<std::uint32_t>(static_cast<std::uint32_t>(mesh.subMeshes.size()));
+    for (const SubMesh& s : mesh.subMeshes) {
+        w.put<std::uint32_t>(s.start);
+        w.put<std::uint32_t>(s.count);
+    }
 }
 
 Asset<Mesh> AssetCodec<Mesh>::read(Reader& r) {
@@ -198,6 +203,13 @@ Asset<Mesh> AssetCodec<Mesh>::read(Reader& r) {
         for (float& weight : b.weights) weight = r.getFloat();
     }
     readValue(r, mesh->bindPoses);
+    std::optional<std::uint32_t> ranges = r.count();
+    if (!ranges) return nullptr;
+    mesh->subMeshes.resize(*ranges);
+    for (SubMesh& s : mesh->subMeshes) {
+        s.start = r.get<std::uint32_t>();
+        s.count = r.get<std::uint32_t>();
+    }
     if (r.failed) return nullptr;
     // Arrays the renderer indexes by vertex must agree with the positions.
     const std::size_t n = mesh->positions.size();
@@ -208,6 +220,10 @@ Asset<Mesh> AssetCodec<Mesh>::read(Reader& r) {
     }
     for (std::uint32_t i : mesh->indices) {
         if (i >= n) return nullptr;
+    }
+    for (const SubMesh& s : mesh->subMeshes) {
+        const bool wholeTriangles = s.start % 3 == 0 && s.count % 3 == 0;
+        if (!wholeTriangles || std::uint64_t(s.start) + s.count > mesh->indices.size()) return nullptr;
     }
     return mesh;
 }

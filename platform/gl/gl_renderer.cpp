@@ -8,6 +8,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -76,7 +78,19 @@ struct GpuMesh {
     std::uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    // The mesh's drawn ranges back to back in ibo: first index and count of each.
+    std::vector<std::pair<GLsizei, GLsizei>> ranges;
 };
+
+// The range's triangles whose indices all name a vertex, appended to `out`.
+void appendRange(const Mesh& mesh, SubMesh range, std::vector<std::uint32_t>& out) {
+    const std::size_t end = std::min<std::size_t>(std::size_t(range.start) + range.count, mesh.indices.size());
+    const std::size_t vertices = mesh.positions.size();
+    for (std::size_t t = range.start; t + 3 <= end; t += 3) {
+        const std::uint32_t* tri = &mesh.indices[t];
+        if (tri[0] < vertices && tri[1] < vertices && tri[2] < vertices) out.insert(out.end(), tri, tri + 3);
+    }
+}
 
 struct GpuTexture {
     std::weak_ptr<Texture> owner;
@@ -201,6 +215,7 @@ struct GlRenderer::Impl {
     void sortFrontToBack(const RenderFrame& frame);
     void drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass);
     void setMaterial(const Material& m);
+    void drawRanges(const DrawItem& item, const GpuMesh& g);
     const Framebuffer& final() const { return fishEye ? post : color; }
     GLint loc(const char* name) const { return glGetUniformLocation(meshProgram, name); }
 };
@@ -315,9 +330,12 @@ const GpuMesh* GlRenderer::Impl::upload(const Asset<Mesh>& mesh) {
     }
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh->indices.size());
-    for (std::uint32_t idx : mesh->indices)
-        if (idx < verts.size()) indices.push_back(idx);
-    indices.resize(indices.size() / 3 * 3);
+    g.ranges.clear();
+    for (const SubMesh& range : mesh->drawnRanges()) {
+        const auto first = static_cast<GLsizei>(indices.size());
+        appendRange(*mesh, range, indices);
+        g.ranges.emplace_back(first, static_cast<GLsizei>(indices.size()) - first);
+    }
     g.indexCount = static_cast<GLsizei>(indices.size());
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -439,8 +457,20 @@ void GlRenderer::Impl::setMaterial(const Material& m) {
     glBindTexture(GL_TEXTURE_2D, splat ? upload(splat) : whiteTexture);
 }
 
-void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass) {
+// Range i in slot i, the last slot for ranges beyond the slots.
+void GlRenderer::Impl::drawRanges(const DrawItem& item, const GpuMesh& g) {
     static const Material defaultMaterial;
+    for (std::size_t i = 0; i < g.ranges.size(); ++i) {
+        const auto [first, count] = g.ranges[i];
+        if (count == 0) continue;
+        const Material* m = item.materials.empty() ? nullptr : item.materials[std::min(i, item.materials.size() - 1)].get();
+        setMaterial(m ? *m : defaultMaterial);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+    }
+}
+
+void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass) {
     for (std::size_t i : drawOrder) {
         const DrawItem& item = frame.items[i];
         if (!item.mesh || item.mesh->indices.empty()) continue;
@@ -452,9 +482,10 @@ void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u
         const bool skinned = boneOffsets[i] >= 0;
         glUniform1i(u.skinned, skinned ? 1 : 0);
         if (skinned) glBindBufferRange(GL_UNIFORM_BUFFER, 0, bonesUbo, boneOffsets[i], kMaxBones * sizeof(Mat4));
-        if (!shadowPass) setMaterial(item.material ? *item.material : defaultMaterial);
         glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        // Depth alone needs no materials: the shadow map takes the whole mesh in one draw.
+        if (shadowPass) glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        else drawRanges(item, *g);
     }
     glBindVertexArray(0);
 }

@@ -42,7 +42,7 @@ inline Asset<Material> flat(Color c) {
 }
 
 inline DrawItem item(Asset<Mesh> mesh, Vec3 at, Asset<Material> material, Vec3 scale = Vec3(1.0f)) {
-    return DrawItem{std::move(mesh), trsMatrix(at, identityQuat(), scale), std::move(material), {}};
+    return DrawItem{std::move(mesh), trsMatrix(at, identityQuat(), scale), {std::move(material)}, {}};
 }
 
 // Camera 5 m behind the origin looking along +Z, 256x256, with one light shining along +Z.

@@ -102,7 +102,7 @@ TEST_F(GlTest, ShadowOfABoxFallsOnTheFloorOnlyWhenShadowsAreOn) {
 TEST_F(GlTest, AntiAliasingSmoothsEdges) {
     RenderFrame f = baseFrame();
     f.transparentBackground = true;
-    f.items.push_back({box(Vec3(1.0f)), trsMatrix({0, 0, 0}, angleAxis(30, kForward), Vec3(1.0f)), flat({1, 1, 1, 1}), {}});
+    f.items.push_back({box(Vec3(1.0f)), trsMatrix({0, 0, 0}, angleAxis(30, kForward), Vec3(1.0f)), {flat({1, 1, 1, 1})}, {}});
     auto partial = [](const Image& img) {
         int n = 0;
         for (const Color& c : img.pixels()) n += c.a > 0.0f && c.a < 1.0f;
@@ -148,7 +148,7 @@ TEST_F(GlTest, BakedScaledSkinnedMeshMatchesTheDrawnBounds) {
 
         RenderFrame f = baseFrame();
         f.transparentBackground = true;
-        f.items.push_back({mesh, rendererWorld, flat({1, 1, 1, 1}), skin});
+        f.items.push_back({mesh, rendererWorld, {flat({1, 1, 1, 1})}, skin});
         const Image img = draw(f);
         // The front top edge is the silhouette seen from below.
         const Vec3 topWorld = Vec3(rendererWorld * Vec4(0.0f, b.max.y, b.min.z, 1.0f));

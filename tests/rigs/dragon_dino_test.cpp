@@ -75,6 +75,18 @@ TEST_F(DragonTest, ColourFillsTheBodySlotAndTheWingSlotFromTheirTables) {
     }
 }
 
+TEST_F(DragonTest, MembranesDrawInTheWingSlotAndTheRestInTheBodySlot) {
+    const plat::Mesh& mesh = *dragon.bodyRenderer->mesh();
+    ASSERT_EQ(mesh.subMeshes.size(), 2u);
+    const plat::SubMesh wing = mesh.subMeshes[0], body = mesh.subMeshes[1];
+    // The membranes are written last; together the two ranges cover every triangle once.
+    EXPECT_EQ(body.start, 0u);
+    EXPECT_GT(body.count, 0u);
+    EXPECT_EQ(wing.start, body.count);
+    EXPECT_GT(wing.count, 0u);
+    EXPECT_EQ(wing.start + wing.count, mesh.indices.size());
+}
+
 TEST_F(DragonTest, PresetPoseAppliesItsAnglesAndRebakesTheColliders) {
     auto& source = Node::create("Preset")->attach<PresetDragonController>();
     source.listJoints.assign(dragon.myJointList.size(), Vec3(0.0f));
