@@ -21,6 +21,7 @@
 #include "platform/ui_grid.h"
 #include "platform/ui_label.h"
 #include "platform/ui_panel.h"
+#include "platform/ui_scroll_drag_area.h"
 #include "platform/ui_scroll_view.h"
 #include "platform/ui_slider.h"
 #include "platform/ui_sprite.h"
