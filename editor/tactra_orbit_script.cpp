@@ -210,7 +210,9 @@ void TactraOrbitScript::SetMenualState(const Vec3& pos, const Vec3& targetPos) {
 }
 
 void TactraOrbitScript::SetAllGestureLock(bool lock) {
-    panVelocity = Vec2(0.0f);
+    // Only locking stops a fling: the manager unlocks after every touch-up, in the very frame
+    // the fling was thrown.
+    if (lock) panVelocity = Vec2(0.0f);
     isLockAllGesture = lock;
 }
 

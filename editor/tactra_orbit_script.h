@@ -59,6 +59,7 @@ public:
     // (any other) of it and 4.66 higher, looking at it.
     void RefreshCameraPosition(const plat::Vec3& point, int dir, float dist);
     void SetMenualState(const plat::Vec3& pos, const plat::Vec3& targetPos);
+    // Locking also stops a coasting fling.
     void SetAllGestureLock(bool lock);
     void SetGetureLockTwoTouch(bool lock);
     // Queues a move along the camera's right and up axes (replacing what was queued) and a zoom.

@@ -51,7 +51,7 @@ void GestoJointSliderController::InitVexa() {
     };
     for (const auto& [slot, kind] : made) {
         *slot = gizmo::toolkit().create(kind);
-        Gizmo& g = **slot;
+        Gizmo& g = *slot->get();
         g.onDragBegin.add([this](Gizmo& dragged, int id) { OnGizmoPostDragBegin(dragged, id); });
         if (slot == &_objectRotationGizmo || slot == &_objectMoveGizmo) {
             g.onDragUpdate.add([this](Gizmo& dragged, int id) { OnGizmoPostDragUpdate(dragged, id); });
@@ -79,28 +79,28 @@ void GestoJointSliderController::RefreshVexa() {
 
     if (gizmoSubTarget && bShowSubGizmo) {
         if (gizmoSubType == GizmoType::GizmoScale) {
-            bind(*_objectSubScaleGizmo, gizmoSubTarget);
-            showScaleAxes(*_objectSubScaleGizmo, !bGizmoScale_OnlyTotal);
+            bind(*_objectSubScaleGizmo.get(), gizmoSubTarget);
+            showScaleAxes(*_objectSubScaleGizmo.get(), !bGizmoScale_OnlyTotal);
         } else if (gizmoSubType == GizmoType::GizmoRotate) {
-            bind(*_objectSubRotationGizmo, gizmoSubTarget);
+            bind(*_objectSubRotationGizmo.get(), gizmoSubTarget);
         } else {
-            bind(*_objectSubMoveGizmo, gizmoSubTarget);
-            showMoveAxes(*_objectSubMoveGizmo, bShowX_MoveGizmo, bShowY_MoveGizmo, bShowZ_MoveGizmo);
+            bind(*_objectSubMoveGizmo.get(), gizmoSubTarget);
+            showMoveAxes(*_objectSubMoveGizmo.get(), bShowX_MoveGizmo, bShowY_MoveGizmo, bShowZ_MoveGizmo);
         }
     }
     if (!gizmoTarget || !bShowGizmo) return;
     switch (gizmoType) {
     case GizmoType::GizmoMove:
-        bind(*_objectMoveGizmo, gizmoTarget);
+        bind(*_objectMoveGizmo.get(), gizmoTarget);
         _objectMoveGizmo->setSpace(gizmoAxisSpace);
-        showMoveAxes(*_objectMoveGizmo, bShowX_MoveGizmo, bShowY_MoveGizmo, bShowZ_MoveGizmo);
+        showMoveAxes(*_objectMoveGizmo.get(), bShowX_MoveGizmo, bShowY_MoveGizmo, bShowZ_MoveGizmo);
         break;
     case GizmoType::GizmoScale:
-        bind(*_objectScaleGizmo, gizmoTarget);
-        showScaleAxes(*_objectScaleGizmo, !bGizmoScale_OnlyTotal);
+        bind(*_objectScaleGizmo.get(), gizmoTarget);
+        showScaleAxes(*_objectScaleGizmo.get(), !bGizmoScale_OnlyTotal);
         break;
     case GizmoType::GizmoRotate: {
-        bind(*_objectRotationGizmo, gizmoTarget);
+        bind(*_objectRotationGizmo.get(), gizmoTarget);
         const bool rings[3] = {bShowX_Gizmo, bShowY_Gizmo, bShowZ_Gizmo};
         for (int axis = 0; axis < 3; ++axis) _objectRotationGizmo->setRingVisible(axis, rings[axis]);
         break;
