@@ -16,8 +16,8 @@ protected:
         m->myOptionData.bReverseDragMode = false;
         plat::Camera* camera = plat::render::mainCamera();
         ASSERT_NE(camera, nullptr);
-        orbit = TactraOrbitScript::Create(plat::refOf(camera->node()));
-        m->gestureCameraConroller = orbit;
+        if (!m->gestureCameraConroller) m->gestureCameraConroller = TactraOrbitScript::Create(plat::refOf(camera->node()));
+        orbit = m->gestureCameraConroller;
         orbit->RefreshCameraPosition(plat::Vec3(0.0f), 0, 30.0f);
         harness.frame();
     }

@@ -21,8 +21,10 @@ protected:
         manager->myOptionData.isGizmoToggle = true;
         panel().gizmoHooks = &hooks;
         panel().InitVexa();
-        orbit = TactraOrbitScript::Create(refOf(render::mainCamera()->node()));
-        manager->gestureCameraConroller = orbit;
+        if (!manager->gestureCameraConroller) {
+            manager->gestureCameraConroller = TactraOrbitScript::Create(refOf(render::mainCamera()->node()));
+        }
+        orbit = manager->gestureCameraConroller;
         harness.frame();
     }
     Gizmo& g(const Ref<Gizmo>& handle) { return *handle.get(); }
