@@ -1,7 +1,5 @@
 #include "content/human_figures.h"
 
-#include "platform/content.h"
-
 #include "content/data_files.h"
 #include "content/mannequin_mesh.h"
 #include "figures/gesto_model_controller.h"
@@ -236,15 +234,14 @@ plat::Asset<plat::Template> buildHumanFigure(int type, HumanFigureOptions option
     return buildHumanFigure(rig, entry->name, rigs->catalogue.suitGroups, options, type);
 }
 
-void registerHumanFigures() {
+void registerHumanFigures(const std::function<void(const std::string& path, TemplateMaker make)>& add) {
     const HumanFigureCatalogue* catalogue = humanFigureCatalogue();
     if (!catalogue) return;
     for (const HumanFigureType& entry : catalogue->types) {
         for (const HumanFigurePath& path : humanFigurePaths(entry.type)) {
             const int type = entry.type;
             const bool dressed = path.dressed;
-            plat::content::registerBuilder<plat::Template>(
-                path.path, [type, dressed] { return buildHumanFigure(type, {dressed, false}); });
+            add(path.path, [type, dressed] { return buildHumanFigure(type, {dressed, false}); });
         }
     }
 }

@@ -9,8 +9,12 @@
 //   auto figure = plat::instantiate(tmpl);
 //
 // Each type is reachable by the resource paths of humanFigurePaths(); registerHumanFigures()
-// registers each path with the content library, so that the first load of a path builds its
-// template.
+// hands each path with its builder to the content library, so that the first load of a path
+// builds its template:
+//
+//   content::registerHumanFigures([](const std::string& path, content::TemplateMaker make) {
+//       plat::content::registerBuilder<plat::Template>(path, std::move(make));
+//   });
 #pragma once
 
 #include "content/rig_description.h"
@@ -70,7 +74,9 @@ plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::st
                                              const std::set<std::string>& suitGroups, HumanFigureOptions options,
                                              int modelID = 0);
 
-// Registers every resource path of every figure type with the content library.
-void registerHumanFigures();
+using TemplateMaker = std::function<plat::Asset<plat::Template>()>;
+
+// Calls `add` once per resource path of every figure type, with the builder of that variant.
+void registerHumanFigures(const std::function<void(const std::string& path, TemplateMaker make)>& add);
 
 }  // namespace content

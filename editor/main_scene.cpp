@@ -28,10 +28,11 @@ constexpr int kHumanTypeCount = 33;
 
 // Figures, animals, vehicles and props become loadable by their resource paths.
 void registerTemplates() {
-    ::content::registerHumanFigures();
-    ::content::registerRigTemplates([](const std::string& path, ::content::TemplateMaker make) {
+    const auto add = [](const std::string& path, ::content::TemplateMaker make) {
         plat::content::registerBuilder<Template>(path, std::move(make));
-    });
+    };
+    ::content::registerHumanFigures(add);
+    ::content::registerRigTemplates(add);
 }
 
 Ref<Node> makeCamera(const SceneCameraRecord& record) {

@@ -6,10 +6,10 @@
 // camera. Each frame the slider deflections move the target at the rate
 //   r(v, K) = (|v - 0.5| * K) ^ sliderAcce * sliderPower   (positive below 0.5, per second);
 // when the primary touch or mouse button is let go the sliders return to 0.5 and the change since
-// the before-state becomes undo steps through the services.
+// the before-state becomes undo steps through the history's recorders.
 //
 //   auto panel = GestoJointSliderController::Create(uiParent);   // widgets from data/ui/joint_panel.json
-//   panel->services = &managerServices;                          // recorders and commands
+//   panel->commands = &managerCommands;                          // camera, eyes, hand poses
 //   panel->SetData(figure.uniqueID, "LeftArm", arm, twist, mirrorArm, 0.0f, mirrorTwist, plat::kUp);
 //
 // The methods are split by family: joint_slider_setup.cpp (fields, layout, objects, props,
@@ -17,7 +17,8 @@
 // step, rate law, joints), joint_slider_motion_objects.cpp (objects, props, lights, camera),
 // joint_slider_release.cpp (release, undo capture, hiding), joint_slider_buttons.cpp (mode
 // switch, reset, mirror, lock), joint_slider_guides.cpp (axis guides), joint_slider_widgets.cpp
-// (building and binding the widgets).
+// (building and binding the widgets); manager_panel_recorders.cpp forwards the recorders to the
+// manager's edit history.
 //
 // Targets are weak handles: a target destroyed elsewhere reads as none, and every set-up clears
 // them. The six transform gizmos and their binding come with the gizmo binding; the set-ups here
@@ -69,7 +70,9 @@ public:
     // cannot be read; widgets the layout lacks are simply left out.
     static plat::Ref<GestoJointSliderController> Create(plat::Ref<plat::Node> parent);
 
-    JointPanelServices* services = nullptr;
+    // The history's recorders (the manager's unless replaced) and the other subsystems' commands.
+    JointPanelRecorders* recorders = nullptr;
+    JointPanelCommands* commands = nullptr;
 
     // Widgets.
     plat::Ref<plat::ui::Slider> sliderXAxis, sliderYAxis, sliderZAxis, sliderWAxis;
@@ -367,6 +370,7 @@ private:
     plat::Light* currentLight() const;
     void recordRigJointRotation();
 
+    ManagerPanelRecorders managerRecorders_;
     // A slider let go this frame by its own finger (its drag ended), read by the release test.
     bool sliderReleased_ = false;
 };

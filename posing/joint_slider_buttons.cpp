@@ -194,7 +194,7 @@ void GestoJointSliderController::OnClickResetJoint() {
         return;
     }
     if (isCameraMode) {
-        if (services) services->resetOrbitCamera(resetCameraType);
+        if (commands) commands->resetOrbitCamera(resetCameraType);
         resetCameraType = (resetCameraType + 1) % 3;
         return;
     }
@@ -226,7 +226,7 @@ void GestoJointSliderController::resetLight() {
     const Vec3 target = lightType == 0 ? defaultLight : defaultLightBack;
     const Vec3 prev = lightType == 0 ? prevDirectLight : prevBackLight;
     light->setLocalEuler(target);
-    if (services) services->AddWork_ChangeLight(lightType, prev, target);
+    if (recorders) recorders->AddWork_ChangeLight(lightType, prev, target);
     ChangeLightMode(lightType);
 }
 
@@ -237,19 +237,19 @@ void GestoJointSliderController::resetWholeObject() {
     if (mode == 0) root->setLocalPosition(Vec3(0.0f));
     if (mode == 1) root->setLocalScale(Vec3(1.0f));
     if (mode == 2) root->setLocalEuler(Vec3(0.0f));
-    if (services) {
+    if (recorders) {
         if (isModelMover) {
-            services->endMoveModel(prevPositionValue, prevRotationValue, prevScaleValue);
+            recorders->endMoveModel(prevPositionValue, prevRotationValue, prevScaleValue);
         } else if (mode == 1) {
-            if (isHorseMover) services->endScaleHorse(prevScaleValue);
-            if (isDragonMover) services->endScaleDragon(prevScaleValue);
-            if (isDinoMover) services->endScaleDino(prevScaleValue);
-            if (isVehicleMover) services->endScaleVehicle(prevScaleValue);
+            if (isHorseMover) recorders->endScaleHorse(prevScaleValue);
+            if (isDragonMover) recorders->endScaleDragon(prevScaleValue);
+            if (isDinoMover) recorders->endScaleDino(prevScaleValue);
+            if (isVehicleMover) recorders->endScaleVehicle(prevScaleValue);
         } else {
-            if (isHorseMover) services->endMoveHorse(prevPositionValue, prevRotationValue);
-            if (isDragonMover) services->endMoveDragon(prevPositionValue, prevRotationValue);
-            if (isDinoMover) services->endMoveDino(prevPositionValue, prevRotationValue);
-            if (isVehicleMover) services->endMoveVehicle(prevPositionValue, prevRotationValue);
+            if (isHorseMover) recorders->endMoveHorse(prevPositionValue, prevRotationValue);
+            if (isDragonMover) recorders->endMoveDragon(prevPositionValue, prevRotationValue);
+            if (isDinoMover) recorders->endMoveDino(prevPositionValue, prevRotationValue);
+            if (isVehicleMover) recorders->endMoveVehicle(prevPositionValue, prevRotationValue);
         }
     }
     readBeforeState();
@@ -261,26 +261,26 @@ void GestoJointSliderController::resetRigJoint(GestoRigController& rig, int uniq
     if (isHorseStirrupMode && modeTypeHorseStirrup == 0) {
         targetJointPrevPos = joint->localPosition();
         if (auto* horse = dynamic_cast<gestoHorseController*>(&rig)) horse->ResetStirrupPosition(joint);
-        if (services) services->AddWork_MoveJointPosHorse(uniqueID, targetJointPrevPos, targetJoint);
+        if (recorders) recorders->AddWork_MoveJointPosHorse(uniqueID, targetJointPrevPos, targetJoint);
     } else if (isHorseStirrupMode && modeTypeHorseStirrup == 1) {
         targetJointPrevScale = joint->localScale();
         rig.ResetJointScale(joint);
-        if (services) services->AddWork_RotateAndScaleJointHorse(uniqueID, targetJointPrevValue, targetJointPrevScale, targetJoint);
+        if (recorders) recorders->AddWork_RotateAndScaleJointHorse(uniqueID, targetJointPrevValue, targetJointPrevScale, targetJoint);
     } else {
         targetJointPrevValue = joint->localRotation();
         targetJointPrevScale = joint->localScale();
         if (const Node* sub = targetSubJoint.get()) targetSubJointPrevValue = sub->localRotation();
         rig.ResetJoint(joint);
         if (targetSubJoint) rig.ResetJoint(targetSubJoint.get());
-        if (services) {
+        if (recorders) {
             if (isHorseJoint) {
-                services->AddWork_RotateJointHorse(uniqueID, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
+                recorders->AddWork_RotateJointHorse(uniqueID, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
                                                    targetSubJoint);
             } else if (isDragonJoint) {
-                services->AddWork_RotateJointDragon(uniqueID, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
+                recorders->AddWork_RotateJointDragon(uniqueID, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
                                                     targetSubJoint);
             } else {
-                services->AddWork_RotateJointDino(uniqueID, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
+                recorders->AddWork_RotateJointDino(uniqueID, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
                                                   targetSubJoint);
             }
         }
@@ -304,7 +304,7 @@ void GestoJointSliderController::resetVehicleJoint() {
     if (isVehiclePositionMode) {
         targetJointPrevPos = joint->localPosition();
         vehicle->ResetPosition(joint);
-        if (services) services->AddWork_MoveJointPosVehicle(id, targetJointPrevPos, targetJoint, false);
+        if (recorders) recorders->AddWork_MoveJointPosVehicle(id, targetJointPrevPos, targetJoint, false);
         targetJointPrevPos = joint->localPosition();
         return;
     }
@@ -315,7 +315,7 @@ void GestoJointSliderController::resetVehicleJoint() {
     if (Node* sub = targetSubJoint.get()) {
         targetJointPrevPos = sub->localPosition();
         vehicle->ResetPosition(sub);
-        if (services) services->AddWork_MoveJointPosVehicle(id, targetJointPrevPos, targetSubJoint, true);
+        if (recorders) recorders->AddWork_MoveJointPosVehicle(id, targetJointPrevPos, targetSubJoint, true);
         targetJointPrevPos = sub->localPosition();
     }
     if (targetJointLeft) {
@@ -325,15 +325,15 @@ void GestoJointSliderController::resetVehicleJoint() {
         if (right) targetJointRightPrevValue = right->localRotation();
         vehicle->ResetJoint(left);
         if (right) vehicle->ResetJoint(right);
-        if (services) {
-            services->AddWork_RotateJointVehicle(id, targetJointLeftPrevValue, targetJointRightPrevValue, targetJointLeft,
+        if (recorders) {
+            recorders->AddWork_RotateJointVehicle(id, targetJointLeftPrevValue, targetJointRightPrevValue, targetJointLeft,
                                                  targetJointRight);
         }
         targetJointLeftPrevValue = left->localRotation();
         if (right) targetJointRightPrevValue = right->localRotation();
     }
-    if (services) {
-        services->AddWork_RotateJointVehicle(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint, targetSubJoint);
+    if (recorders) {
+        recorders->AddWork_RotateJointVehicle(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint, targetSubJoint);
     }
     targetJointPrevValue = joint->localRotation();
     if (const Node* sub = targetSubJoint.get()) targetSubJointPrevValue = sub->localRotation();
@@ -357,15 +357,15 @@ void GestoJointSliderController::resetHumanJoint() {
         isLockJoint = false;
         if (ui::Button* lock = buttonLockJoint.get()) lock->setColor(kOff);
     }
-    if (services) {
+    if (recorders) {
         if (isScaleParts) {
-            services->AddWork_RotateAndScaleJoint(curSelectedModelID, targetJointPrevValue, targetJointPrevScale, targetJoint);
+            recorders->AddWork_RotateAndScaleJoint(curSelectedModelID, targetJointPrevValue, targetJointPrevScale, targetJoint);
         } else {
-            services->AddWork_RotateJoint(curSelectedModelID, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
-                                          targetSubJoint);
+            recorders->AddWork_RotateJoint(curSelectedModelID, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
+                                           targetSubJoint);
         }
-        if (m && m->curSelectedHandSide != -1) services->SetHandPoseInstant(m->curSelectedHandSide, 0);
     }
+    if (commands && m && m->curSelectedHandSide != -1) commands->SetHandPoseInstant(m->curSelectedHandSide, 0);
     targetJointPrevValue = joint->localRotation();
     targetJointPrevScale = joint->localScale();
     if (const Node* sub = targetSubJoint.get()) targetSubJointPrevValue = sub->localRotation();
@@ -373,7 +373,7 @@ void GestoJointSliderController::resetHumanJoint() {
 
 void GestoJointSliderController::OnClickMirrorJoint() {
     if (isModelMover) {
-        if (services) services->SetMirrorModel(curSelectedModelID, true);
+        if (commands) commands->SetMirrorModel(curSelectedModelID, true);
         return;
     }
     if (isFolderMover || isHorseMover || isGlobalPropMode || !targetMirrorJoint) return;
@@ -400,15 +400,15 @@ void GestoJointSliderController::mirrorRigJoint() {
         const Vec3 p = joint->localPosition();
         mirror->setLocalPosition({p.x, p.y, -p.z});
     }
-    if (!services) return;
+    if (!recorders) return;
     if (isHorseJoint && curSelectedHorse) {
-        services->AddWork_HorseJointMirror(curSelectedHorse->uniqueID, isHorseStirrupMode, targetMirrorJoint, prevEuler,
+        recorders->AddWork_HorseJointMirror(curSelectedHorse->uniqueID, isHorseStirrupMode, targetMirrorJoint, prevEuler,
                                            prevScale, prevPosition);
     } else if (isDragonJoint && curSelectedDragon) {
-        services->AddWork_DragonJointMirror(curSelectedDragon->uniqueID, isHorseStirrupMode, targetMirrorJoint, prevEuler,
+        recorders->AddWork_DragonJointMirror(curSelectedDragon->uniqueID, isHorseStirrupMode, targetMirrorJoint, prevEuler,
                                             prevScale, prevPosition);
     } else if (isDinoJoint && curSelectedDino) {
-        services->AddWork_DinoJointMirror(curSelectedDino->uniqueID, isHorseStirrupMode, targetMirrorJoint, prevEuler,
+        recorders->AddWork_DinoJointMirror(curSelectedDino->uniqueID, isHorseStirrupMode, targetMirrorJoint, prevEuler,
                                           prevScale, prevPosition);
     }
 }
@@ -442,15 +442,14 @@ void GestoJointSliderController::mirrorHumanJoint() {
         mirrorSub->setLocalEuler({e.x, -e.y, e.z});
     }
     if (isScaleParts) mirror->setLocalScale(joint->localScale());
-    if (!services) return;
-    if (isScaleParts) {
-        services->AddWork_RotateAndScaleJoint(curSelectedModelID, prevRotation, prevScale, targetMirrorJoint);
-    } else {
-        services->AddWork_RotateJoint(curSelectedModelID, prevRotation, prevSub, targetMirrorJoint,
-                                      mirrorSub ? targetMirrorSubJoint : Ref<Node>());
+    if (recorders && isScaleParts) {
+        recorders->AddWork_RotateAndScaleJoint(curSelectedModelID, prevRotation, prevScale, targetMirrorJoint);
+    } else if (recorders) {
+        recorders->AddWork_RotateJoint(curSelectedModelID, prevRotation, prevSub, targetMirrorJoint,
+                                       mirrorSub ? targetMirrorSubJoint : Ref<Node>());
     }
-    if (m && m->curSelectedHandSide == 0) services->SetHandPoseMirror(false);
-    if (m && m->curSelectedHandSide == 1) services->SetHandPoseMirror(true);
+    if (commands && m && m->curSelectedHandSide == 0) commands->SetHandPoseMirror(false);
+    if (commands && m && m->curSelectedHandSide == 1) commands->SetHandPoseMirror(true);
 }
 
 void GestoJointSliderController::OnClickLockJoint() {
@@ -475,13 +474,13 @@ void GestoJointSliderController::OnClickStepSnapMove() {
 }
 
 void GestoJointSliderController::OnClickResetCameraLeft() {
-    if (services) services->resetOrbitCamera(1);
+    if (commands) commands->resetOrbitCamera(1);
 }
 
 void GestoJointSliderController::OnClickResetCameraRight() {
-    if (services) services->resetOrbitCamera(2);
+    if (commands) commands->resetOrbitCamera(2);
 }
 
 void GestoJointSliderController::OnClickResetCameraFoward() {
-    if (services) services->resetOrbitCamera(0);
+    if (commands) commands->resetOrbitCamera(0);
 }

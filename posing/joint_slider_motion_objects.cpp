@@ -285,12 +285,12 @@ void GestoJointSliderController::updateCameraGesture() {
     const float y = SliderRate(valueY(), 3.0f);
     const float z = SliderRate(valueZ(), 3.0f);
     if (off(valueX()) || off(valueY()) || off(valueZ())) isChangeValue = true;
-    if (!services) return;
+    if (!commands) return;
     const float t = dt();
     if (cameraType == 0) {
-        services->CameraMoveManual(x * t, y * t, z * t);
+        commands->CameraMoveManual(x * t, y * t, z * t);
     } else {
         // The orbit script takes the pan rates per frame, the zoom per second.
-        services->SetMenualPanVelocity(x, y, z * t);
+        commands->SetMenualPanVelocity(x, y, z * t);
     }
 }

@@ -28,23 +28,23 @@ bool GestoJointSliderController::isTouchUP() const {
 }
 
 void GestoJointSliderController::recordRigJointRotation() {
-    if (!services) return;
+    if (!recorders) return;
     const int id = isHorseJoint && curSelectedHorse     ? curSelectedHorse->uniqueID
                    : isDragonJoint && curSelectedDragon ? curSelectedDragon->uniqueID
                    : isDinoJoint && curSelectedDino     ? curSelectedDino->uniqueID
                    : isVehicleJoint && curSelectedVehicle ? curSelectedVehicle->uniqueID
                                                           : curSelectedModelID;
     if (isHorseJoint) {
-        services->AddWork_RotateJointHorse(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint, targetSubJoint);
+        recorders->AddWork_RotateJointHorse(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint, targetSubJoint);
     } else if (isDragonJoint) {
-        services->AddWork_RotateJointDragon(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint, targetSubJoint);
+        recorders->AddWork_RotateJointDragon(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint, targetSubJoint);
     } else if (isDinoJoint) {
-        services->AddWork_RotateJointDino(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint, targetSubJoint);
+        recorders->AddWork_RotateJointDino(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint, targetSubJoint);
     } else if (isVehicleJoint) {
-        services->AddWork_RotateJointVehicle(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
+        recorders->AddWork_RotateJointVehicle(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
                                              targetSubJoint);
     } else {
-        services->AddWork_RotateJoint(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint, targetSubJoint);
+        recorders->AddWork_RotateJoint(id, targetJointPrevValue, targetSubJointPrevValue, targetJoint, targetSubJoint);
     }
 }
 
@@ -57,11 +57,11 @@ void GestoJointSliderController::UpdateTouchUP() {
     if (isVehicleJoint) {
         if (is4WheelVehicle) {
             if (Node* sub = targetSubJoint.get(); sub && _vehicleJointType == VehicleJointType::eWithSubJointMover) {
-                if (services) services->AddWork_MoveJointPosVehicle(vehicleID, targetJointPrevPos, targetSubJoint, true);
+                if (recorders) recorders->AddWork_MoveJointPosVehicle(vehicleID, targetJointPrevPos, targetSubJoint, true);
                 targetJointPrevPos = sub->localPosition();
             }
-            if (services) {
-                services->AddWork_RotateJointVehicle(vehicleID, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
+            if (recorders) {
+                recorders->AddWork_RotateJointVehicle(vehicleID, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
                                                      targetSubJoint);
             }
             targetJointPrevValue = localRotation(targetJoint);
@@ -70,19 +70,19 @@ void GestoJointSliderController::UpdateTouchUP() {
             const bool fork = isForkHandle && targetSubJoint;
             const Ref<Node> part = fork ? targetSubJoint : targetJoint;
             if (Node* p = part.get()) {
-                if (services) services->AddWork_MoveJointPosVehicle(vehicleID, targetJointPrevPos, part, fork);
+                if (recorders) recorders->AddWork_MoveJointPosVehicle(vehicleID, targetJointPrevPos, part, fork);
                 targetJointPrevPos = p->localPosition();
             }
             if (targetJointLeft) {
-                if (services) {
-                    services->AddWork_RotateJointVehicle(vehicleID, targetJointLeftPrevValue, identityQuat(),
+                if (recorders) {
+                    recorders->AddWork_RotateJointVehicle(vehicleID, targetJointLeftPrevValue, identityQuat(),
                                                          targetJointLeft, {});
                 }
                 targetJointLeftPrevValue = localRotation(targetJointLeft);
             }
             if (targetJointRight) {
-                if (services) {
-                    services->AddWork_RotateJointVehicle(vehicleID, targetJointRightPrevValue, identityQuat(),
+                if (recorders) {
+                    recorders->AddWork_RotateJointVehicle(vehicleID, targetJointRightPrevValue, identityQuat(),
                                                          targetJointRight, {});
                 }
                 targetJointRightPrevValue = localRotation(targetJointRight);
@@ -90,8 +90,8 @@ void GestoJointSliderController::UpdateTouchUP() {
         }
     }
     if (isHorseStirrupMode) {
-        if (services && curSelectedHorse) {
-            services->AddWork_AdjustHorseStirrup(curSelectedHorse->uniqueID, prevRotationValue, prevScaleValue,
+        if (recorders && curSelectedHorse) {
+            recorders->AddWork_AdjustHorseStirrup(curSelectedHorse->uniqueID, prevRotationValue, prevScaleValue,
                                                  prevPositionValue, targetJoint);
         }
         if (const Node* j = targetJoint.get()) {
@@ -103,19 +103,19 @@ void GestoJointSliderController::UpdateTouchUP() {
 
     if (isModelMover || isHorseMover || isDragonMover || isDinoMover || isVehicleMover) {
         const int mode = currentKindMode();
-        if (services) {
+        if (recorders) {
             if (isModelMover) {
-                services->endMoveModel(prevPositionValue, prevRotationValue, prevScaleValue);
+                recorders->endMoveModel(prevPositionValue, prevRotationValue, prevScaleValue);
             } else if (mode == 1) {
-                if (isHorseMover) services->endScaleHorse(prevScaleValue);
-                if (isDragonMover) services->endScaleDragon(prevScaleValue);
-                if (isDinoMover) services->endScaleDino(prevScaleValue);
-                if (isVehicleMover) services->endScaleVehicle(prevScaleValue);
+                if (isHorseMover) recorders->endScaleHorse(prevScaleValue);
+                if (isDragonMover) recorders->endScaleDragon(prevScaleValue);
+                if (isDinoMover) recorders->endScaleDino(prevScaleValue);
+                if (isVehicleMover) recorders->endScaleVehicle(prevScaleValue);
             } else {
-                if (isHorseMover) services->endMoveHorse(prevPositionValue, prevRotationValue);
-                if (isDragonMover) services->endMoveDragon(prevPositionValue, prevRotationValue);
-                if (isDinoMover) services->endMoveDino(prevPositionValue, prevRotationValue);
-                if (isVehicleMover) services->endMoveVehicle(prevPositionValue, prevRotationValue);
+                if (isHorseMover) recorders->endMoveHorse(prevPositionValue, prevRotationValue);
+                if (isDragonMover) recorders->endMoveDragon(prevPositionValue, prevRotationValue);
+                if (isDinoMover) recorders->endMoveDino(prevPositionValue, prevRotationValue);
+                if (isVehicleMover) recorders->endMoveVehicle(prevPositionValue, prevRotationValue);
             }
         }
         ResetOldValue();
@@ -128,13 +128,13 @@ void GestoJointSliderController::UpdateTouchUP() {
         Vec3& prev = lightType == 0 ? prevDirectLight : prevBackLight;
         if (light) {
             const Vec3 now = light->localEuler();
-            if (!sameRotation(fromEuler(prev), fromEuler(now)) && services) services->AddWork_ChangeLight(lightType, prev, now);
+            if (!sameRotation(fromEuler(prev), fromEuler(now)) && recorders) recorders->AddWork_ChangeLight(lightType, prev, now);
             prev = now;
         }
     } else if (isCameraMode) {
         // The camera's moves are not recorded.
     } else if (isScaleParts) {
-        if (services) services->AddWork_RotateAndScaleJoint(curSelectedModelID, targetJointPrevValue, targetJointPrevScale, targetJoint);
+        if (recorders) recorders->AddWork_RotateAndScaleJoint(curSelectedModelID, targetJointPrevValue, targetJointPrevScale, targetJoint);
         if (const Node* j = targetJoint.get()) {
             targetJointPrevValue = j->localRotation();
             targetJointPrevScale = j->localScale();
@@ -150,11 +150,11 @@ void GestoJointSliderController::UpdateTouchUP() {
 void GestoJointSliderController::AddWorkHistory_Prop() {
     const Node* prop = targetJoint.get();
     if (!prop) return;
-    if (services) {
+    if (recorders) {
         const int id = curSelectedProp_UniqueID;
-        if (!sameVector(prevPositionValue, prop->localPosition())) services->endMoveProp(id, prevPositionValue, prop->localPosition());
-        if (!sameVector(prevScaleValue, prop->localScale())) services->endScaleProp(id, prevScaleValue, prop->localScale());
-        if (!sameVector(prevRotationValue, prop->localEuler())) services->endRotProp(id, prevRotationValue, prop->localEuler());
+        if (!sameVector(prevPositionValue, prop->localPosition())) recorders->endMoveProp(id, prevPositionValue, prop->localPosition());
+        if (!sameVector(prevScaleValue, prop->localScale())) recorders->endScaleProp(id, prevScaleValue, prop->localScale());
+        if (!sameVector(prevRotationValue, prop->localEuler())) recorders->endRotProp(id, prevRotationValue, prop->localEuler());
     }
     prevPositionValue = prop->localPosition();
     prevScaleValue = prop->localScale();
@@ -164,15 +164,15 @@ void GestoJointSliderController::AddWorkHistory_Prop() {
 void GestoJointSliderController::AddWorkHistory_HandProp() {
     const Node* prop = targetJoint.get();
     if (!prop) return;
-    if (services) {
+    if (recorders) {
         const int id = curSelectedModelID;
         const int side = curSelectedHandSide;
         if (!sameVector(prevPositionValue, prop->localPosition())) {
-            services->endMoveHandProp(id, side, prevPositionValue, prop->localPosition());
+            recorders->endMoveHandProp(id, side, prevPositionValue, prop->localPosition());
         }
-        if (!sameVector(prevScaleValue, prop->localScale())) services->endScaleHandProp(id, side, prevScaleValue, prop->localScale());
+        if (!sameVector(prevScaleValue, prop->localScale())) recorders->endScaleHandProp(id, side, prevScaleValue, prop->localScale());
         if (!sameVector(prevRotationValue, prop->localEuler())) {
-            services->endRotHandProp(id, side, prevRotationValue, prop->localEuler());
+            recorders->endRotHandProp(id, side, prevRotationValue, prop->localEuler());
         }
     }
     prevPositionValue = prop->localPosition();

@@ -181,7 +181,7 @@ void GestoJointSliderController::StartingInitAll() {
 
     show(buttonDragonFoot, false);
     show(buttonDragonWing, false);
-    if (services) services->CloseDragonFootEditor();
+    if (commands) commands->CloseDragonFootEditor();
 
     bShowX_MoveGizmo = bShowY_MoveGizmo = bShowZ_MoveGizmo = true;
     gizmoSubTarget = {};
@@ -471,17 +471,17 @@ void GestoJointSliderController::ChangeEyeOrHead(int mode) {
     show(groupEyeDirController, mode != 0);
     show(groupMainController, mode == 0);
     workmode_Eye_or_Head = mode;
-    refreshEyeCells(services ? services->GetCurrentModel_EyeDir(currentEyeSide) : 4);
+    refreshEyeCells(commands ? commands->GetCurrentModel_EyeDir(currentEyeSide) : 4);
 }
 
 void GestoJointSliderController::SetEyeDirection(int direction, bool bothEyes, bool record) {
     refreshEyeCells(direction);
-    if (!services) return;
+    if (!commands) return;
     if (isSameEyeControl || bothEyes) {
-        services->SetCurrentModel_EyeDir(0, direction, record);
-        services->SetCurrentModel_EyeDir(1, direction, record);
+        commands->SetCurrentModel_EyeDir(0, direction, record);
+        commands->SetCurrentModel_EyeDir(1, direction, record);
     } else {
-        services->SetCurrentModel_EyeDir(currentEyeSide, direction, record);
+        commands->SetCurrentModel_EyeDir(currentEyeSide, direction, record);
     }
 }
 
@@ -491,7 +491,7 @@ void GestoJointSliderController::EyeControlSelectTap(int tab) {
     if (ui::Button* r = tapRightEye.get()) r->setColor(side == 1 ? kChosen : kNotChosen);
     currentEyeSide = side;
     // Choosing a tab only shows that eye's direction; it changes no eye.
-    refreshEyeCells(services ? services->GetCurrentModel_EyeDir(side) : 4);
+    refreshEyeCells(commands ? commands->GetCurrentModel_EyeDir(side) : 4);
 }
 
 void GestoJointSliderController::onClickEyeControl_Same() {

@@ -202,7 +202,7 @@ void GestoJointSliderController::SetDataDragonJoint(int uniqueID, const std::str
     if (has(name, "Finger_Group")) {
         show(buttonDragonFoot, false);
         show(buttonDragonWing, false);
-        if (services) services->OnClickOpenWingEdit(has(name, "Wing_L_Finger_Group") ? 0 : 1);
+        if (commands) commands->OnClickOpenWingEdit(has(name, "Wing_L_Finger_Group") ? 0 : 1);
         SetHideAll();
         return;
     }

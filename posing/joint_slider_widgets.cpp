@@ -183,6 +183,7 @@ Ref<GestoJointSliderController> GestoJointSliderController::Create(Ref<Node> par
     }
     GestoJointSliderController& c = root->attach<GestoJointSliderController>();
     *self = refOf(c);
+    c.recorders = &c.managerRecorders_;
     PanelWidgetBinder{layout, c}.bind();
     c.AxisGuide = makeGuide("AxisGuide", {1.0f, 0.85f, 0.2f, 1.0f});
     c.SubAxisGuide = makeGuide("SubAxisGuide", {0.2f, 0.9f, 1.0f, 1.0f});

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
-
-#include "platform/content.h"
 
 namespace {
 
@@ -147,19 +144,18 @@ TEST_F(DiscoveryTest, EveryFigureTypeAndVariantBuilds) {
 }
 
 TEST_F(DiscoveryTest, EveryPathIsRegisteredWithItsVariant) {
-    std::set<std::string> paths;
-    for (int type = 0; type <= 32; ++type)
-        for (const content::HumanFigurePath& p : content::humanFigurePaths(type))
-            EXPECT_TRUE(paths.insert(p.path).second) << "twice: " << p.path;
-    EXPECT_EQ(paths.size(), 13u * 2 + 5 + 15);
-    content::registerHumanFigures();
-    const auto undressed = plat::content::load<plat::Template>("NudeModelEye/prefab_Model_Tiny_Girl");
-    const auto dressed = plat::content::load<plat::Template>("rashgaurdmodeleye/prefab_model_tiny_girl");
+    std::map<std::string, content::TemplateMaker> registered;
+    content::registerHumanFigures([&](const std::string& path, content::TemplateMaker make) {
+        EXPECT_TRUE(registered.emplace(path, std::move(make)).second) << "twice: " << path;
+    });
+    EXPECT_EQ(registered.size(), 13u * 2 + 5 + 15);
+    const auto undressed = registered.at("NudeModelEye/prefab_Model_Tiny_Girl")();
+    const auto dressed = registered.at("RashGaurdModelEye/prefab_Model_Tiny_Girl")();
     ASSERT_TRUE(undressed && dressed);
     EXPECT_EQ(undressed->name(), "prefab_Model_Tiny_Girl");
     EXPECT_FALSE(undressed->root().findChild("Suit"));
     EXPECT_TRUE(dressed->root().findChild("Suit"));
-    EXPECT_TRUE(plat::content::load<plat::Template>("assetbundleresources/Skeleton/prefab_Skeleton_Male_Superhero"));
+    EXPECT_TRUE(registered.count("assetbundleresources/Skeleton/prefab_Skeleton_Male_Superhero"));
 }
 
 TEST_F(DiscoveryTest, PresetFigureCarriesItsListsAndStripsItself) {

@@ -27,7 +27,7 @@ struct RecordedCall {
     plat::Vec3 after{0.0f};
 };
 
-class RecordingServices : public JointPanelServices {
+class RecordingServices : public JointPanelRecorders, public JointPanelCommands {
 public:
     std::vector<RecordedCall> calls;
     std::vector<std::string> commands;
@@ -172,7 +172,8 @@ protected:
         manager->myOptionData.sliderAcce = 1.7f;
         panelRef = GestoJointSliderController::Create(manager->groupLayer1->parentRef());
         ASSERT_TRUE(panelRef);
-        panel().services = &rec;
+        panel().recorders = &rec;
+        panel().commands = &rec;
         harness.frame();
     }
     void TearDown() override {
