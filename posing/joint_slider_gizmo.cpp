@@ -165,7 +165,9 @@ void GestoJointSliderController::OnGizmoPostDragEnd(Gizmo& gizmo, int) {
             light->setWorldRotation(proxy->worldRotation());
             Vec3& prev = lightType == 1 ? prevBackLight : prevDirectLight;
             const Vec3 now = light->localEuler();
-            if (!sameVector(prev, now) && services) services->AddWork_ChangeLight(lightType, prev, now);
+            if (!sameRotation(fromEuler(prev), fromEuler(now)) && recorders) {
+                recorders->AddWork_ChangeLight(lightType, prev, now);
+            }
             prev = now;
         }
     } else if (is(gizmo, _objectScaleGizmo)) {
