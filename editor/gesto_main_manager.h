@@ -17,6 +17,7 @@
 #include "common/gesto_option_data.h"
 #include "common/horse_pose_data.h"
 #include "editor/gesto_work_history_data.h"
+#include "editor/tactra_orbit_script.h"
 #include "figures/gesto_dino_controller.h"
 #include "figures/gesto_dragon_controller.h"
 #include "figures/gesto_highlight_controller.h"
@@ -519,6 +520,20 @@ public:
     // The kind of the selected object (at most one selection is set); eNone without one.
     ModelCategory SelectedHistoryCategory() const;
     // ---- end of edit history ---------------------------------------------------------------------
+
+    // ---- orbit camera and object drag (main_manager_drag.cpp) ------------------------------------
+    plat::Ref<TactraOrbitScript> gestureCameraConroller;
+
+    // Re-centres on the first selection among figure, prop, dragon, horse, vehicle and dinosaur
+    // (the origin without one): 0 front, 1 left, 2 right, at distance 30.
+    void resetOrbitCamera(int type);
+    plat::Vec3 GetCameraPos() const;
+    plat::Vec3 GetCameraPivotPos() const;
+    void SetCameraState(const plat::Vec3& cameraPos, const plat::Vec3& pivotPos);
+    // A drag of the selected object begins: its local position goes to prevMoveModelPos. False
+    // (nothing stored) without a selection.
+    bool startMoveModel();
+    // ---- end of orbit camera and object drag -----------------------------------------------------
 
 private:
     // The input that began the current touch; only its release ends the touch.

@@ -84,7 +84,10 @@ void gestoMainManager::UpdateWASD() {
     const bool moving = input::wheel().y != 0.0f ||
                         std::any_of(std::begin(kCameraKeys), std::end(kCameraKeys), [](Key k) { return input::keyHeld(k); });
     isKeyDown = moving;
-    if (moving) m_curFPS = m_maxFPS;
+    if (!moving) return;
+    m_curFPS = m_maxFPS;
+    const Vec3 axes = GetWASDAxes() * (static_cast<float>(clock::delta()) * 4.0f * myOptionData.WASDSensitivity);
+    if (TactraOrbitScript* orbit = gestureCameraConroller.get()) orbit->CameraMoveManual(axes.x, axes.y, axes.z);
 }
 
 void gestoMainManager::UpdateShortCut_WithCtrl() {
@@ -124,11 +127,15 @@ void gestoMainManager::OnClickChangeWorkMode() {
 }
 
 void gestoMainManager::onAfterUpdate() {
+    TactraOrbitScript* orbit = gestureCameraConroller.get();
     if (reserveReleaseTouchLock) {
+        if (orbit) orbit->SetAllGestureLock(false);
         isTouchLock = false;
         reserveReleaseTouchLock = false;
+        if (orbit) orbit->SetGetureLockTwoTouch(false);
     }
     if (reservUnlockTouchUP_Gizmo) {
+        if (orbit) orbit->SetAllGestureLock(false);
         isTouchLock = false;
         reservUnlockTouchUP_Gizmo = false;
     }

@@ -114,10 +114,13 @@ void gestoMainManager::updateTouchDown() {
     ptUnselectStartPos = Vec3(0.0f);
     isTwoTouchGesture = false;
 
+    TactraOrbitScript* orbit = gestureCameraConroller.get();
     if (isTouchUI()) {
+        if (orbit) orbit->SetAllGestureLock(true);
         isTouchLock = true;
         return;
     }
+    if (orbit) orbit->SetGetureLockTwoTouch(isModelMoveMode());
     const std::optional<RayHit> hit = CastPickRay();
     if (!hit) {
         dtSelectJoint = 0.0f;

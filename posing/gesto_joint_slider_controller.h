@@ -298,6 +298,45 @@ public:
     // Whether a slider is held by a finger or the mouse now.
     bool isDraggingSlider() const;
 
+    // ---- gizmo binding (joint_slider_gizmo.cpp) -------------------------------------------------
+    // What the binding asks of the manager.
+    class GizmoHooks {
+    public:
+        virtual ~GizmoHooks() = default;
+        // The gizmo option: false shows no gizmo at all.
+        virtual bool isGizmoGlobalToggle() const = 0;
+        // A gizmo drag began: its touch selects nothing, and the orbit camera stays locked until
+        // the frame in which the touch ends.
+        virtual void lockTouchForGizmo() = 0;
+    };
+    GizmoHooks* gizmoHooks = nullptr;
+
+    // Main and sub gizmo of each kind; made once, then only disabled between uses.
+    plat::Ref<plat::Gizmo> _objectRotationGizmo, _objectMoveGizmo, _objectScaleGizmo;
+    plat::Ref<plat::Gizmo> _objectSubRotationGizmo, _objectSubScaleGizmo, _objectSubMoveGizmo;
+    // Light mode: the first camera change after a drag event skips the rebinding.
+    bool needRefreshVexa = false;
+    plat::Vec3 oldCamPosition{0.0f}, oldRotation{0.0f};
+
+    void InitVexa();
+    // Rebinds the six gizmos to the current binding.
+    void RefreshVexa();
+    // Sizes the three main gizmos for a 720-pixel short screen side.
+    void SetVexaScale(float v);
+    void SetVexa(GizmoType type, plat::Ref<plat::Node> target, plat::Gizmo::Space space, bool wanted, bool ringX,
+                 bool ringY, bool ringZ);
+    void SetVexaSub(GizmoType type, plat::Ref<plat::Node> target, plat::Gizmo::Space space, bool wanted);
+    void SetToggleGizmo();
+    // A figure about to be replaced or removed by undo: its gizmo targets are dropped.
+    void DestoryGizmo(int category, int uniqueID);
+    void OnGizmoPostDragBegin(plat::Gizmo& gizmo, int handleId);
+    void OnGizmoPostDragUpdate(plat::Gizmo& gizmo, int handleId);
+    void OnGizmoPostDragEnd(plat::Gizmo& gizmo, int handleId);
+    void onAfterUpdate() override;
+    // The gizmos go with the panel, at the end of the scene.
+    void onDestroyed() override;
+    // ---- end of gizmo binding --------------------------------------------------------------------
+
 private:
     friend struct PanelWidgetBinder;
 
