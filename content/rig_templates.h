@@ -14,8 +14,6 @@
 
 namespace content {
 
-using TemplateMaker = std::function<plat::Asset<plat::Template>()>;
-
 std::string horsePath();
 std::string dragonPath();
 std::string dinosaurPath(int type);
