@@ -6,7 +6,6 @@
 // 2-pixel strokes on a 48-pixel grid. To add a generated sprite, add one line to that table.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/atlas.h"

@@ -57,6 +57,16 @@ Asset<Font> Font::noto(CjkVariant variant, bool bold) {
     return font;
 }
 
+CjkVariant Font::cjkVariantFor(app::Language language) {
+    switch (language) {
+        case app::Language::Korean: return CjkVariant::Korean;
+        case app::Language::Chinese:
+        case app::Language::ChineseSimplified: return CjkVariant::ChineseSimplified;
+        case app::Language::ChineseTraditional: return CjkVariant::ChineseTraditional;
+        default: return CjkVariant::Japanese;
+    }
+}
+
 int Font::faceFor(char32_t codePoint, int preferred) const {
     if (preferred >= 0 && text::hasChar(preferred, codePoint)) return preferred;
     for (int id : faces_) {

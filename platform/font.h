@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/handle.h"
 
 namespace plat {
@@ -38,6 +39,12 @@ public:
     // Noto Sans, Noto Sans Arabic, Noto Sans Hebrew and Noto Sans CJK (the given variant's face),
     // found under /usr/share/fonts. Cached per variant and weight.
     static Asset<Font> noto(CjkVariant variant = CjkVariant::Japanese, bool bold = false);
+    // The Noto chain whose CJK face suits the language: Korean, Japanese, Simplified or
+    // Traditional Chinese forms (plain Chinese reads as Simplified); Japanese for the others.
+    static CjkVariant cjkVariantFor(app::Language language);
+    static Asset<Font> forLanguage(app::Language language, bool bold = false) {
+        return noto(cjkVariantFor(language), bold);
+    }
     // The path of a font file found by file name under /usr/share/fonts, or "" when absent.
     static std::string findSystemFontFile(const std::string& fileName);
 

@@ -65,6 +65,7 @@ void GlyphAtlas::grow() {
 }
 
 void GlyphAtlas::clear() {
+    ++generation_;
     glyphs_.clear();
     std::fill(pixels_.begin(), pixels_.end(), std::uint8_t(0));
     shelfX_ = shelfY_ = shelfHeight_ = 0;

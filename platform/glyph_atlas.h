@@ -35,6 +35,8 @@ public:
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     std::uint64_t revision() const { return revision_; }
+    // Changes only when the atlas starts over, so users of earlier results can tell.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     bool reserve(int w, int h, RectI& out);
@@ -47,6 +49,7 @@ private:
     int shelfY_ = 0;
     int shelfHeight_ = 0;
     std::uint64_t revision_ = 1;
+    std::uint64_t generation_ = 1;
     std::map<std::tuple<int, std::uint32_t, int>, GlyphImage> glyphs_;
 };
 

@@ -9,13 +9,22 @@
 namespace plat::text {
 namespace {
 
+struct Library {
+    FT_Library ft = nullptr;
+    Library() {
+        if (FT_Init_FreeType(&ft) != 0) {
+            ft = nullptr;
+            log::error("Text", "FreeType did not start");
+        }
+    }
+    ~Library() {
+        if (ft) FT_Done_FreeType(ft);  // with every face it opened
+    }
+};
+
 FT_Library library() {
-    static FT_Library lib = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) log::error("Text", "FreeType did not start");
-        return l;
-    }();
-    return lib;
+    static Library lib;
+    return lib.ft;
 }
 
 std::vector<std::unique_ptr<Face>>& table() {
@@ -24,6 +33,11 @@ std::vector<std::unique_ptr<Face>>& table() {
 }
 
 }  // namespace
+
+Face::~Face() {
+    for (auto& [size, font] : shapers) hb_font_destroy(font);
+    hb_face_destroy(hb);
+}
 
 int openFace(const FaceFile& file) {
     auto& faces = table();

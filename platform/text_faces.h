@@ -12,7 +12,13 @@
 
 namespace plat::text {
 
+// Faces live for the run. The FreeType side is freed with the library at exit.
 struct Face {
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face();
+
     FaceFile file;
     FT_Face ft = nullptr;
     hb_face_t* hb = nullptr;

@@ -98,13 +98,21 @@ void DrawContext::glyph(const RectF& screen, const RectI& atlasRect, const Color
 }
 
 DrawList buildDrawList() {
-    DrawList list;
-    for (const detail::WidgetEntry& e : detail::widgetsInDrawOrder()) {
-        std::optional<RectF> clip;
-        if (e.clip) clip = toScreen(*e.canvas, *e.clip);
-        DrawContext ctx{list, *e.canvas, e.alpha * e.widget->alpha(), clip ? &*clip : nullptr};
-        e.widget->draw(ctx);
-    }
+    const auto entries = detail::widgetsInDrawOrder();
+    auto build = [&entries] {
+        DrawList list;
+        for (const detail::WidgetEntry& e : entries) {
+            std::optional<RectF> clip;
+            if (e.clip) clip = toScreen(*e.canvas, *e.clip);
+            DrawContext ctx{list, *e.canvas, e.alpha * e.widget->alpha(), clip ? &*clip : nullptr};
+            e.widget->draw(ctx);
+        }
+        return list;
+    };
+    // A glyph atlas that filled up and started over mid-way leaves earlier glyph quads stale.
+    const std::uint64_t generation = GlyphAtlas::shared().generation();
+    DrawList list = build();
+    if (GlyphAtlas::shared().generation() != generation) list = build();
     return list;
 }
 

@@ -11,14 +11,14 @@ namespace plat::ui {
 
 PLAT_COMPONENT(Label, "ui.Label");
 
+Label::Label() : font_(Font::noto()) {}
+
 void Label::setText(std::string utf8) {
     if (utf8 == text_) return;
     text_ = std::move(utf8);
     laidOutPixelSize_ = -1;
     refit();
 }
-
-Label::Label() : font_(Font::noto()) {}
 
 void Label::setFont(Asset<Font> font) {
     font_ = font ? std::move(font) : Font::noto();

@@ -24,11 +24,6 @@ std::optional<RectF> contentBounds(Node& node) {
 
 }  // namespace
 
-void ScrollView::onCreate() {
-    startPosition_ = node().localPosition();
-    Widget::onCreate();
-}
-
 float ScrollView::maxScroll() const {
     const Panel* panel = node().component<Panel>();
     const auto window = panel ? panel->clipRect() : std::optional<RectF>(rect());
@@ -40,6 +35,8 @@ float ScrollView::maxScroll() const {
 }
 
 void ScrollView::applyScroll(float amount) {
+    // While unscrolled the node may be placed freely; where it is then is the start.
+    if (scroll_ == 0.0f) startPosition_ = node().localPosition();
     scroll_ = amount;
     const Vec2 move = movement_ == ScrollMovement::Vertical ? Vec2(0.0f, amount) : Vec2(-amount, 0.0f);
     node().setLocalPosition(startPosition_ + Vec3(move, 0.0f));

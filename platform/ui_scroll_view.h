@@ -2,8 +2,8 @@
 //
 // A ScrollView sits on a node with a Panel whose clip rectangle is the visible window. Scrolling
 // moves the node (so its children) and shifts the panel's clip the other way, so the window stays
-// put on screen. The scroll is kept between the start (where the node was at creation) and the end
-// of the children's extent. ScrollDragArea forwards drags on its own rectangle to whatever scroll
+// put on screen. The scroll is kept between the start (where the node was when it last sat
+// unscrolled) and the end of the children's extent. ScrollDragArea forwards drags on its own rectangle to whatever scroll
 // view setScrollView names at the time.
 #pragma once
 
@@ -22,8 +22,6 @@ public:
     void scrollToStart();
     // How far the content is scrolled from the start, UI pixels (positive: content moved up/left).
     float scrollAmount() const { return scroll_; }
-
-    void onCreate() override;
 
     PLAT_UI_WIDGET_FIELDS(ScrollView, movement_)
 

@@ -1,6 +1,7 @@
-// The desktop program. Until the editor exists it opens the demo scene.
-//   gesto [--frames N]
+// The desktop program. It opens the editing scene unless another registered scene is asked for.
+//   gesto [--frames N] [--scene name]
 #include "content/demo_scene.h"
+#include "editor/main_scene.h"
 #include "platform/sdl/desktop.h"
 
 #include <cstdlib>
@@ -8,9 +9,13 @@
 
 int main(int argc, char** argv) {
     plat::DesktopOptions options;
-    options.scene = content::kDemoScene;
-    for (int i = 1; i + 1 < argc; ++i)
+    options.scene = editor::kMainScene;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0) options.maxFrames = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--scene") == 0) options.scene = argv[i + 1];
+    }
+    // Registered here: a registration in a static initialiser may be dropped by the linker.
     content::registerDemoScene();
+    editor::registerMainScene();
     return plat::runDesktop(options);
 }

@@ -1,14 +1,15 @@
 // gesto-headless [--frames N] [--script file] [--scene name]
-// Runs a registered scene (or an empty one) for N frames of 1/60 s with no window. A script
-// feeds input, one command per line: `frame`, `key Escape`, `tap x y`, `drag x0 y0 x1 y1 frames`
-// (pixels, bottom-left origin; tap and drag use the left mouse button). Blank lines and lines
-// starting with '#' are skipped.
+// Runs a registered scene ("mainScene_empty" is the editing scene; none: an empty one) for N
+// frames of 1/60 s with no window. A script feeds input, one command per line: `frame`,
+// `key Escape`, `tap x y`, `drag x0 y0 x1 y1 frames` (pixels, bottom-left origin; tap and drag use
+// the left mouse button). Blank lines and lines starting with '#' are skipped.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "editor/main_scene.h"
 #include "platform/app.h"
 #include "platform/frame.h"
 #include "platform/input.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     }
 
     plat::clock::setManual(true);
+    editor::registerMainScene();
     if (!sceneName.empty() && !plat::scene::loadScene(sceneName)) {
         std::fprintf(stderr, "running an empty scene instead\n");
     }

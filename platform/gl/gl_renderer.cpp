@@ -1,6 +1,7 @@
 #include "platform/gl/gl_renderer.h"
 
 #include "platform/gl/gl_shaders.h"
+#include "platform/gl/gl_debug_overlay.h"
 #include "platform/gl/gl_gizmo_pass.h"
 #include "platform/gl/gl_ui_pass.h"
 #include "platform/log.h"
@@ -188,6 +189,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unique_ptr<GlGizmoPass> gizmos;  // gizmo handles, over the finished 3D image and under the UI
     std::unique_ptr<GlUiPass> ui;  // the UI camera, drawn over the finished 3D image
+    std::unique_ptr<GlDebugOverlay> debug;  // on top of everything (none when it cannot start)
 
     bool init();
     void release();
@@ -210,6 +212,7 @@ bool GlRenderer::Impl::init() {
     fishEyeProgram = link(kScreenVertex, kFishEyeFragment);
     gizmos = GlGizmoPass::create();
     ui = GlUiPass::create();
+    debug = GlDebugOverlay::create();
     if (!meshProgram || !shadowProgram || !gradientProgram || !fishEyeProgram || !gizmos || !ui) return false;
     meshU.find(meshProgram);
     shadowU.find(shadowProgram);
@@ -252,6 +255,7 @@ bool GlRenderer::Impl::init() {
 }
 
 void GlRenderer::Impl::release() {
+    debug.reset();
     gizmos.reset();
     ui.reset();
     for (auto& [key, m] : meshes) {
@@ -582,6 +586,7 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     glBindFramebuffer(GL_FRAMEBUFFER, d.final().fbo);
     d.gizmos->draw(gizmo::toolkit().overlay(frame.camera), size);
     d.ui->draw(ui::buildDrawList(), size);
+    if (d.debug) d.debug->draw(size);
 }
 
 Image GlRenderer::readPixels(RectI rect, PixelFormat format) const {

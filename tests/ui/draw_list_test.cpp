@@ -83,5 +83,20 @@ TEST_F(DrawLists, BorderedSpritesAreNineSliced) {
     EXPECT_EQ(buildDrawList().quads().size(), 9u) << "missing sprites and atlases draw nothing";
 }
 
+TEST_F(DrawLists, TextureWidgetsShowTheirTextureAtItsSize) {
+    TextureWidget& t = create<TextureWidget>("Preview", canvas);
+    t.sizeToTexture();  // none: the size stays
+    EXPECT_EQ(t.width(), 100);
+    EXPECT_TRUE(buildDrawList().empty());
+    t.setTexture(Texture::fromImage(Image(64, 32, PixelFormat::Rgb24)));
+    t.sizeToTexture();
+    const DrawList list = buildDrawList();
+    ASSERT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(list.batches()[0].source, QuadSource::Texture);
+    EXPECT_EQ(list.quads()[0].max - list.quads()[0].min, Vec2(64, 32));
+    t.setEnabled(false);
+    EXPECT_TRUE(buildDrawList().empty()) << "disabled: hidden";
+}
+
 }  // namespace
 }  // namespace plat::ui

@@ -83,6 +83,27 @@ TEST(TextShaping, NewlinesBreakLinesAndInvalidBytesDoNotStopLayout) {
     EXPECT_EQ(bad.glyphs.size(), 3u);
 }
 
+TEST(TextShaping, HanCharactersTakeTheFormsOfTheLanguage) {
+    struct Case {
+        app::Language language;
+        CjkVariant variant;
+    };
+    for (const Case& c : {Case{app::Language::Korean, CjkVariant::Korean}, Case{app::Language::Japanese, CjkVariant::Japanese},
+                          Case{app::Language::Chinese, CjkVariant::ChineseSimplified},
+                          Case{app::Language::ChineseSimplified, CjkVariant::ChineseSimplified},
+                          Case{app::Language::ChineseTraditional, CjkVariant::ChineseTraditional},
+                          Case{app::Language::Arabic, CjkVariant::Japanese}}) {
+        EXPECT_EQ(Font::cjkVariantFor(c.language), c.variant) << int(c.language);
+    }
+    // One Han character, three faces of the collection: the regional forms are different glyphs.
+    auto glyphOf = [](app::Language l) { return layoutText(*Font::forLanguage(l), "直", 32).glyphs.at(0); };
+    const PlacedGlyph jp = glyphOf(app::Language::Japanese);
+    const PlacedGlyph sc = glyphOf(app::Language::ChineseSimplified);
+    EXPECT_NE(jp.glyph, sc.glyph);
+    EXPECT_NE(jp.glyph, 0u);
+    EXPECT_NE(sc.glyph, 0u);
+}
+
 TEST(GlyphAtlas, RasterisesOnceAndPacksWithoutOverlap) {
     auto font = korean();
     ASSERT_TRUE(font);
@@ -105,6 +126,23 @@ TEST(GlyphAtlas, RasterisesOnceAndPacksWithoutOverlap) {
         }
     }
     EXPECT_EQ(atlas.glyph(9999, 1, 24), nullptr);
+}
+
+TEST(GlyphAtlas, StartsOverWhenFull) {
+    auto font = korean();
+    ASSERT_TRUE(font);
+    GlyphAtlas atlas;
+    const auto generation = atlas.generation();
+    // Large Hangul syllables fill 1024 x 4096 within a few hundred glyphs.
+    const TextLayout t = layoutText(*font, "가각갂갃간갅갆갇갈갉갊갋갌갍갎갏감갑값갓갔강갖갗갘같갚갛개객갞갟갠갡갢갣갤갥갦갧갨갩갪갫갬갭갮갯", 300);
+    const GlyphImage* last = nullptr;
+    for (int round = 0; round < 4 && atlas.generation() == generation; ++round) {
+        for (const PlacedGlyph& g : t.glyphs) last = atlas.glyph(g.face, g.glyph, 300 + round);
+    }
+    EXPECT_NE(atlas.generation(), generation);
+    EXPECT_LE(atlas.height(), GlyphAtlas::kMaxHeight);
+    ASSERT_NE(last, nullptr);
+    EXPECT_LE(last->rect.y + last->rect.h, atlas.height());
 }
 
 }  // namespace

@@ -213,21 +213,22 @@ TEST_F(Widgets, AspectLockKeepsTheShape) {
 
 TEST_F(Widgets, ScrollDragAreaMovesTheScrollViewWithinItsContent) {
     Ref<Node> view = panel("View", 1);
-    view->component<Panel>()->setClipRect(-100, -100, 200, 200);
     ScrollView& sv = view->attach<ScrollView>();
     for (int i = 0; i < 6; ++i) place<Widget>("Row", {0, 80.0f - 60.0f * float(i)}, 180, 50, view);
-    // Rows span y from -245 to 105; the window from -100 to 100: 145 pixels to scroll.
+    // Rows span y from -235 to 115 once the view sits at 10; the window from -100 to 100: 135 to scroll.
+    view->setLocalPosition({0, 10, 0});  // placed after creation: the start is here
+    view->component<Panel>()->setClipRect(-100, -110, 200, 200);  // the window, relative to the view
     ScrollDragArea& area = place<ScrollDragArea>("Area", {0, 0}, 200, 200);
     area.setScrollView(refOf(sv));
     h.mouseDrag(kCentre, kCentre + Vec2(0, 60), 2);
     EXPECT_FLOAT_EQ(sv.scrollAmount(), 60.0f);
-    EXPECT_FLOAT_EQ(view->localPosition().y, 60.0f);
+    EXPECT_FLOAT_EQ(view->localPosition().y, 70.0f);
     EXPECT_FLOAT_EQ(view->component<Panel>()->clipRect()->min.y, -100.0f) << "the window stays put";
     h.mouseDrag(kCentre, kCentre + Vec2(0, 300), 1);
-    EXPECT_FLOAT_EQ(sv.scrollAmount(), 145.0f);
+    EXPECT_FLOAT_EQ(sv.scrollAmount(), 135.0f);
     sv.scrollToStart();
     EXPECT_FLOAT_EQ(sv.scrollAmount(), 0.0f);
-    EXPECT_FLOAT_EQ(view->localPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(view->localPosition().y, 10.0f);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "content/rig_templates.h"
+
+#include "content/animal_rigs.h"
+#include "content/prop_templates.h"
+#include "content/vehicle_rigs.h"
+#include "platform/content.h"
+
+#include <cstdio>
+
+namespace content {
+namespace {
+
+constexpr const char* kPacks = "assets/resources/assetbundleresources/";
+
+std::string twoDigits(int n) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", n);
+    return digits;
+}
+
+void offer(const std::string& path, std::function<plat::Asset<plat::Template>()> build) {
+    plat::content::registerBuilder<plat::Template>(path, std::move(build));
+}
+
+}  // namespace
+
+std::string horsePath() { return std::string(kPacks) + "horsepack/prefabs/prefab_horse_01"; }
+
+std::string dragonPath() { return std::string(kPacks) + "dragonpack/prefabs/prefab_dragon_01"; }
+
+std::string dinosaurPath(int type) { return std::string(kPacks) + "dinopack/prefabs/prefab_dino_" + twoDigits(type); }
+
+std::string vehiclePath(int type) {
+    if (type >= 8) return std::string(kPacks) + "CarPack/Prefabs/prefab_vehicle_car" + twoDigits(type - 7);
+    return std::string(kPacks) + "bicyclepack/prefabs/prefab_vehicle_" + twoDigits(type);
+}
+
+void registerRigTemplates() {
+    offer(horsePath(), [] { return buildHorse(); });
+    offer(dragonPath(), [] { return buildDragon(); });
+    for (int type : dinosaurTypes()) offer(dinosaurPath(type), [type] { return buildDinosaur(type); });
+    for (int type : vehicleTypes()) offer(vehiclePath(type), [type] { return buildVehicle(type); });
+    const PropCatalogue* catalogue = propCatalogue();
+    if (!catalogue) return;
+    for (const PropCategory& category : catalogue->categories)
+        for (int number = 1; number <= static_cast<int>(category.props.size()); ++number)
+            offer(propPath(category.category, number), [c = category.category, number] { return buildProp(c, number); });
+}
+
+}  // namespace content

@@ -1,0 +1,219 @@
+#include "content/shape_mesh.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <numbers>
+
+namespace content {
+namespace {
+
+using plat::Vec3;
+using Json = nlohmann::json;
+
+constexpr int kAround = 16;
+constexpr int kRings = 8;
+
+std::optional<Vec3> vec3(const Json& j) {
+    if (!j.is_array() || j.size() != 3) return std::nullopt;
+    for (const Json& c : j)
+        if (!c.is_number()) return std::nullopt;
+    return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+}
+
+std::optional<plat::Vec2> pair(const Json& j) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
+    return plat::Vec2(j[0].get<float>(), j[1].get<float>());
+}
+
+std::optional<Shape> parseShape(const Json& j) {
+    if (!j.is_object()) return std::nullopt;
+    Shape s;
+    int kinds = 0;
+    if (auto it = j.find("box"); it != j.end()) {
+        auto v = vec3(*it);
+        if (!v) return std::nullopt;
+        s.kind = Shape::Kind::Box;
+        s.size = *v;
+        ++kinds;
+    }
+    if (auto it = j.find("sphere"); it != j.end()) {
+        s.kind = Shape::Kind::Sphere;
+        if (it->is_number()) s.size = Vec3(it->get<float>());
+        else if (auto v = vec3(*it)) s.size = *v;
+        else return std::nullopt;
+        ++kinds;
+    }
+    const std::pair<const char*, Shape::Kind> round[] = {
+        {"cylinder", Shape::Kind::Cylinder}, {"cone", Shape::Kind::Cone}, {"capsule", Shape::Kind::Capsule}};
+    for (const auto& [key, kind] : round) {
+        auto it = j.find(key);
+        if (it == j.end()) continue;
+        auto p = pair(*it);
+        if (!p) return std::nullopt;
+        s.kind = kind;
+        s.size = Vec3(p->x, p->y, p->x);
+        ++kinds;
+    }
+    if (auto it = j.find("rod"); it != j.end()) {
+        auto from = vec3(j.value("from", Json()));
+        auto to = vec3(j.value("to", Json()));
+        if (!it->is_number() || !from || !to) return std::nullopt;
+        const float r = it->get<float>();
+        s = boxBetween(*from, *to, r, r);
+        s.kind = Shape::Kind::Cylinder;
+        s.size = Vec3(r, s.size.y, r);
+        ++kinds;
+    }
+    if (kinds != 1) return std::nullopt;
+    if (auto it = j.find("at"); it != j.end()) {
+        auto v = vec3(*it);
+        if (!v) return std::nullopt;
+        s.at = *v;
+    }
+    if (auto it = j.find("rot"); it != j.end()) {
+        auto v = vec3(*it);
+        if (!v) return std::nullopt;
+        s.euler = *v;
+    }
+    if (auto it = j.find("role"); it != j.end() && it->is_string()) s.role = it->get<std::string>();
+    if (auto it = j.find("bone"); it != j.end() && it->is_string()) s.bone = it->get<std::string>();
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::vector<Shape>> parseShapes(const Json& list, const std::string& what) {
+    if (!list.is_array()) {
+        std::fprintf(stderr, "Shape table: %s are not a list\n", what.c_str());
+        return std::nullopt;
+    }
+    std::vector<Shape> out;
+    for (const Json& j : list) {
+        auto s = parseShape(j);
+        if (!s) {
+            std::fprintf(stderr, "Shape table: an entry of %s is not a shape: %s\n", what.c_str(), j.dump().c_str());
+            return std::nullopt;
+        }
+        out.push_back(*s);
+    }
+    return out;
+}
+
+std::uint32_t ShapeWriter::vertex(const Vec3& p, int bone) {
+    mesh_.positions.push_back(p);
+    mesh_.uvs.emplace_back(0.0f, 0.0f);
+    if (bone >= 0) {
+        plat::BoneWeights w;
+        w.bones[0] = static_cast<std::uint16_t>(bone);
+        w.weights[0] = 1.0f;
+        mesh_.skin.push_back(w);
+    }
+    return static_cast<std::uint32_t>(mesh_.positions.size() - 1);
+}
+
+// Every shape is convex, so a face turned away from the shape's centre faces outwards.
+void ShapeWriter::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const Vec3& centre) {
+    const Vec3& pa = mesh_.positions[a];
+    const Vec3& pb = mesh_.positions[b];
+    const Vec3& pc = mesh_.positions[c];
+    if (plat::dot(plat::cross(pb - pa, pc - pa), (pa + pb + pc) / 3.0f - centre) < 0.0f) std::swap(b, c);
+    mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+}
+
+void ShapeWriter::write(const Shape& shape, const plat::Mat4& place, int bone, float inflate) {
+    const plat::Mat4 m = place * plat::trsMatrix(shape.at, plat::fromEuler(shape.euler), Vec3(inflate));
+    const Vec3 centre = Vec3(m * plat::Vec4(0, 0, 0, 1));
+    auto put = [&](const Vec3& local) { return vertex(Vec3(m * plat::Vec4(local, 1.0f)), bone); };
+    const float pi = std::numbers::pi_v<float>;
+    // A surface of revolution about Y: rings of (radius, height), poles where the radius is 0.
+    auto revolve = [&](const std::vector<plat::Vec2>& profile, Vec3 radii) {
+        std::vector<std::uint32_t> rings;
+        for (const plat::Vec2& p : profile) {
+            rings.push_back(static_cast<std::uint32_t>(mesh_.positions.size()));
+            for (int k = 0; k < kAround; ++k) {
+                const float a = 2.0f * pi * static_cast<float>(k) / kAround;
+                put({std::cos(a) * p.x * radii.x, p.y * radii.y, std::sin(a) * p.x * radii.z});
+            }
+        }
+        for (std::size_t r = 0; r + 1 < rings.size(); ++r)
+            for (int k = 0; k < kAround; ++k) {
+                const std::uint32_t k1 = static_cast<std::uint32_t>((k + 1) % kAround);
+                triangle(rings[r] + k, rings[r + 1] + k, rings[r + 1] + k1, centre);
+                triangle(rings[r] + k, rings[r + 1] + k1, rings[r] + k1, centre);
+            }
+        // Flat ends: a centre vertex fanned to the first and last rings.
+        for (std::size_t end : {std::size_t{0}, rings.size() - 1}) {
+            if (profile[end].x <= 0.0f) continue;
+            const std::uint32_t mid = put({0.0f, profile[end].y * radii.y, 0.0f});
+            for (int k = 0; k < kAround; ++k)
+                triangle(mid, rings[end] + k, rings[end] + static_cast<std::uint32_t>((k + 1) % kAround), centre);
+        }
+    };
+    const Vec3 s = shape.size;
+    switch (shape.kind) {
+        case Shape::Kind::Box: {
+            const Vec3 h = s * 0.5f;
+            const Vec3 axes[3] = {plat::kRight, plat::kUp, plat::kForward};
+            for (int a = 0; a < 3; ++a)
+                for (float sign : {-1.0f, 1.0f}) {
+                    const Vec3 n = axes[a] * sign;
+                    const Vec3 u = axes[(a + 1) % 3];
+                    const Vec3 v = axes[(a + 2) % 3];
+                    std::uint32_t q[4];
+                    int i = 0;
+                    for (plat::Vec2 c : {plat::Vec2(-1, -1), plat::Vec2(1, -1), plat::Vec2(1, 1), plat::Vec2(-1, 1)})
+                        q[i++] = put((n + u * c.x + v * c.y) * h);
+                    triangle(q[0], q[1], q[2], centre);
+                    triangle(q[0], q[2], q[3], centre);
+                }
+            break;
+        }
+        case Shape::Kind::Cylinder:
+            revolve({{1.0f, -0.5f}, {1.0f, 0.5f}}, {s.x, s.y, s.x});
+            break;
+        case Shape::Kind::Cone:
+            revolve({{1.0f, -0.5f}, {0.0f, 0.5f}}, {s.x, s.y, s.x});
+            break;
+        case Shape::Kind::Sphere: {
+            std::vector<plat::Vec2> profile;
+            for (int i = 0; i <= kRings; ++i) {
+                const float phi = pi * static_cast<float>(i) / kRings;
+                profile.emplace_back(std::sin(phi), -std::cos(phi));
+            }
+            revolve(profile, s);
+            break;
+        }
+        case Shape::Kind::Capsule: {
+            const float r = s.x;
+            const float straight = std::max(s.y - 2.0f * r, 0.0f) * 0.5f;
+            std::vector<plat::Vec2> profile;
+            for (int i = 0; i <= kRings / 2; ++i) {
+                const float phi = pi * 0.5f * static_cast<float>(i) / (kRings / 2);
+                profile.emplace_back(std::sin(phi) * r, -straight - std::cos(phi) * r);
+            }
+            for (int i = 0; i <= kRings / 2; ++i) {
+                const float phi = pi * 0.5f * static_cast<float>(i) / (kRings / 2);
+                profile.emplace_back(std::cos(phi) * r, straight + std::sin(phi) * r);
+            }
+            revolve(profile, Vec3(1.0f));
+            break;
+        }
+    }
+}
+
+Shape boxBetween(const Vec3& from, const Vec3& to, float halfWidth, float halfDepth) {
+    Shape s;
+    s.kind = Shape::Kind::Box;
+    const Vec3 d = to - from;
+    const float len = plat::length(d);
+    s.size = Vec3(halfWidth * 2.0f, std::max(len, 1e-4f), halfDepth * 2.0f);
+    s.at = (from + to) * 0.5f;
+    // Turn the box's Y axis onto the segment.
+    const Vec3 axis = len > 1e-6f ? d / len : plat::kUp;
+    const plat::Quat q = glm::rotation(plat::kUp, axis);
+    s.euler = plat::toEuler(q);
+    return s;
+}
+
+}  // namespace content

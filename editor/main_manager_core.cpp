@@ -1,0 +1,70 @@
+// The manager's creation, start-up order, texts, fonts, consent and the loading indicator.
+#include "editor/gesto_main_manager.h"
+
+#include "platform/log.h"
+#include "platform/native.h"
+#include "platform/prefs.h"
+#include "platform/render_settings.h"
+#include "shell/gesto_string_table.h"
+#include "shell/mono_xml_parser.h"
+
+using namespace plat;
+
+Ref<gestoMainManager> gestoMainManager::instance;
+
+void gestoMainManager::onCreate() {
+    myOptionData = gestoOptionData{};
+    instance = refOf(this);
+    myDownloadedBundle.clear();
+    myDownloadedBundle.resize(kPackCount);
+}
+
+void gestoMainManager::onStart() {
+    dbStringAll = MonoXmlParser::Read<xmlSystemStrings>("xmlData/StringAll", false, false);
+    if (FishEyeController) FishEyeController->setEnabled(false);
+    LoadFile_Setup();
+    LoadPrivacyPolicy();
+    myOptionData.cntRunApp += 1;
+    render::settings().setVSyncCount(0);
+}
+
+std::string gestoMainManager::GetXmlString(int index) const {
+    return gestoStringTable::GetXmlString(dbStringAll, myOptionData.curLanguage, index);
+}
+
+Asset<Atlas> gestoMainManager::GetAtlas(int type) const {
+    if (type < 0 || type >= static_cast<int>(myAtlasPack.size())) return nullptr;
+    return myAtlasPack[type];
+}
+
+Asset<Font> gestoMainManager::GetFont(int language) const {
+    const std::size_t element = (language == 0 || language == 1) ? 2 : language == 2 ? 1 : 0;
+    return element < myFonts.size() ? myFonts[element] : nullptr;
+}
+
+Color gestoMainManager::GetColor(int r, int g, int b, int a) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+void gestoMainManager::StartLoadingIndicator() {
+    if (progressObject) progressObject->setActive(true);
+    native::setActivityIndicator(true);
+}
+
+void gestoMainManager::StopLoadingIndicator() {
+    if (progressObject) progressObject->setActive(false);
+    native::setActivityIndicator(false);
+}
+
+void gestoMainManager::LoadPrivacyPolicy() { privacyPolicy = prefs().readBool("PrivacyPolicy", false); }
+
+void gestoMainManager::SavePrivacyPolicy() {
+    prefs().writeBool("PrivacyPolicy", privacyPolicy);
+    prefs().commit();
+}
+
+std::string gestoMainManager::GetVersionString() { return "V 1.5.35A (2021.03.03)"; }
+
+void gestoMainManager::ShowToast(int textIndex, float seconds) {
+    log::debug("Toast", std::to_string(textIndex) + " " + GetXmlString(textIndex));
+}

@@ -1,0 +1,304 @@
+// New human figures from their templates, and figures replaced in place by another model type or
+// by their dressed or undressed variant. A replaced figure keeps its unique id; its node is new.
+#include "editor/gesto_main_manager.h"
+
+#include "platform/content.h"
+#include "platform/format.h"
+#include "platform/log.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr const char* kUndressedFolder = "NudeModelEye/";
+constexpr const char* kDressedFolder = "RashGaurdModelEye/";
+
+// Content-pack numbers used here.
+constexpr int kDragonPack = 1;
+constexpr int kHorsePack = 2;
+constexpr int kVehiclePack1 = 3;
+constexpr int kArmorPack1 = 7;
+constexpr int kDinoPack = 8;
+constexpr int kCarPack1 = 9;
+constexpr int kAsianWeapon = 11;
+
+// Packs that ship with the app count as usable without a bundle.
+bool isShippedPack(int pack) { return pack == 0 || pack == 4 || pack == 5 || pack == 6 || pack == 10; }
+
+// Templates by prop category 0..6 (resources) and the pattern of category 7 (a bundle asset).
+constexpr const char* kPropPaths[] = {
+    "Props/prefab_Props_Figure_{0:00}",
+    "Props/prefab_Props_Normal_{0:00}",
+    "Props/prefab_Props_Education_{0:00}",
+    "Props/prefab_Props_GlobalHand_{0:00}",
+    "assetbundleresources/FantasyPack/prefab_Props_Global_Fantasy_{0:00}",
+    "Props/prefab_Props_Global_Modern_{0:00}",
+    "assetbundleresources/MusicPack/prefab/prefab_Props_Global_Music_{0:00}",
+};
+constexpr const char* kAsianWeaponAsset =
+    "assets/resources/assetbundleresources/asianweapon/prefab_props_global_asianweapon_{0:00}.prefab";
+
+// Toasts of the creation commands.
+constexpr int kTextObjectLimit = 164;
+constexpr int kTextPropAdded = 459;
+
+void copyEyes(const gestoModelController& from, gestoModelController& to) {
+    const std::pair<const Ref<gestoModelEyeController>*, const Ref<gestoModelEyeController>*> eyes[] = {
+        {&from.leftEye, &to.leftEye}, {&from.rightEye, &to.rightEye}};
+    for (const auto& [src, dst] : eyes) {
+        const gestoModelEyeController* s = src->get();
+        gestoModelEyeController* d = dst->get();
+        if (!s || !d) continue;
+        d->myEyePosition = s->myEyePosition;
+        d->myMaterial = s->myMaterial;
+    }
+}
+
+}  // namespace
+
+Ref<Node> gestoMainManager::LoadModelPrefab(int _modelType, int _dressID) { return LoadModelPrefab(_modelType, _dressID != 0); }
+
+Ref<Node> gestoMainManager::LoadModelPrefab(int _modelType, bool _isAttacedGuard) {
+    if (_modelType < 0 || _modelType >= static_cast<int>(prefabModelsName.size())) return {};
+    const std::string& name = prefabModelsName[_modelType];
+    Asset<Template> source;
+    if (_modelType == 30 || _modelType == 31) {
+        std::optional<ContentBundle>& bundle = myDownloadedBundle[kArmorPack1];
+        if (!bundle) return {};
+        const std::string asset = bundle->findFirstContaining(name);
+        if (!asset.empty()) source = bundle->load<Template>(asset);
+    } else if (_modelType >= 18 && _modelType <= 32) {
+        if (!isShippedPack(GetModelPack(_modelType)) || _modelType >= static_cast<int>(myModelFullPath.size())) return {};
+        source = content::load<Template>(myModelFullPath[_modelType] + name);
+    } else {
+        const bool undressed = _modelType <= 12 && !_isAttacedGuard;
+        source = content::load<Template>(std::string(undressed ? kUndressedFolder : kDressedFolder) + name);
+    }
+    if (!source) return {};
+    Ref<Node> made = instantiate(source);
+    if (made && !made->component<gestoModelController>()) {
+        log::warning("gestoMainManager", "the template of model type " + std::to_string(_modelType) + " is not a figure");
+        destroy(made);
+        return {};
+    }
+    return made;
+}
+
+Ref<Node> gestoMainManager::LoadNewModel(int _modelIndex, bool _bForceUnique, int _uniqueID, int _startPose, int _dressID) {
+    const int id = _bForceUnique ? _uniqueID : ++UniqueSeed;
+    Ref<Node> made = LoadModelPrefab(_modelIndex, _dressID);
+    if (!made) return {};
+    made->setLocalPosition(Vec3(0.0f));
+    made->setLocalScale(Vec3(1.0f));
+    gestoModelController& figure = *made->component<gestoModelController>();
+    figure.SetID(_modelIndex, id, 1);
+    figure.RefreshHighlightMesh();
+    if (figure.isAvaliable_EyeControl) {
+        if (gestoModelEyeController* eye = figure.leftEye.get()) eye->myEyePosition = 4;
+        if (gestoModelEyeController* eye = figure.rightEye.get()) eye->myEyePosition = 4;
+    }
+    figure.EquipedDressID = _dressID;
+    figure.skirtPhysicsOn = false;
+    myLoadedModelList.push_back(refOf(figure));
+    if (myLoadedModelList.size() == 1) SetSelectModel(id, true, false);
+    return made;
+}
+
+Ref<Node> gestoMainManager::ReplaceModel(gestoModelController& old, int modelType, int dressID) {
+    Ref<Node> made = LoadModelPrefab(modelType, dressID);
+    if (!made) return {};
+    gestoModelController& figure = *made->component<gestoModelController>();
+    // Under the old figure's parent: its folder when it is in one, the scene root otherwise.
+    made->setParent(old.node().parentRef(), Keep::Local);
+    made->setLocalPosition(old.node().localPosition());
+    made->setLocalRotation(old.node().localRotation());
+    made->setLocalScale(Vec3(1.0f));
+    figure.ParentFolderIndex = old.ParentFolderIndex;
+    figure.SetID(modelType, old.uniqueID, dressID);
+    figure.materialIndex = old.materialIndex;
+    return made;
+}
+
+bool gestoMainManager::ChangeNewModel(int _modelIndex) {
+    gestoModelController* old = curSelectedModel.get();
+    if (!old) {
+        ShowToast(myLoadedModelList.empty() ? 1 : 2, 2.0f);
+        return false;
+    }
+    if (old->modelID == _modelIndex) {
+        ShowToast(14, 2.0f);
+        return false;
+    }
+    Ref<Node> made = ReplaceModel(*old, _modelIndex, old->EquipedDressID);
+    if (!made) return false;
+    prevHair = old->EquipHairType;
+    prevGlasses = old->EquipAcceType;
+    prevHairAcce = old->EquipHairAcceType;
+    gestoModelController& figure = *made->component<gestoModelController>();
+    figure.CopyModelInfo(*old, false, false, true);
+    copyEyes(*old, figure);
+    RemoveSceneObject(curSelectedModel);
+    myLoadedModelList.push_back(refOf(figure));
+    curSelectedModel = refOf(figure);
+    return true;
+}
+
+bool gestoMainManager::ChangeModel_Undo(int _uniqueID, int newModelID, int _hair, int _glasses, int _hairAcce) {
+    const Ref<gestoModelController> oldRef = GetModelController(_uniqueID);
+    gestoModelController* old = oldRef.get();
+    if (!old) return false;
+    const bool wasSelected = curSelectedModel == oldRef;
+    Ref<Node> made = ReplaceModel(*old, newModelID, old->EquipedDressID);
+    if (!made) return false;
+    made->setLocalScale(old->node().localScale());
+    gestoModelController& figure = *made->component<gestoModelController>();
+    figure.CopyModelInfo(*old, false, false, false);
+    if (figure.isAvaliable_EyeControl) copyEyes(*old, figure);
+    RemoveSceneObject(oldRef);
+    myLoadedModelList.push_back(refOf(figure));
+    if (wasSelected) curSelectedModel = GetModelController(_uniqueID);
+    return true;
+}
+
+bool gestoMainManager::ChangeDress(int _UniqueID, int _dressID) {
+    const Ref<gestoModelController> oldRef = GetModelController(_UniqueID);
+    gestoModelController* old = oldRef.get();
+    if (!old) return false;
+    Ref<Node> made = ReplaceModel(*old, old->modelID, _dressID);
+    if (!made) return false;
+    curSelectedModel = oldRef;
+    prevHair = old->EquipHairType;
+    prevGlasses = old->EquipAcceType;
+    prevHairAcce = old->EquipHairAcceType;
+    old->EquipedDressID = _dressID;
+    if (old->ParentFolderIndex >= 0) made->setLocalScale(old->node().localScale());
+    gestoModelController& figure = *made->component<gestoModelController>();
+    figure.CopyModelInfo(*old, true, true, true);
+    copyEyes(*old, figure);
+    RemoveSceneObject(oldRef);
+    myLoadedModelList.push_back(refOf(figure));
+    curSelectedModel = refOf(figure);
+    return true;
+}
+
+namespace {
+
+// The template of an asset of a loaded pack, or none.
+Asset<Template> bundleTemplate(std::vector<std::optional<ContentBundle>>& bundles, int pack, const std::string& asset) {
+    std::optional<ContentBundle>& bundle = bundles[pack];
+    return bundle ? bundle->load<Template>(toLowerAscii(asset)) : nullptr;
+}
+
+// A new rig object at the origin with its id, listed and drawn in the current visible mode; none
+// when the template holds no rig of that kind.
+template <class Rig>
+Rig* placeNewRig(const Asset<Template>& source, std::vector<Ref<Rig>>& list, bool force, int forcedId, int& seed,
+                 int visibleMode) {
+    if (!source) return nullptr;
+    Ref<Node> made = instantiate(source);
+    Rig* rig = made ? made->component<Rig>() : nullptr;
+    if (!rig) {
+        if (made) destroy(made);
+        return nullptr;
+    }
+    made->setLocalPosition(Vec3(0.0f));
+    made->setLocalScale(Vec3(1.0f));
+    made->setLocalRotation(identityQuat());
+    rig->uniqueID = force ? forcedId : seed++;
+    list.push_back(refOf(rig));
+    rig->ChangeVisibleMode(visibleMode);
+    return rig;
+}
+
+}  // namespace
+
+Ref<Node> gestoMainManager::LoadNewProp(int _propCategory, int _propIndex, bool _bForceUniqueID, int _uniqueID) {
+    if (_propIndex <= 0) return {};
+    if (isLimitPropCount(-1)) {
+        ShowToast(kTextObjectLimit, 2.0f);
+        return {};
+    }
+    Asset<Template> source;
+    if (_propCategory >= 0 && _propCategory < static_cast<int>(std::size(kPropPaths))) {
+        source = content::load<Template>(format(kPropPaths[_propCategory], _propIndex));
+    } else if (_propCategory == 7) {
+        source = bundleTemplate(myDownloadedBundle, kAsianWeapon, format(kAsianWeaponAsset, _propIndex));
+    }
+    if (!source) return {};
+    Ref<Node> made = instantiate(source);
+    gestoPropController* prop = made ? made->component<gestoPropController>() : nullptr;
+    if (!prop) {
+        if (made) destroy(made);
+        return {};
+    }
+    made->setLocalPosition(Vec3(0.0f));
+    made->setLocalScale(Vec3(1.0f));
+    made->setLocalRotation(identityQuat());
+    prop->propCategory = _propCategory;
+    prop->uniqueID = _bForceUniqueID ? _uniqueID : curUniqueSeed_Prop++;
+    prop->propID = _propIndex;
+    prop->SetSelect(false);
+    made->setLocalPosition({0.0f, -prop->FindGround(), 0.0f});
+    myLoadedPropList.push_back(refOf(prop));
+    if (!_bForceUniqueID) ShowToast(kTextPropAdded, 1.5f);
+    return made;
+}
+
+Ref<Node> gestoMainManager::LoadNewHorse(int _horseID, bool _equipArmor, bool _bForceUniqueID, int _uniqueID) {
+    if (_horseID < 1) return {};
+    if (isLimitHorseCount(-1)) {
+        ShowToast(kTextObjectLimit, 2.0f);
+        return {};
+    }
+    const auto source =
+        bundleTemplate(myDownloadedBundle, kHorsePack, "assets/resources/assetbundleresources/horsepack/prefabs/prefab_horse_01.prefab");
+    gestoHorseController* horse =
+        placeNewRig(source, myLoadedHorseList, _bForceUniqueID, _uniqueID, curUniqueSeed_Horse, curModelVisibleMode);
+    return horse ? horse->nodeRef() : Ref<Node>{};
+}
+
+Ref<Node> gestoMainManager::LoadNewDragon(int _dragonID, bool _bForceUniqueID, int _uniqueID) {
+    if (_dragonID < 1) return {};
+    if (isLimitDragonCount(-1)) {
+        ShowToast(kTextObjectLimit, 2.0f);
+        return {};
+    }
+    const auto source = bundleTemplate(myDownloadedBundle, kDragonPack,
+                                       "assets/resources/assetbundleresources/dragonpack/prefabs/prefab_dragon_01.prefab");
+    GestoDragonController* dragon =
+        placeNewRig(source, myLoadedDragonList, _bForceUniqueID, _uniqueID, curUniqueSeed_Dragon, curModelVisibleMode);
+    return dragon ? dragon->nodeRef() : Ref<Node>{};
+}
+
+Ref<Node> gestoMainManager::LoadNewDino(int _dinoID, bool _bForceUniqueID, int _uniqueID) {
+    if (_dinoID < 1) return {};
+    if (isLimitDinoCount(-1)) {
+        ShowToast(kTextObjectLimit, 2.0f);
+        return {};
+    }
+    const auto source = bundleTemplate(
+        myDownloadedBundle, kDinoPack, format("assets/resources/assetbundleresources/dinopack/prefabs/prefab_dino_{0:00}.prefab", _dinoID));
+    GestoDinoController* dino =
+        placeNewRig(source, myLoadedDinoList, _bForceUniqueID, _uniqueID, curUniqueSeed_Dino, curModelVisibleMode);
+    if (!dino) return {};
+    dino->dinoTypeID = _dinoID;
+    return dino->nodeRef();
+}
+
+Ref<Node> gestoMainManager::LoadNewVehicle(int _VehicleID, bool _bForceUniqueID, int _uniqueID) {
+    if (_VehicleID < 0) return {};
+    if (isLimitVehicleCount(-1)) {
+        ShowToast(kTextObjectLimit, 2.0f);
+        return {};
+    }
+    const bool car = _VehicleID >= 8;
+    const std::string asset =
+        car ? format("assets/resources/assetbundleresources/CarPack/Prefabs/prefab_vehicle_car{0:00}.prefab", _VehicleID - 7)
+            : format("assets/resources/assetbundleresources/bicyclepack/prefabs/prefab_vehicle_{0:00}.prefab", _VehicleID);
+    const auto source = bundleTemplate(myDownloadedBundle, car ? kCarPack1 : kVehiclePack1, asset);
+    GestoVehicleController* vehicle =
+        placeNewRig(source, myLoadedVehicleList, _bForceUniqueID, _uniqueID, curUniqueSeed_Vehicle, curModelVisibleMode);
+    if (!vehicle) return {};
+    vehicle->bikeID = _VehicleID;
+    return vehicle->nodeRef();
+}

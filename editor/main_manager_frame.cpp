@@ -1,0 +1,147 @@
+// The manager's clock: keys while nothing takes the keyboard, then touch and mouse every frame;
+// the touch-lock releases after every component's update; the frame-rate governor per fixed step.
+#include "editor/gesto_main_manager.h"
+
+#include "platform/app.h"
+#include "platform/render_settings.h"
+
+#include <algorithm>
+
+using namespace plat;
+using input::Key;
+
+namespace {
+
+bool isActive(const Ref<Node>& n) { return n && n->activeInTree(); }
+
+void hideIfActive(const Ref<Node>& n) {
+    if (isActive(n)) n->setActive(false);
+}
+
+// The figure type a key press adds until the model picker exists, and the spacing that keeps
+// each added figure beside the one before.
+constexpr int kDefaultFigureType = 1;
+constexpr float kDefaultFigureSpacing = 0.9f;
+
+}  // namespace
+
+bool gestoMainManager::isKeyboardBlocked() const { return isActive(groupLayer3); }
+
+void gestoMainManager::onUpdate() {
+    if (!isKeyboardBlocked()) {
+        hideIfActive(popupsBG);
+        hideIfActive(popupsBG2);
+        // Escape is handled once per frame: whoever handles it consumes it, so a popup that closed
+        // itself on it earlier in the frame leaves nothing here, and Tab waits for another frame.
+        if (input::keyReleased(Key::Escape)) {
+            input::consume(Key::Escape);
+        } else if (input::keyPressed(Key::Tab)) {
+            OnClickChangeWorkMode();
+        }
+        UpdateWASD();
+        UpdateShortcutSingleKey();
+    }
+
+    if (isTouchDown()) {
+        isTouchUpFlag = false;
+        m_curFPS = m_maxFPS;
+        updateTouchDown();
+    }
+    if (bCheckModeUnselectJoint) dtSelectJoint += static_cast<float>(clock::delta());
+    if (input::touchCount() >= 2) isTwoTouchGesture = true;
+    if (isTouchUp()) {
+        reserveReleaseTouchLock = true;
+        if (!isTouchLock && !isReleaseUI() && !isTouchCancelled() && !isTouchGizmo && !isTwoTouchGesture) {
+            updateTouchUP_ModelControl();
+        }
+        if (isTouchGizmo) reservUnlockTouchUP_Gizmo = true;
+        isTouchGizmo = false;
+        isTouchUpFlag = true;
+    }
+}
+
+Vec3 gestoMainManager::GetWASDAxes() const {
+    Vec3 axes{0.0f};
+    if (input::keyHeld(leftCtrl)) return axes;
+    axes.x = input::keyHeld(Key::D) ? -1.0f : input::keyHeld(Key::A) ? 1.0f : 0.0f;
+    axes.y = input::keyHeld(Key::S) ? 1.0f : input::keyHeld(Key::W) ? -1.0f : 0.0f;
+    const float wheel = input::wheel().y;
+    if (wheel != 0.0f) {
+        axes.z = wheel * 4.0f * myOptionData.MouseSensitivity;
+    } else {
+        axes.z = input::keyHeld(Key::E) ? -1.0f : input::keyHeld(Key::Q) ? 1.0f : 0.0f;
+    }
+    return axes;
+}
+
+void gestoMainManager::UpdateWASD() {
+    if (input::keyHeld(leftCtrl)) {
+        isKeyDown = false;
+        return;
+    }
+    static constexpr Key kCameraKeys[] = {Key::A, Key::D, Key::Q, Key::E, Key::W, Key::S};
+    const bool moving = input::wheel().y != 0.0f ||
+                        std::any_of(std::begin(kCameraKeys), std::end(kCameraKeys), [](Key k) { return input::keyHeld(k); });
+    isKeyDown = moving;
+    if (moving) m_curFPS = m_maxFPS;
+}
+
+void gestoMainManager::UpdateShortcutSingleKey() {
+    if (input::keyHeld(leftCtrl)) return;
+    const bool transparent = input::keyPressed(Key::F8);
+    if (transparent || input::keyPressed(Key::F7)) {
+        ScreenShotFlag = transparent ? 2 : 1;
+        if (isActive(groupLayer1)) {
+            ScreenShotFlag_Layer = 0;
+        } else if (isActive(groupLayer2)) {
+            ScreenShotFlag_Layer = 1;
+        }
+        return;
+    }
+    if (input::keyPressed(Key::Insert)) AddDefaultFigure();
+}
+
+void gestoMainManager::AddDefaultFigure() {
+    if (isLimitLoadModel(-1)) {
+        ShowToast(116, 2.0f);
+        return;
+    }
+    const float x = kDefaultFigureSpacing * static_cast<float>(myLoadedModelList.size());
+    if (Ref<Node> made = LoadNewModel(kDefaultFigureType, false, 0, 0, 1)) made->setLocalPosition({x, 0.0f, 0.0f});
+}
+
+void gestoMainManager::OnClickChangeWorkMode() {
+    const bool toModelMove = curControlMode == ControlModeType::CameraMove;
+    curControlMode = toModelMove ? ControlModeType::ModelMove : ControlModeType::CameraMove;
+    ShowToast(toModelMove ? 11 : 12, 2.0f);
+    if (gestoModelController* model = curSelectedModel.get()) model->SelectAll(toModelMove);
+}
+
+void gestoMainManager::onAfterUpdate() {
+    if (reserveReleaseTouchLock) {
+        isTouchLock = false;
+        reserveReleaseTouchLock = false;
+    }
+    if (reservUnlockTouchUP_Gizmo) {
+        isTouchLock = false;
+        reservUnlockTouchUP_Gizmo = false;
+    }
+    if (!isInitVexa) isInitVexa = true;
+}
+
+void gestoMainManager::onFixedStep() {
+    float rate = 0.0f;
+    if (isActive(groupLayer3)) {
+        rate = 60.0f;
+    } else if (!isTouchUpFlag || isKeyDown) {
+        rate = m_maxFPS;
+    } else {
+        rate = std::max(m_minFPS, m_curFPS - 50.0f * static_cast<float>(clock::delta()));
+    }
+    m_curFPS = rate;
+    if (m_curFPS != m_oldFPS) {
+        render::settings().setVSyncCount(0);
+        app::setTargetFrameRate(static_cast<int>(m_curFPS));
+        m_oldFPS = m_curFPS;
+    }
+}

@@ -1,0 +1,357 @@
+// Touch and mouse picking against layer 30 (the rigs' hidden highlight parts), and the selection
+// operations the picking, the object list, undo and creation share.
+#include "editor/gesto_main_manager.h"
+
+#include "platform/render.h"
+#include "platform/ui.h"
+
+#include <glm/geometric.hpp>
+
+using namespace plat;
+
+namespace {
+
+constexpr int kPickLayer = 30;
+constexpr float kTapSeconds = 0.2f;
+constexpr float kTapPixels = 10.0f;
+
+Vec3 screenPoint(Vec2 px) { return {px.x, px.y, 0.0f}; }
+
+void show(const Ref<Node>& n, bool on) {
+    if (n) n->setActive(on);
+}
+
+// Props are picked on their own collider or on a direct child's.
+gestoPropController* propOf(Node& hit) {
+    if (gestoPropController* own = hit.component<gestoPropController>()) return own;
+    return hit.parent() ? hit.parent()->component<gestoPropController>() : nullptr;
+}
+
+template <class T>
+void highlightAll(const Ref<T>& object, bool on) {
+    if (T* o = object.get()) o->SelectAll(on);
+}
+
+void markProp(const Ref<gestoPropController>& prop, bool on) {
+    if (gestoPropController* p = prop.get()) p->SetSelect(on);
+}
+
+}  // namespace
+
+bool gestoMainManager::isTouchDown() {
+    if (input::touchCount() > 0) {
+        const input::Touch first = input::touch(0);
+        if (first.phase == input::TouchPhase::Pressed) {
+            lastTouchPosition = screenPoint(first.position);
+            touchSource_ = TouchSource::Touch;
+            touchId_ = first.id;
+            return true;
+        }
+    }
+    for (int button = 0; button < 3; ++button) {
+        if (!input::buttonPressed(button)) continue;
+        lastTouchPosition = screenPoint(input::pointer());
+        touchSource_ = TouchSource::Mouse;
+        mouseButton_ = button;
+        return true;
+    }
+    return false;
+}
+
+bool gestoMainManager::isTouchUp() {
+    touchUpOverUi_ = false;
+    touchCancelled_ = false;
+    if (touchSource_ == TouchSource::Touch) {
+        for (int i = 0; i < input::touchCount(); ++i) {
+            const input::Touch t = input::touch(i);
+            if (t.id != touchId_) continue;
+            if (t.phase != input::TouchPhase::Released) return false;
+            lastTouchPosition = screenPoint(t.position);
+            touchUpOverUi_ = ui::isOverUi(t.position);
+            touchSource_ = TouchSource::None;
+            return true;
+        }
+        // Gone without a release seen here (it ended while the manager was off): the touch ends
+        // and selects nothing.
+        touchCancelled_ = true;
+        touchSource_ = TouchSource::None;
+        return true;
+    }
+    if (touchSource_ == TouchSource::Mouse && input::buttonReleased(mouseButton_)) {
+        lastTouchPosition = screenPoint(input::pointer());
+        touchSource_ = TouchSource::None;
+        return true;
+    }
+    return false;
+}
+
+bool gestoMainManager::isTouchUI() const {
+    if (input::touchCount() > 0) {
+        const input::Touch first = input::touch(0);
+        if (first.phase == input::TouchPhase::Pressed) return ui::isOverUi(first.position);
+    }
+    return (input::buttonPressed(0) || input::buttonPressed(1)) && ui::isOverUi(input::pointer());
+}
+
+bool gestoMainManager::isReleaseUI() const { return touchUpOverUi_; }
+
+bool gestoMainManager::isTouchCancelled() const { return touchCancelled_; }
+
+bool gestoMainManager::isMultiTouchMode() const { return input::touchCount() > 1; }
+
+std::optional<RayHit> gestoMainManager::CastPickRay() const {
+    const Camera* camera = render::mainCamera();
+    if (!camera) return std::nullopt;
+    const Ray ray = camera->rayThroughPixel({lastTouchPosition.x, lastTouchPosition.y});
+    return physics::castRay(ray, kInfinity, layerBit(kPickLayer));
+}
+
+void gestoMainManager::updateTouchDown() {
+    bCheckModeUnselectJoint = false;
+    curTouchModelUniqID = -1;
+    curTouchJointID = -1;
+    curTouchType = TouchedModelType::eNone;
+    ptUnselectStartPos = Vec3(0.0f);
+    isTwoTouchGesture = false;
+
+    if (isTouchUI()) {
+        isTouchLock = true;
+        return;
+    }
+    const std::optional<RayHit> hit = CastPickRay();
+    if (!hit) {
+        dtSelectJoint = 0.0f;
+        bCheckModeUnselectJoint = true;
+        ptUnselectStartPos = lastTouchPosition;
+        return;
+    }
+    Node* node = hit->node.get();
+    if (!node) return;
+    if (const GestoHighlightController* part = node->component<GestoHighlightController>()) {
+        const Node* owner = part->myParent.get();
+        if (!owner) return;
+        auto note = [&](TouchedModelType type, int id) {
+            curTouchType = type;
+            curTouchModelUniqID = id;
+            curTouchJointID = part->myPartsIndex;
+        };
+        if (const auto* figure = owner->component<gestoModelController>()) {
+            note(TouchedModelType::eHumanModel, figure->uniqueID);
+        } else if (const auto* horse = owner->component<gestoHorseController>()) {
+            note(TouchedModelType::eHorse, horse->uniqueID);
+        } else if (const auto* dragon = owner->component<GestoDragonController>()) {
+            note(TouchedModelType::eDragon, dragon->uniqueID);
+        } else if (const auto* vehicle = owner->component<GestoVehicleController>()) {
+            note(TouchedModelType::eVehicle, vehicle->uniqueID);
+        } else if (const auto* dino = owner->component<GestoDinoController>()) {
+            note(TouchedModelType::eDino, dino->uniqueID);
+        }
+        return;
+    }
+    if (const gestoPropController* prop = propOf(*node)) {
+        if (prop->propType == GestoPropsType::global) {
+            curTouchType = TouchedModelType::eProps;
+            curTouchModelUniqID = prop->uniqueID;
+        } else {
+            curTouchModelUniqID = prop->parentModelUniqueID;
+            curTouchJointID = prop->propType == GestoPropsType::leftHand ? 0 : 1;
+        }
+    }
+}
+
+void gestoMainManager::updateTouchUP_ModelControl() {
+    if (curTouchModelUniqID != -1 || curTouchJointID != -1) {
+        const std::optional<RayHit> hit = CastPickRay();
+        Node* node = hit ? hit->node.get() : nullptr;
+        if (!node || isHideAllUI) return;
+        if (const GestoHighlightController* part = node->component<GestoHighlightController>()) {
+            const Node* owner = part->myParent.get();
+            if (!owner) return;
+            if (owner->component<gestoModelController>()) {
+                setTouchUP_SelectModel(*part);
+            } else if (owner->component<GestoDragonController>()) {
+                setTouchUP_SelectDragon(*part);
+            } else if (owner->component<GestoVehicleController>()) {
+                setTouchUP_SelectVehicle(*part);
+            } else if (owner->component<GestoDinoController>()) {
+                setTouchUP_SelectDino(*part);
+            } else {
+                setTouchUP_SelectHorse(*part);
+            }
+        } else if (gestoPropController* prop = propOf(*node); prop && !isFingerEditMode) {
+            setTouchUP_SelectProp(*prop);
+        }
+        return;
+    }
+    if (!bCheckModeUnselectJoint || dtSelectJoint > kTapSeconds) return;
+    if (isHideAllUI) {
+        show(groupLayer2, true);
+        isHideAllUI = false;
+    } else if (glm::distance(lastTouchPosition, ptUnselectStartPos) < kTapPixels) {
+        DeselectJoint();
+    }
+}
+
+void gestoMainManager::setTouchUP_SelectModel(const GestoHighlightController& part) {
+    const Node* owner = part.myParent.get();
+    gestoModelController* figure = owner ? owner->component<gestoModelController>() : nullptr;
+    if (!figure || figure->uniqueID != curTouchModelUniqID || part.myPartsIndex != curTouchJointID ||
+        curTouchType != TouchedModelType::eHumanModel) {
+        return;
+    }
+    if (isFingerEditMode) {
+        if (curSelectedModel.get() != figure) return;
+        const std::string joint = figure->GetJointName(part.myPartsIndex);
+        const bool allowed = (curSelectedHandSide == 0 && joint.find("LeftHand") != std::string::npos) ||
+                             (curSelectedHandSide == 1 && joint.find("RightHand") != std::string::npos);
+        if (!allowed) return;
+    }
+    DeselectAllProp();
+    SetSelectModel(figure->uniqueID, false, false);
+    figure->SetSelectJoint(part.myPartsIndex);
+}
+
+namespace {
+
+// The rig of the part when it is the one noted at touch-down, else none.
+template <class Rig>
+Rig* touchedRig(const gestoMainManager& m, const GestoHighlightController& part, gestoMainManager::TouchedModelType type) {
+    const Node* owner = part.myParent.get();
+    Rig* rig = owner ? owner->component<Rig>() : nullptr;
+    if (!rig || rig->uniqueID != m.curTouchModelUniqID || part.myPartsIndex != m.curTouchJointID || m.curTouchType != type) {
+        return nullptr;
+    }
+    return rig;
+}
+
+}  // namespace
+
+void gestoMainManager::setTouchUP_SelectHorse(const GestoHighlightController& part) {
+    gestoHorseController* horse = touchedRig<gestoHorseController>(*this, part, TouchedModelType::eHorse);
+    if (!horse) return;
+    DeselectAllProp();
+    SetSelectHorse(horse->uniqueID, false, false);
+    horse->SetSelectJoint(part.myPartsIndex);
+}
+
+void gestoMainManager::setTouchUP_SelectDragon(const GestoHighlightController& part) {
+    GestoDragonController* dragon = touchedRig<GestoDragonController>(*this, part, TouchedModelType::eDragon);
+    if (!dragon) return;
+    DeselectAllProp();
+    SetSelectDragon(dragon->uniqueID, false, false);
+    dragon->SetSelectJoint(part.myPartsIndex);
+}
+
+void gestoMainManager::setTouchUP_SelectDino(const GestoHighlightController& part) {
+    GestoDinoController* dino = touchedRig<GestoDinoController>(*this, part, TouchedModelType::eDino);
+    if (!dino) return;
+    DeselectAllProp();
+    SetSelectDino(dino->uniqueID, false, false);
+    dino->SetSelectJoint(part.myPartsIndex);
+}
+
+void gestoMainManager::setTouchUP_SelectVehicle(const GestoHighlightController& part) {
+    GestoVehicleController* vehicle = touchedRig<GestoVehicleController>(*this, part, TouchedModelType::eVehicle);
+    if (!vehicle) return;
+    DeselectAllProp();
+    SetSelectVehicle(vehicle->uniqueID, false, false);
+    vehicle->SetSelectJoint(part.myPartsIndex);
+}
+
+void gestoMainManager::setTouchUP_SelectProp(gestoPropController& prop) {
+    if (prop.propType != GestoPropsType::global) {
+        // A held prop needs no match with the touch-down: something was hit there.
+        DeselectJoint();
+        curSelectedHandProp = refOf(prop);
+        prop.SetSelect(true);
+        SetSelectModel(prop.parentModelUniqueID, false, false);
+        return;
+    }
+    if (prop.uniqueID != curTouchModelUniqID || curTouchType != TouchedModelType::eProps) return;
+    DeselectJoint();
+    SetSelectProp(prop.uniqueID, false, true);
+}
+
+void gestoMainManager::SetSelectModel(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
+    DeselectAllObjects();
+    const Ref<gestoModelController> model = GetModelController(uniqueID);
+    if (!model) return;
+    curSelectedModel = model;
+    if (isSelectFullBody) model->SelectAll(true);
+}
+
+void gestoMainManager::SetSelectProp(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
+    DeselectAllObjects();
+    const Ref<gestoPropController> prop = GetPropController(uniqueID);
+    if (!prop) return;
+    curSelectedProp = prop;
+    if (isSelectFullBody) prop->SetSelect(true);
+}
+
+void gestoMainManager::SetSelectHorse(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
+    DeselectAllObjects();
+    curSelectedHorse = GetHorseController(uniqueID);
+    if (isSelectFullBody) highlightAll(curSelectedHorse, true);
+}
+
+void gestoMainManager::SetSelectDragon(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
+    DeselectAllObjects();
+    curSelectedDragon = GetDragonController(uniqueID);
+    if (isSelectFullBody) highlightAll(curSelectedDragon, true);
+}
+
+void gestoMainManager::SetSelectVehicle(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
+    DeselectAllObjects();
+    curSelectedVehicle = GetVehicleController(uniqueID);
+    if (isSelectFullBody) highlightAll(curSelectedVehicle, true);
+}
+
+void gestoMainManager::SetSelectDino(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
+    DeselectAllObjects();
+    curSelectedDino = GetDinoController(uniqueID);
+    if (isSelectFullBody) highlightAll(curSelectedDino, true);
+}
+
+void gestoMainManager::DeselectAllObjects() {
+    for (const auto& o : myLoadedModelList) highlightAll(o, false);
+    for (const auto& o : myLoadedHorseList) highlightAll(o, false);
+    for (const auto& o : myLoadedDragonList) highlightAll(o, false);
+    for (const auto& o : myLoadedVehicleList) highlightAll(o, false);
+    for (const auto& o : myLoadedDinoList) highlightAll(o, false);
+    for (const auto& o : myLoadedPropList) markProp(o, false);
+    curSelectedProp = {};
+    curSelectedModel = {};
+    curSelectedHorse = {};
+    curSelectedDragon = {};
+    curSelectedDino = {};
+    curSelectedVehicle = {};
+}
+
+void gestoMainManager::DeselectJoint() {
+    CloseWingEditMode();
+    markProp(curSelectedHandProp, false);
+    highlightAll(curSelectedDragon, false);
+    highlightAll(curSelectedVehicle, false);
+    highlightAll(curSelectedDino, false);
+    highlightAll(curSelectedModel, false);
+    markProp(curSelectedProp, false);
+    highlightAll(curSelectedHorse, false);
+}
+
+void gestoMainManager::DeselectAllProp() {
+    markProp(curSelectedProp, false);
+    markProp(curSelectedHandProp, false);
+    for (const auto& o : myLoadedPropList) markProp(o, false);
+}
+
+void gestoMainManager::CloseWingEditMode() {
+    isFingerEditMode = false;
+    show(underMainMenu, true);
+    show(uiGroupWorkHistory, true);
+    for (const auto& button : GroupTopButtons) show(button, true);
+}
+
+void gestoMainManager::OnClickHideAllUI() {
+    show(groupLayer2, false);
+    isHideAllUI = true;
+}

@@ -1,0 +1,184 @@
+#include "editor/main_scene.h"
+
+#include "content/data_files.h"
+#include "content/human_figures.h"
+#include "content/rig_templates.h"
+#include "content/ui_sprites.h"
+#include "editor/gesto_main_manager.h"
+#include "platform/app.h"
+#include "platform/content.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/render_settings.h"
+#include "platform/ui_layout.h"
+#include "shell/gesto_string_table.h"
+#include "shell/mono_xml_parser.h"
+
+#include <charconv>
+
+using namespace plat;
+
+namespace editor {
+
+namespace {
+
+constexpr const char* kLayoutFile = "scenes/mainScene_empty.json";
+constexpr int kHumanTypeCount = 33;
+
+// Figures, animals, vehicles and props become loadable by their resource paths.
+void registerTemplates() {
+    ::content::registerHumanFigures([](const std::string& path, ::content::TemplateMaker make) {
+        plat::content::registerBuilder<Template>(path, std::move(make));
+    });
+    ::content::registerRigTemplates();
+}
+
+Ref<Node> makeCamera(const SceneCameraRecord& record) {
+    Ref<Node> cam = Node::create("Main Camera");
+    cam->setLocalPosition(record.position);
+    cam->setLocalEuler(record.euler);
+    Camera& camera = cam->attach<Camera>();
+    camera.setMain(true);
+    camera.setVerticalFov(record.fov);
+    return cam;
+}
+
+Ref<Node> makeLight(const SceneLightRecord& record) {
+    Ref<Node> n = Node::create(record.name);
+    n->setLocalEuler(record.euler);
+    Light& light = n->attach<Light>();
+    light.setIntensity(record.intensity);
+    light.setColor(record.color);
+    light.setCastsShadows(record.shadows);
+    return n;
+}
+
+Ref<Node> makeFloor(const SceneFloorRecord& record) {
+    const Vec2 h = record.size * 0.5f;
+    auto mesh = Mesh::create();
+    mesh->positions = {{-h.x, 0, -h.y}, {-h.x, 0, h.y}, {h.x, 0, h.y}, {h.x, 0, -h.y}};
+    mesh->normals.assign(4, kUp);
+    mesh->uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    auto material = Material::create(record.name);
+    material->set("_Color", record.color);
+    Ref<Node> floor = Node::create(record.name);
+    Renderer& r = floor->attach<Renderer>();
+    r.setMesh(mesh);
+    r.setMaterialAsset(0, material);
+    return floor;
+}
+
+void setCatalogue(gestoMainManager& m) {
+    m.prefabModelsName.assign(kHumanTypeCount, "");
+    m.myModelFullPath.assign(kHumanTypeCount, "");
+    const ::content::HumanFigureCatalogue* catalogue = ::content::humanFigureCatalogue();
+    if (!catalogue) return;
+    for (const ::content::HumanFigureType& t : catalogue->types) {
+        if (t.type < 0 || t.type >= kHumanTypeCount) continue;
+        m.prefabModelsName[t.type] = t.name;
+        m.myModelFullPath[t.type] = t.folder;
+    }
+}
+
+Asset<Material> colourMaterial(const std::string& name, const Color& colour) {
+    auto material = Material::create(name);
+    material->set("_Color", colour);
+    return material;
+}
+
+// Version 1 props draw from the manager's palette and its selection material.
+void setPropMaterials(gestoMainManager& m, const MainSceneLayout& layout) {
+    m.propMaterials.clear();
+    for (std::size_t i = 0; i < layout.propColours.size(); ++i) {
+        m.propMaterials.push_back(colourMaterial("prop colour " + std::to_string(i), layout.propColours[i]));
+    }
+    m.material_Selected = colourMaterial("prop selected", layout.selectedPropColour);
+    PropSharedMaterials& shared = propSharedMaterials();
+    shared.colour = [](int index) {
+        gestoMainManager* manager = gestoMainManager::instance.get();
+        return manager ? manager->GetPropMaterial(index) : nullptr;
+    };
+    shared.selected = [] {
+        gestoMainManager* manager = gestoMainManager::instance.get();
+        return manager ? manager->GetPropMaterial_Selected() : nullptr;
+    };
+}
+
+void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
+    m.groupLayer1 = layout.find("groupLayer1");
+    m.groupLayer2 = layout.find("groupLayer2");
+    m.groupLayer3 = layout.find("groupLayer3");
+    m.underMainMenu = layout.find("underMainMenu");
+    m.uiGroupWorkHistory = layout.find("uiGroupWorkHistory");
+    m.popupsBG = layout.find("popupsBG");
+    m.popupsBG2 = layout.find("popupsBG2");
+    m.progressObject = layout.find("progressObject");
+}
+
+void build() {
+    const std::optional<std::string> text = ::content::readDataFile(kLayoutFile);
+    const std::optional<MainSceneLayout> layout = text ? parseMainSceneLayout(*text) : std::nullopt;
+    if (!layout) return;
+
+    Ref<Node> camera = makeCamera(layout->camera);
+    FishEyeEffect& fishEye = camera->attach<FishEyeEffect>();
+    Ref<Node> key = makeLight(layout->lights[0]);
+    Ref<Node> back = makeLight(layout->lights[1]);
+    Ref<Node> floor = makeFloor(layout->floor);
+    render::settings().setFog(layout->fog);
+    render::settings().setFogColor(layout->fogColor);
+
+    Ref<Node> managerNode = Node::create("gestoMainManager");
+    gestoMainManager& m = managerNode->attach<gestoMainManager>();
+    m.FishEyeController = refOf(fishEye);
+    m.lightDirection = key;
+    m.lightBack = back;
+    m.floorObject = floor;
+    m.folderManager = Node::create("folderManager");
+    m.myAtlasPack = {::content::uiAtlas()};
+    setCatalogue(m);
+    setPropMaterials(m, *layout);
+
+    ui::LayoutOptions options;
+    options.atlas = ::content::uiAtlas();
+    // The manager reads its own copy of the table when it starts; the layout is texted now.
+    const auto rows = MonoXmlParser::Read<xmlSystemStrings>("xmlData/StringAll", false, false);
+    const int language = gestoMainManager::ReadStoredLanguage();
+    options.text = [&rows, language](const std::string& id) -> std::optional<std::string> {
+        int index = 0;
+        const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), index);
+        if (ec != std::errc{} || end != id.data() + id.size()) return std::nullopt;
+        std::string s = gestoStringTable::GetXmlString(rows, language, index);
+        return s.empty() ? std::nullopt : std::optional<std::string>(std::move(s));
+    };
+    const ui::Handlers handlers{{"OnClickAddFigure", [] {
+                                     if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->AddDefaultFigure();
+                                 }}};
+    const std::optional<std::string> uiText = ::content::readDataFile(layout->ui);
+    if (!uiText) return;
+    bindInterface(m, ui::Layout::fromText(*uiText, layout->ui, handlers, options));
+}
+
+}  // namespace
+
+std::optional<MainSceneLayout> parseMainSceneLayout(std::string_view jsonText) {
+    std::optional<MainSceneLayout> layout = json::fromText<MainSceneLayout>(jsonText);
+    if (!layout) {
+        log::error("mainScene", std::string(kLayoutFile) + " is not JSON");
+        return std::nullopt;
+    }
+    if (layout->lights.size() != 2) {
+        log::error("mainScene", std::string(kLayoutFile) + " needs the key light and the back light");
+        return std::nullopt;
+    }
+    return layout;
+}
+
+void registerMainScene() {
+    registerTemplates();
+    scene::registerScene(kMainScene, build);
+}
+
+}  // namespace editor

@@ -1,0 +1,95 @@
+#include "figures/gesto_dragon_controller.h"
+
+#include "common/rig_joint_angles.h"
+#include "figures/material_copy.h"
+#include "figures/side_mirror.h"
+#include "platform/log.h"
+
+PLAT_COMPONENT(GestoDragonController, "GestoDragonController");
+
+namespace {
+
+using figures::PropertyKind;
+
+constexpr int kWingSlot = 0;
+constexpr int kBodySlot = 1;
+
+}  // namespace
+
+plat::Ref<plat::Node> GestoDragonController::GetPelvis() const { return plat::refOf(firstJointContaining("Pelvis")); }
+
+plat::Ref<plat::Node> GestoDragonController::GetMouseJoint() const { return plat::refOf(firstJointContaining("Jaw")); }
+
+plat::Ref<plat::Node> GestoDragonController::GetSubJointAtName(const std::string& _name) const {
+    return _name == "Head" ? GetMouseJoint() : plat::Ref<plat::Node>();
+}
+
+std::string GestoDragonController::GetMirrorJointName() const { return figures::sidePartnerName(GetSelectedJointName()); }
+
+void GestoDragonController::ChangeMaterial(int _index) {
+    const int count = static_cast<int>(std::min(baseMaterials.size(), baseMaterials_Wing.size()));
+    if (_index < 0 || _index >= count || !baseMaterials[_index] || !baseMaterials_Wing[_index]) {
+        plat::log::warning("Dragon", "colour " + std::to_string(_index) + " is not in the colour tables");
+        return;
+    }
+    curMaterialIndex = _index;
+    if (plat::SkinnedRenderer* body = bodyRenderer.get(); body && body->materialCount() > kBodySlot) {
+        figures::copyProperties(*baseMaterials[_index], body->slot(kBodySlot),
+                                {{"_Color", PropertyKind::Color},
+                                 {"_DiffuseAmbOcclusion", PropertyKind::Number},
+                                 {"_DiffuseAmbLight", PropertyKind::Number},
+                                 {"_MainTex", PropertyKind::Texture},
+                                 {"_MainTexGray", PropertyKind::Number},
+                                 {"_LightWrap", PropertyKind::Color},
+                                 {"_RimColor", PropertyKind::Color},
+                                 {"_SpecColor", PropertyKind::Color},
+                                 {"_Shininess", PropertyKind::Number}});
+        figures::copyProperties(*baseMaterials_Wing[_index], body->slot(kWingSlot), {{"_Color", PropertyKind::Color}});
+    }
+    activateBox();
+}
+
+void GestoDragonController::FillCurPose(DragonPoseData& out) const {
+    out = DragonPoseData{};
+    out.uniqueID = uniqueID;
+    out.SetJointsInfo(myJointList);
+    out.materialIndex_Main = curMaterialIndex;
+    out.groupParentID = ParentFolderIndex;
+    out.Position = node().worldPosition();
+    out.Scale = node().localScale();
+    out.Rotation = node().worldEuler();
+    if (const plat::Node* pelvis = GetPelvis().get()) out.PelvisPos = pelvis->localPosition();
+}
+
+void GestoDragonController::applyPose(const std::vector<plat::Vec3>& joints, bool usePosition,
+                                      const plat::Vec3& position, const plat::Vec3& scale,
+                                      const plat::Vec3& rotation, const plat::Vec3& pelvis, int colour) {
+    rigs::applyAngles(myJointList, joints);
+    if (usePosition) {
+        node().setWorldPosition(position);
+        node().setLocalScale(scale);
+        node().setWorldEuler(rotation);
+        if (plat::Node* p = GetPelvis().get()) p->setLocalPosition(pelvis);
+    }
+    ChangeMaterial(colour);
+    RefreshHighlightMesh();
+}
+
+void GestoDragonController::SetCopyPose(const DragonPoseData& src, bool _bUsePosition) {
+    applyPose(src.listJoints, _bUsePosition, src.Position, src.Scale, src.Rotation, src.PelvisPos,
+              src.materialIndex_Main);
+}
+
+void GestoDragonController::SetCopyPose_Version2(const SaveSlotData_Dragon& src, bool _bUsePosition) {
+    applyPose(src.jointInfo, _bUsePosition, src.position, src.scale, src.rotate, src.pelvisPos, src.colorIndex);
+}
+
+void GestoDragonController::SetPresetPose(const PresetDragonController& src) {
+    rigs::applyAngles(myJointList, src.listJoints);
+    poseChanged();
+}
+
+void GestoDragonController::SetMirrorPose() {
+    figures::mirrorSides(myJointList, GetPelvis().get());
+    poseChanged();
+}

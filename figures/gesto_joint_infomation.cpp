@@ -1,0 +1,3 @@
+#include "figures/gesto_joint_infomation.h"
+
+PLAT_COMPONENT(GestoJointInfomation, "GestoJointInfomation");

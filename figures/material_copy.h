@@ -1,0 +1,29 @@
+// material_copy.h: copying named properties from a colour-table material into a renderer slot.
+#pragma once
+
+#include "platform/material.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace figures {
+
+enum class PropertyKind { Color, Number, Texture };
+
+struct NamedProperty {
+    const char* name;
+    PropertyKind kind;
+};
+
+inline void copyProperties(const plat::Material& from, plat::MaterialSlot to,
+                           std::initializer_list<NamedProperty> properties) {
+    for (const NamedProperty& p : properties) {
+        switch (p.kind) {
+            case PropertyKind::Color: to.set(p.name, from.color(p.name)); break;
+            case PropertyKind::Number: to.set(p.name, from.number(p.name)); break;
+            case PropertyKind::Texture: to.set(p.name, from.texture(p.name)); break;
+        }
+    }
+}
+
+}  // namespace figures

@@ -1,0 +1,65 @@
+// editor_fixture.h: the editing scene on the headless harness, with helpers to find the manager,
+// put figures in the scene and aim at their joints.
+#pragma once
+
+#include "editor/gesto_main_manager.h"
+#include "editor/main_scene.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/testing/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class EditorTest : public ::testing::Test {
+protected:
+    explicit EditorTest(plat::testing::Harness::Render render = plat::testing::Harness::Render::Null) : harness(render) {}
+
+    // Builds the editing scene and runs its first frame (the manager starts).
+    gestoMainManager& open() {
+        editor::registerMainScene();
+        EXPECT_TRUE(plat::scene::loadScene(editor::kMainScene));
+        harness.frame();
+        gestoMainManager* m = gestoMainManager::instance.get();
+        EXPECT_NE(m, nullptr);
+        return *m;
+    }
+
+    // Leaves the scene and builds it again on the same data folder, as a new run of the app would.
+    gestoMainManager& restart() {
+        plat::scene::destroyAll();
+        plat::closePrefs();
+        return open();
+    }
+
+    gestoModelController& addFigure(gestoMainManager& m, int type = 1) {
+        plat::Ref<plat::Node> made = m.LoadNewModel(type, false, 0, 0, 1);
+        EXPECT_TRUE(made) << "type " << type;
+        harness.frame();  // the figure's parts start (hidden)
+        return *made->component<gestoModelController>();
+    }
+
+    // The screen pixel of a joint's position, and the part a ray through it hits first.
+    static plat::Vec2 pixelOf(const gestoModelController& rig, const std::string& joint) {
+        const plat::Camera* cam = plat::render::mainCamera();
+        const plat::Vec3 p = cam->worldToPixel(rig.GetJointAtName(joint)->worldPosition());
+        return {p.x, p.y};
+    }
+    static const GestoHighlightController* partAt(plat::Vec2 px) {
+        const auto hit = plat::physics::castRay(plat::render::mainCamera()->rayThroughPixel(px), plat::kInfinity,
+                                                plat::layerBit(30));
+        return hit ? hit->node->component<GestoHighlightController>() : nullptr;
+    }
+    static int shownParts(const gestoModelController& rig) {
+        int n = 0;
+        for (const auto& part : rig.HighlightArrys) {
+            const plat::SkinnedRenderer* r = part ? part->myMesh.get() : nullptr;
+            if (r && r->enabled()) ++n;
+        }
+        return n;
+    }
+
+    plat::testing::Harness harness;
+};

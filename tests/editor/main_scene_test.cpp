@@ -1,0 +1,60 @@
+// The editing scene as data: reading the layout, and what the built scene hands the manager.
+#include "editor_fixture.h"
+
+#include "platform/render_settings.h"
+
+using namespace plat;
+
+namespace {
+
+TEST(MainSceneLayout, BadLayoutsAreRefusedWithAReason) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"not JSON", "{camera:", false},
+        {"no lights", R"({"camera": {"fov": 40}})", false},
+        {"one light", R"({"lights": [{"name": "Key"}]})", false},
+        {"both lights", R"({"camera": {"fov": 40}, "lights": [{"name": "Key"}, {"name": "Back"}], "ui": "ui/x.json"})", true},
+    };
+    for (const Case& c : cases) {
+        const auto layout = editor::parseMainSceneLayout(c.text);
+        EXPECT_EQ(layout.has_value(), c.ok) << c.what;
+        if (!layout) continue;
+        EXPECT_FLOAT_EQ(layout->camera.fov, 40.0f);
+        EXPECT_EQ(layout->lights[1].name, "Back");
+        EXPECT_EQ(layout->ui, "ui/x.json");
+    }
+}
+
+class MainSceneTest : public EditorTest {};
+
+TEST_F(MainSceneTest, TheSceneHandsTheManagerItsObjects) {
+    gestoMainManager& m = open();
+    EXPECT_TRUE(scene::hasScene("mainscene_empty"));
+    ASSERT_TRUE(m.lightDirection && m.lightBack && m.floorObject && m.folderManager);
+    EXPECT_NE(m.lightDirection->component<Light>(), nullptr);
+    EXPECT_NE(m.lightBack->component<Light>(), nullptr);
+    EXPECT_NE(render::mainCamera(), nullptr);
+    EXPECT_TRUE(m.groupLayer1 && m.groupLayer1->activeInTree());
+    EXPECT_TRUE(m.groupLayer2 && !m.groupLayer2->activeInTree());
+    EXPECT_TRUE(m.groupLayer3 && !m.groupLayer3->activeInTree());
+    EXPECT_TRUE(m.popupsBG && m.popupsBG2 && m.progressObject && m.underMainMenu && m.uiGroupWorkHistory);
+    EXPECT_EQ(m.prefabModelsName[1], "prefab_Model_Female_Standard");
+    EXPECT_EQ(m.myModelFullPath[18], "assetbundleresources/CostumeModels1/");
+    EXPECT_EQ(m.myDownloadedBundle.size(), 12u);
+
+    ASSERT_EQ(m.propMaterials.size(), 16u);
+    EXPECT_EQ(m.GetPropMaterial(-1), m.propMaterials.front());
+    EXPECT_EQ(propSharedMaterials().colour(3), m.propMaterials[3]);
+    EXPECT_EQ(propSharedMaterials().selected(), m.material_Selected);
+
+    m.StartLoadingIndicator();
+    EXPECT_TRUE(m.progressObject->ownActive());
+    m.StopLoadingIndicator();
+    EXPECT_FALSE(m.progressObject->ownActive());
+}
+
+}  // namespace
