@@ -349,7 +349,9 @@ const AnimalType* AnimalFile::find(int type) const {
     return nullptr;
 }
 
-std::optional<AnimalFile> parseAnimalFile(std::string_view jsonText) {
+namespace {
+
+std::optional<AnimalFile> readAnimalFile(std::string_view jsonText) {
     const Json root = Json::parse(jsonText, nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("types") || !root["types"].is_array() ||
         !root.contains("skeletons") || !root["skeletons"].is_object()) {
@@ -371,6 +373,8 @@ std::optional<AnimalFile> parseAnimalFile(std::string_view jsonText) {
     }
     return out;
 }
+
+}  // namespace
 
 plat::Asset<plat::Template> buildHorse(const AnimalFile& file, const AnimalType& type) {
     plat::TemplateBuilder builder(type.name);
@@ -469,6 +473,16 @@ std::vector<int> dinosaurTypes() {
     if (const AnimalFile* file = shippedFile("rigs/dinosaurs.json"))
         for (const AnimalType& t : file->types) out.push_back(t.type);
     return out;
+}
+
+std::optional<AnimalFile> parseAnimalFile(std::string_view jsonText) {
+    // A field of the wrong type makes the JSON reader throw; that is a malformed file like any other.
+    try {
+        return readAnimalFile(jsonText);
+    } catch (const nlohmann::json::exception& e) {
+        reportBadAnimal(e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace content

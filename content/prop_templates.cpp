@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace content {
@@ -52,6 +53,12 @@ std::optional<PropModel> parseModel(const Json& p, const Json& kinds, const Json
     auto parsed = parseShapes(shapes, "the shapes of " + what);
     if (!parsed) return std::nullopt;
     out.shapes = *parsed;
+    const bool coloured = std::any_of(out.shapes.begin(), out.shapes.end(),
+                                      [](const Shape& s) { return s.role.empty() || s.role == kMainRole; });
+    if (!coloured) {
+        reportBadProp(what + " has no shape that takes its colour (role \"main\")");
+        return std::nullopt;
+    }
     if (auto scale = p.find("scale"); scale != p.end()) {
         auto s = colorOf(*scale);
         if (!s || scale->size() != 3) {
@@ -79,7 +86,9 @@ const PropModel* PropCatalogue::find(int category, int number) const {
     return nullptr;
 }
 
-std::optional<PropCatalogue> parsePropCatalogue(std::string_view jsonText) {
+namespace {
+
+std::optional<PropCatalogue> readPropCatalogue(std::string_view jsonText) {
     const Json root = Json::parse(jsonText, nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("categories") || !root["categories"].is_array()) {
         reportBadProp("not a JSON object with a list of categories");
@@ -116,6 +125,8 @@ std::optional<PropCatalogue> parsePropCatalogue(std::string_view jsonText) {
     }
     return out;
 }
+
+}  // namespace
 
 const PropCatalogue* propCatalogue() {
     static const std::optional<PropCatalogue> catalogue = []() -> std::optional<PropCatalogue> {
@@ -181,6 +192,16 @@ plat::Asset<plat::Template> buildProp(const PropCatalogue& catalogue, int catego
 plat::Asset<plat::Template> buildProp(int category, int number) {
     const PropCatalogue* catalogue = propCatalogue();
     return catalogue ? buildProp(*catalogue, category, number) : nullptr;
+}
+
+std::optional<PropCatalogue> parsePropCatalogue(std::string_view jsonText) {
+    // A field of the wrong type makes the JSON reader throw; that is a malformed file like any other.
+    try {
+        return readPropCatalogue(jsonText);
+    } catch (const nlohmann::json::exception& e) {
+        reportBadProp(e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace content

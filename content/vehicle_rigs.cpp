@@ -82,7 +82,9 @@ const VehicleType* VehicleFile::find(int type) const {
     return nullptr;
 }
 
-std::optional<VehicleFile> parseVehicleFile(std::string_view jsonText) {
+namespace {
+
+std::optional<VehicleFile> readVehicleFile(std::string_view jsonText) {
     const Json root = Json::parse(jsonText, nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("bases") || !root["bases"].is_object() ||
         !root.contains("types") || !root["types"].is_array()) {
@@ -134,6 +136,8 @@ std::optional<VehicleFile> parseVehicleFile(std::string_view jsonText) {
     }
     return out;
 }
+
+}  // namespace
 
 plat::Asset<plat::Template> buildVehicle(const VehicleFile& file, const VehicleType& type) {
     const VehicleBase& base = file.bases.at(type.base);
@@ -208,6 +212,16 @@ std::vector<int> vehicleTypes() {
     if (const VehicleFile* file = shippedFile())
         for (const VehicleType& t : file->types) out.push_back(t.type);
     return out;
+}
+
+std::optional<VehicleFile> parseVehicleFile(std::string_view jsonText) {
+    // A field of the wrong type makes the JSON reader throw; that is a malformed file like any other.
+    try {
+        return readVehicleFile(jsonText);
+    } catch (const nlohmann::json::exception& e) {
+        reportBadVehicle(e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace content

@@ -111,6 +111,22 @@ TEST_F(DragonTest, MirrorExchangesSidesReflectsTheCentreAndTwiceIsTheIdentity) {
     expectSameAngles(anglesOf(dragon), before);
 }
 
+TEST_F(DragonTest, ARightJointWithoutItsPartnerKeepsItsAngles) {
+    auto file = content::parseAnimalFile(R"({
+      "skeletons": {"s": {"root": {"name": "Pelvis", "at": [0, 1, 0], "end": [0.5, 1, 0], "r": [0.2, 0.2], "children": [
+        {"name": "R_Wing", "at": [0, 1.1, -0.2], "end": [0, 1.1, -1], "r": [0.05, 0.02]},
+        {"name": "Neck", "at": [0.5, 1, 0], "end": [0.8, 1.2, 0], "r": [0.1, 0.1]}]}}},
+      "types": [{"type": 1, "name": "lopsided", "skeleton": "s", "colours": [{"body": [1, 0, 0], "wing": [0, 1, 0]}]}]})");
+    ASSERT_TRUE(file);
+    auto& lopsided = make<GestoDragonController>(content::buildDragon(*file, file->types.front()));
+    Node& wing = joint(lopsided, "R_Wing");
+    wing.setLocalEuler({10, 20, 30});
+    testing::internal::CaptureStderr();
+    lopsided.SetMirrorPose();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("NotFound Mirror Objects : R_Wing"), std::string::npos);
+    expectSameRotation(wing.localRotation(), plat::fromEuler({10, 20, 30}));
+}
+
 TEST_F(DragonTest, MirrorPartnerNames) {
     const struct {
         const char* joint;

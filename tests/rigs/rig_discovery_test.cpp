@@ -36,6 +36,20 @@ protected:
     content::AnimalFile small = *content::parseAnimalFile(kSmallRig);
 };
 
+TEST(AnimalFileTest, MalformedDescriptionsAreRefused) {
+    const char* cases[] = {
+        "{",
+        R"({"skeletons": {}, "types": [{"type": 1, "name": "x", "skeleton": "none"}]})",
+        R"({"skeletons": {"s": {"root": {"name": "Pelvis"}}}, "types": [{"type": 1, "name": "x", "skeleton": "s"}]})",
+        R"({"skeletons": {"s": {"root": {"name": "Pelvis", "at": [0, 1, 0]}}},
+            "types": [{"type": 1, "name": "x", "skeleton": "s", "groups": [{"name": "g", "pick": "yes"}]}]})",
+        R"({"skeletons": {"s": {"root": {"name": "Pelvis", "at": [0, 1, 0]}}},
+            "types": [{"type": 1, "name": "x", "skeleton": "s", "membranes": [{"chains": [["Pelvis"]]}]}]})",
+        R"({"sides": ["L_"], "skeletons": {}, "types": []})",
+    };
+    for (const char* text : cases) EXPECT_FALSE(content::parseAnimalFile(text)) << text;
+}
+
 TEST_F(RigDiscoveryTest, TheWalkFindsEveryBoneBelowTheRootInDepthFirstOrder) {
     auto& dragon = make<GestoDragonController>(content::buildDragon(small, small.types.front()));
     std::vector<std::string> names;

@@ -126,7 +126,7 @@ TEST(RigScreenshot, OneOfEachKindPosed) {
     placeProp(6, 1, {0.6f, 0, -3.4f});
 
     const Image img = renderAndRead(h);
-    // The floor at the bottom, the dragon's red body above the middle.
+    // Rows count from the bottom: the lit floor fills the lower edge.
     EXPECT_GT(img.pixel(800, 30).r, 0.5f);
     keep(img, "rigs_posed.png");
 }

@@ -159,6 +159,8 @@ TEST(VehicleFileTest, MalformedDescriptionsAreRefused) {
         R"({"paints": [[1, 0, 0]], "bases": {"b": {"joints": [{"name": "Body", "at": [0, 0, 0],
             "shapes": [{"box": [1, 1]}]}]}}, "types": []})",
         R"({"paints": [[1, 0, 0]], "bases": {"b": {"joints": []}}, "types": [{"type": 1, "name": "x", "base": "c"}]})",
+        R"({"paints": [[1, 0, 0]], "bases": {"b": {"joints": [{"name": "Body", "at": [0, 0, 0], "slides": "yes"}]}},
+            "types": []})",
     };
     for (const char* text : cases) EXPECT_FALSE(content::parseVehicleFile(text)) << text;
 }
