@@ -16,6 +16,7 @@
 #include "common/gesto_model_save_data.h"
 #include "common/gesto_option_data.h"
 #include "common/horse_pose_data.h"
+#include "editor/gesto_work_history_data.h"
 #include "figures/gesto_dino_controller.h"
 #include "figures/gesto_dragon_controller.h"
 #include "figures/gesto_highlight_controller.h"
@@ -335,6 +336,186 @@ public:
     void DeselectAllProp();
     void CloseWingEditMode();
     void OnClickHideAllUI();
+
+    // ---- edit history (main_manager_history*.cpp) ----------------------------------------------
+    // Records 0..curHistoryCursor are done; the ones after it form the redo tail. At most 80.
+    static constexpr int kHistoryLimit = 80;
+    gestoWorkHistoryList myWorkHitoryList;
+
+    // The list (main_manager_history.cpp).
+    void AddWork(gestoWorkHistoryData work);
+    void UndoWork();
+    void RedoWork();
+    // Only a dragon joint or dragon pose step of the selected dragon (the foot and wing editors).
+    void UndoWorkOnlyDragon();
+    void RedoWorkOnlyDragon();
+    void ClearHistoryBuffer();
+    // Resets the selected object and records the reset as one step.
+    void ResetAllWork();
+    // Applies one record: undo puts its prev values back, redo its changed values. Never records.
+    void SetWorkBuffer(const gestoWorkHistoryData& work, bool isUndo);
+
+    // Recorders of joints (main_manager_history_record.cpp): previous values from the caller, the
+    // joint's values now; nothing is recorded when nothing changed.
+    void AddWork_RotateJoint(int _uniqueID, const plat::Quat& prevMain, const plat::Quat& prevSub,
+                             const plat::Node& mainJoint, const plat::Node* subJoint);
+    void AddWork_RotateJointHorse(int _uniqueID, const plat::Quat& prevMain, const plat::Quat& prevSub,
+                                  const plat::Node& mainJoint, const plat::Node* subJoint);
+    void AddWork_RotateJointDragon(int _uniqueID, const plat::Quat& prevMain, const plat::Quat& prevSub,
+                                   const plat::Node& mainJoint, const plat::Node* subJoint);
+    void AddWork_RotateJointDino(int _uniqueID, const plat::Quat& prevMain, const plat::Quat& prevSub,
+                                 const plat::Node& mainJoint, const plat::Node* subJoint);
+    void AddWork_RotateJointVehicle(int _uniqueID, const plat::Quat& prevMain, const plat::Quat& prevSub,
+                                    const plat::Node& mainJoint, const plat::Node* subJoint);
+    void AddWork_RotateAndScaleJoint(int _uniqueID, const plat::Quat& prevRot, const plat::Vec3& prevScale,
+                                     const plat::Node& joint);
+    void AddWork_RotateAndScaleJointHorse(int _uniqueID, const plat::Quat& prevRot, const plat::Vec3& prevScale,
+                                          const plat::Node& joint);
+    void AddWork_MoveJointPosHorse(int _uniqueID, const plat::Vec3& prevPos, const plat::Node& joint);
+    void AddWork_MoveJointPosVehicle(int _uniqueID, const plat::Vec3& prevPos, const plat::Node* joint, bool isSubJoint);
+    void AddWork_AdjustHorseStirrup(int _uniqueID, const plat::Vec3& prevEuler, const plat::Vec3& prevScale,
+                                    const plat::Vec3& prevPos, const plat::Node& stirrup);
+    // Always recorded.
+    void AddWork_HorseJointMirror(int _uniqueID, const plat::Vec3& prevEuler, const plat::Vec3& prevScale,
+                                  const plat::Vec3& prevPos, const plat::Node& joint, bool isStirrup);
+    void AddWork_DragonJointMirror(int _uniqueID, const plat::Vec3& prevEuler, const plat::Vec3& prevScale,
+                                   const plat::Vec3& prevPos, const plat::Node& joint);
+    void AddWork_DinoJointMirror(int _uniqueID, const plat::Vec3& prevEuler, const plat::Vec3& prevScale,
+                                 const plat::Vec3& prevPos, const plat::Node& joint);
+
+    // Recorders of placement (main_manager_history_record.cpp); Euler angles in degrees.
+    void AddWork_MoveModel(int _uniqueID, const plat::Vec3& prevPos, const plat::Vec3& newPos, const plat::Vec3& prevEuler,
+                           const plat::Vec3& newEuler, const plat::Vec3& prevScale, const plat::Vec3& newScale);
+    void AddWork_MoveFolder(int _uniqueID, const plat::Vec3& prevPos, const plat::Vec3& newPos, const plat::Vec3& prevEuler,
+                            const plat::Vec3& newEuler, const plat::Vec3& prevScale, const plat::Vec3& newScale);
+    void AddWork_MoveHorse(int _uniqueID, const plat::Vec3& prevPos, const plat::Vec3& newPos, const plat::Vec3& prevEuler,
+                           const plat::Vec3& newEuler);
+    void AddWork_MoveDragon(int _uniqueID, const plat::Vec3& prevPos, const plat::Vec3& newPos, const plat::Vec3& prevEuler,
+                            const plat::Vec3& newEuler);
+    void AddWork_MoveDino(int _uniqueID, const plat::Vec3& prevPos, const plat::Vec3& newPos, const plat::Vec3& prevEuler,
+                          const plat::Vec3& newEuler);
+    void Addwork_MoveVehicle(int _uniqueID, const plat::Vec3& prevPos, const plat::Vec3& newPos, const plat::Vec3& prevEuler,
+                             const plat::Vec3& newEuler);
+    void AddWork_ScaleHorse(int _uniqueID, const plat::Vec3& prevScale, const plat::Vec3& newScale);
+    void AddWork_ScaleDragon(int _uniqueID, const plat::Vec3& prevScale, const plat::Vec3& newScale);
+    void AddWork_ScaleDino(int _uniqueID, const plat::Vec3& prevScale, const plat::Vec3& newScale);
+    void AddWork_ScaleVehicle(int _uniqueID, const plat::Vec3& prevScale, const plat::Vec3& newScale);
+    void AddWork_MoveGlobalProp(int _uniqueID, const plat::Vec3& prevPos, const plat::Vec3& changedPos);
+    void AddWork_ScaleGlobalProp(int _uniqueID, const plat::Vec3& prevScale, const plat::Vec3& changedScale);
+    void AddWork_RotGlobalProp(int _uniqueID, const plat::Vec3& prevEuler, const plat::Vec3& changedEuler);
+    void AddWork_MoveHandProp(int _uniqueID, int handSide, const plat::Vec3& prevPos, const plat::Vec3& changedPos);
+    void AddWork_ScaleHandProp(int _uniqueID, int handSide, const plat::Vec3& prevScale, const plat::Vec3& changedScale);
+    void AddWork_RotHandProp(int _uniqueID, int handSide, const plat::Vec3& prevEuler, const plat::Vec3& changedEuler);
+    void AddWork_PropReset(int _uniqueID, const plat::Vec3& prevPos, const plat::Vec3& prevScale, const plat::Quat& prevRot,
+                           const plat::Vec3& newPos);
+    // Light 0 is the directional light, any other number the back light. Always recorded.
+    void AddWork_ChangeLight(int lightNumber, const plat::Vec3& prevEuler, const plat::Vec3& changedEuler);
+
+    // Recorders of poses, mirrors, creation, deletion and copies (main_manager_history_objects.cpp).
+    // Records handed in are shared and must not change afterwards; "now" records are filled here.
+    void AddWork_PresetChange(int _uniqueID, std::shared_ptr<const gestoModelSaveData> prev,
+                              const gestoModelController& figure);
+    void AddWork_PresetChangeHorse(int _uniqueID, std::shared_ptr<const HorsePoseData> prev,
+                                   const gestoHorseController& horse);
+    void AddWork_PresetChangeDragon(int _uniqueID, std::shared_ptr<const DragonPoseData> prev,
+                                    const GestoDragonController& dragon);
+    void AddWork_PresetChangeDino(int _uniqueID, std::shared_ptr<const DinoPoseData> prev, const GestoDinoController& dino);
+    void AddWork_DragonChangeFullPose(int _uniqueID, std::shared_ptr<const DragonPoseData> prev,
+                                      std::shared_ptr<const DragonPoseData> changed);
+    void AddWork_DinoChangeFullPose(int _uniqueID, std::shared_ptr<const DinoPoseData> prev,
+                                    std::shared_ptr<const DinoPoseData> changed);
+    void AddWork_VehicleChangeFullPose(int _uniqueID, std::shared_ptr<const VehiclePoseData> prev,
+                                       std::shared_ptr<const VehiclePoseData> changed);
+    void AddWork_ResetDefaultPose(int _uniqueID, const gestoModelController& figure);
+    void AddWork_ModelMirror(int _uniqueID);
+    void AddWork_MirrorDragon(const GestoDragonController& dragon);
+    void AddWork_MirrorHorse(const gestoHorseController& horse);
+    void AddWork_MirrorDino(const GestoDinoController& dino);
+    void AddWork_NewModel(int _uniqueID, int modelType);
+    void AddWork_NewProp(int _uniqueID, int category, int index);
+    void AddWork_LoadNewHorse(int _uniqueID, int horseType, bool armour);
+    void AddWork_LoadNewDragon(int _uniqueID, int type);
+    void AddWork_LoadNewDino(int _uniqueID, int type);
+    void AddWork_LoadVehicle(int _uniqueID, int type);
+    void AddWork_DeleteModel(int _uniqueID, const gestoModelController& figure);
+    void AddWork_DeleteGlobalProp(int _uniqueID, const gestoPropController& prop);
+    void AddWork_DeleteHorse(int _uniqueID, std::shared_ptr<const HorsePoseData> pose);
+    void AddWork_DeleteDragon(int _uniqueID, std::shared_ptr<const DragonPoseData> pose);
+    void AddWork_DeleteDino(int _uniqueID, std::shared_ptr<const DinoPoseData> pose);
+    void AddWork_DeleteVehicle(int _uniqueID, std::shared_ptr<const VehiclePoseData> pose);
+    void AddWork_DeleteChildFolder_Human(int childID, int folderID, std::shared_ptr<const gestoModelSaveData> pose);
+    void AddWork_DeleteChildFolder_Prop(int childID, int folderID, std::shared_ptr<const GestoPropData> pose);
+    void AddWork_DeleteChildFolder_Horse(int childID, int folderID, std::shared_ptr<const HorsePoseData> pose);
+    void AddWork_DeleteChildFolder_Dragon(int childID, int folderID, std::shared_ptr<const DragonPoseData> pose);
+    void AddWork_DeleteChildFolder_Dino(int childID, int folderID, std::shared_ptr<const DinoPoseData> pose);
+    void AddWork_DeleteChildFolder_Vehicle(int childID, int folderID, std::shared_ptr<const VehiclePoseData> pose);
+    void AddWork_CopyModel(int _uniqueID, const gestoModelController& copy);
+    void AddWork_CopyProps(int _uniqueID, const gestoPropController& copy);
+    void AddWork_CopyHorse(int _uniqueID, const gestoHorseController& copy);
+    void AddWork_CopyDragon(int _uniqueID, const GestoDragonController& copy);
+    void AddWork_CopyDino(int _uniqueID, const GestoDinoController& copy);
+    void AddWork_CopyVehicle(int _uniqueID, const GestoVehicleController& copy);
+    // The copy already sits in its folder; its category number goes to prevIntValue.
+    void AddWork_CopyPasteAndAddGroup_Human(const gestoModelController& copy);
+    void AddWork_CopyPasteAndAddGroup_Props(const gestoPropController& copy);
+    void AddWork_CopyPasteAndAddGroup_Horse(const gestoHorseController& copy);
+    void AddWork_CopyPasteAndAddGroup_Dragon(const GestoDragonController& copy);
+    void AddWork_CopyPasteAndAddGroup_Dino(const GestoDinoController& copy);
+    void AddWork_CopyPasteAndAddGroup_Vehicle(const GestoVehicleController& copy);
+
+    // Recorders of appearance and folder membership (main_manager_history_objects.cpp); always
+    // recorded. Sides: 0 left, 1 right.
+    void AddWork_ChangeHand(int _uniqueID, int handSide, int prevPose, int newPose);
+    void AddWork_ChangeModel(int _uniqueID, int prevType, int newType, int prevHair, int prevGlasses, int prevHairAcce);
+    void AddWork_ChangeHair(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeShoe(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeGlasses(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeHairAcce(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeModelDress(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeColor_ModelBody(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeColor_Hair(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeColor_Glasses(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeColor_HairAcce(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeColor_Shoe(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeColor_Costume(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeColor_HandProp(int _uniqueID, int side, int prev, int changed);
+    void AddWork_ChangeColor_Eye(int _uniqueID, int side, int prev, int changed);
+    void AddWork_ChangeEyePos(int _uniqueID, int side, int prev, int changed);
+    void AddWork_ChangeColor_GlobalProp(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeColor_Vehicle(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeColor_Dragon(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeColor_Horse(int _uniqueID, int prev, int changed);
+    void AddWork_ChangeColor_Dino(int _uniqueID, int prev, int changed);
+    void AddWork_CreateGroup(int folderID, const plat::Vec3& position, const plat::Vec3& euler, const plat::Vec3& scale);
+    void AddWork_CreateGroupAndAddChild(int folderID, const plat::Vec3& position, const plat::Vec3& euler,
+                                        const plat::Vec3& scale, int childCategory, int childID);
+    void AddWork_AddChild_Group(int folderID, int category, int childID);
+    void AddWork_RemoveChild_Group(int folderID, int category, int childID);
+
+    // End of a drag or of a panel edit of a whole object (main_manager_history_record.cpp): the
+    // previous values from the caller, the selected object's values now.
+    void endMoveHandProp(int _uniqueID, int handSide, const plat::Vec3& prev, const plat::Vec3& changed);
+    void endRotHandProp(int _uniqueID, int handSide, const plat::Vec3& prev, const plat::Vec3& changed);
+    void endScaleHandProp(int _uniqueID, int handSide, const plat::Vec3& prev, const plat::Vec3& changed);
+    void endMoveProp(int _uniqueID, const plat::Vec3& prev, const plat::Vec3& changed);
+    void endRotProp(int _uniqueID, const plat::Vec3& prev, const plat::Vec3& changed);
+    void endScaleProp(int _uniqueID, const plat::Vec3& prev, const plat::Vec3& changed);
+    void endScaleHorse(const plat::Vec3& prevScale);
+    void endScaleDragon(const plat::Vec3& prevScale);
+    void endScaleDino(const plat::Vec3& prevScale);
+    void endScaleVehicle(const plat::Vec3& prevScale);
+    void endMoveHorse(const plat::Vec3& prevPos, const plat::Vec3& prevEuler);
+    void endMoveDragon(const plat::Vec3& prevPos, const plat::Vec3& prevEuler);
+    void endMoveDino(const plat::Vec3& prevPos, const plat::Vec3& prevEuler);
+    void endMoveVehicle(const plat::Vec3& prevPos, const plat::Vec3& prevEuler);
+    void endMoveModel(const plat::Vec3& prevPos, const plat::Vec3& prevEuler, const plat::Vec3& prevScale);
+    // A one-finger drag of the selected object ends; it began at prevMoveModelPos.
+    void endMoveModel();
+    // Mirrors the selected horse, dragon or dinosaur as a whole and records it.
+    void OnClickAnimalMenu_Symm();
+    // The kind of the selected object (at most one selection is set); eNone without one.
+    ModelCategory SelectedHistoryCategory() const;
+    // ---- end of edit history ---------------------------------------------------------------------
 
 private:
     // The input that began the current touch; only its release ends the touch.
