@@ -1,0 +1,79 @@
+// joint_panel_services.h: what the joint panel asks of the rest of the editor beyond the
+// selection and the rigs: the history recorders that turn a release into undo steps, and the
+// camera, eye, hand-pose, mirror and dragon-editor commands its buttons and sliders drive.
+//
+// The manager implements this once those subsystems exist and hands it to the panel
+// (GestoJointSliderController::services). Without it the panel still poses its targets and keeps
+// its before-state, but records nothing and skips those commands.
+//
+// Recorders compare the before and after values themselves and record nothing when nothing
+// changed; AddWork_ChangeLight does not compare (the panel compares before calling it).
+#pragma once
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+class JointPanelServices {
+public:
+    virtual ~JointPanelServices() = default;
+
+    // Joint recorders.
+    virtual void AddWork_RotateJoint(int uniqueID, plat::Quat prev, plat::Quat prevSub, plat::Ref<plat::Node> joint,
+                                     plat::Ref<plat::Node> subJoint) = 0;
+    virtual void AddWork_RotateAndScaleJoint(int uniqueID, plat::Quat prev, plat::Vec3 prevScale,
+                                             plat::Ref<plat::Node> joint) = 0;
+    virtual void AddWork_RotateJointHorse(int uniqueID, plat::Quat prev, plat::Quat prevSub,
+                                          plat::Ref<plat::Node> joint, plat::Ref<plat::Node> subJoint) = 0;
+    virtual void AddWork_RotateJointDragon(int uniqueID, plat::Quat prev, plat::Quat prevSub,
+                                           plat::Ref<plat::Node> joint, plat::Ref<plat::Node> subJoint) = 0;
+    virtual void AddWork_RotateJointDino(int uniqueID, plat::Quat prev, plat::Quat prevSub,
+                                         plat::Ref<plat::Node> joint, plat::Ref<plat::Node> subJoint) = 0;
+    virtual void AddWork_RotateJointVehicle(int uniqueID, plat::Quat prev, plat::Quat prevSub,
+                                            plat::Ref<plat::Node> joint, plat::Ref<plat::Node> subJoint) = 0;
+    virtual void AddWork_MoveJointPosVehicle(int uniqueID, plat::Vec3 prevPosition, plat::Ref<plat::Node> joint,
+                                             bool isSubJoint) = 0;
+    virtual void AddWork_AdjustHorseStirrup(int uniqueID, plat::Vec3 prevEuler, plat::Vec3 prevScale,
+                                            plat::Vec3 prevPosition, plat::Ref<plat::Node> stirrup) = 0;
+    virtual void AddWork_MoveJointPosHorse(int uniqueID, plat::Vec3 prevPosition, plat::Ref<plat::Node> joint) = 0;
+    virtual void AddWork_RotateAndScaleJointHorse(int uniqueID, plat::Quat prev, plat::Vec3 prevScale,
+                                                  plat::Ref<plat::Node> joint) = 0;
+    virtual void AddWork_HorseJointMirror(int uniqueID, bool isStirrup, plat::Ref<plat::Node> mirrorJoint,
+                                          plat::Vec3 prevEuler, plat::Vec3 prevScale, plat::Vec3 prevPosition) = 0;
+    virtual void AddWork_DragonJointMirror(int uniqueID, bool isStirrup, plat::Ref<plat::Node> mirrorJoint,
+                                           plat::Vec3 prevEuler, plat::Vec3 prevScale, plat::Vec3 prevPosition) = 0;
+    virtual void AddWork_DinoJointMirror(int uniqueID, bool isStirrup, plat::Ref<plat::Node> mirrorJoint,
+                                         plat::Vec3 prevEuler, plat::Vec3 prevScale, plat::Vec3 prevPosition) = 0;
+    virtual void AddWork_ChangeLight(int lightIndex, plat::Vec3 prevEuler, plat::Vec3 newEuler) = 0;
+
+    // Whole objects (the recorders read the object's transform now from the manager's selection).
+    virtual void endMoveModel(plat::Vec3 prevPosition, plat::Vec3 prevEuler, plat::Vec3 prevScale) = 0;
+    virtual void endMoveHorse(plat::Vec3 prevPosition, plat::Vec3 prevEuler) = 0;
+    virtual void endMoveDragon(plat::Vec3 prevPosition, plat::Vec3 prevEuler) = 0;
+    virtual void endMoveDino(plat::Vec3 prevPosition, plat::Vec3 prevEuler) = 0;
+    virtual void endMoveVehicle(plat::Vec3 prevPosition, plat::Vec3 prevEuler) = 0;
+    virtual void endScaleHorse(plat::Vec3 prevScale) = 0;
+    virtual void endScaleDragon(plat::Vec3 prevScale) = 0;
+    virtual void endScaleDino(plat::Vec3 prevScale) = 0;
+    virtual void endScaleVehicle(plat::Vec3 prevScale) = 0;
+
+    // Props: free props by their id, held props by the holding figure's id and hand side.
+    virtual void endMoveProp(int uniqueID, plat::Vec3 prev, plat::Vec3 now) = 0;
+    virtual void endScaleProp(int uniqueID, plat::Vec3 prev, plat::Vec3 now) = 0;
+    virtual void endRotProp(int uniqueID, plat::Vec3 prev, plat::Vec3 now) = 0;
+    virtual void endMoveHandProp(int modelID, int handSide, plat::Vec3 prev, plat::Vec3 now) = 0;
+    virtual void endScaleHandProp(int modelID, int handSide, plat::Vec3 prev, plat::Vec3 now) = 0;
+    virtual void endRotHandProp(int modelID, int handSide, plat::Vec3 prev, plat::Vec3 now) = 0;
+
+    // Commands of other subsystems.
+    virtual int GetCurrentModel_EyeDir(int side) = 0;
+    // With record set, one undo step per eye whose direction changed.
+    virtual void SetCurrentModel_EyeDir(int side, int direction, bool record) = 0;
+    virtual void SetHandPoseInstant(int handSide, int poseIndex) = 0;
+    virtual void SetHandPoseMirror(bool rightToLeft) = 0;
+    virtual void SetMirrorModel(int uniqueID, bool record) = 0;
+    virtual void resetOrbitCamera(int viewType) = 0;
+    virtual void CameraMoveManual(float x, float y, float z) = 0;
+    virtual void SetMenualPanVelocity(float x, float y, float z) = 0;
+    virtual void CloseDragonFootEditor() = 0;
+    virtual void OnClickOpenWingEdit(int side) = 0;
+};
