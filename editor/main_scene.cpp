@@ -28,9 +28,7 @@ constexpr int kHumanTypeCount = 33;
 
 // Figures, animals, vehicles and props become loadable by their resource paths.
 void registerTemplates() {
-    ::content::registerHumanFigures([](const std::string& path, ::content::TemplateMaker make) {
-        plat::content::registerBuilder<Template>(path, std::move(make));
-    });
+    ::content::registerHumanFigures();
     ::content::registerRigTemplates();
 }
 
