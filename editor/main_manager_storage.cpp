@@ -130,7 +130,7 @@ storage::ProjectSlot gestoMainManager::CaptureProjectSlot() const {
     if (const Light* l = lightOf(lightDirection)) s.lights.mainIntensity = l->intensity();
     if (const Light* l = lightOf(lightBack)) s.lights.backIntensity = l->intensity();
     for (const Ref<gestoModelController>& figure : myLoadedModelList)
-        if (figure) s.figures.push_back(captureFigure(*figure));
+        if (const gestoModelController* f = figure.get()) s.figures.push_back(captureFigure(*f));
     s.propSeed = curUniqueSeed_Prop;
     for (const Ref<gestoPropController>& prop : myLoadedPropList) {
         if (!prop) continue;

@@ -114,6 +114,9 @@ SlotFigure readFigure(SecurePrefs& p, int slot, int index, int version) {
     const ObjectKeys k(slot, index);
     SlotFigure f;
     gestoModelSaveData& r = f.record;
+    // The layout's defaults where they differ from the record's, for gated keys too.
+    r.LeftHandProp_LocalScale = kOne;
+    r.RightHandProp_LocalScale = kOne;
     r._modelType = p.readInt(k("model_ModelID"), 0);
     r._uniqueID = p.readInt(k("model_uniqueID"), 0);
     f.dressID = p.readInt(k("model_dress_index"), 1);

@@ -139,9 +139,16 @@ std::string text(const T& value) {
     return json::toText(value);
 }
 
+template <class T>
+std::string text(const std::vector<T>& values) {
+    std::string out;
+    for (const T& v : values) out += json::toText(v) + "\n";
+    return out;
+}
+
 class ProjectSlotTest : public ::testing::Test {
 protected:
-    testing::Harness harness;  // a fresh data folder for the store
+    plat::testing::Harness harness;  // a fresh data folder for the store
     SecurePrefs& store() { return prefs(); }
 
     ProjectSlot roundTrip(const ProjectSlot& s, int slot = 0) {
