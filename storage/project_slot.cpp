@@ -35,10 +35,22 @@ private:
 class Writer {
 public:
     explicit Writer(SecurePrefs& p) : p_(p) {}
-    void i(const std::string& key, int v) { p_.writeInt(key, v), ++count_; }
-    void f(const std::string& key, float v) { p_.writeFloat(key, v), ++count_; }
-    void b(const std::string& key, bool v) { p_.writeBool(key, v), ++count_; }
-    void v(const std::string& key, Vec3 v) { p_.writeVec3(key, v), ++count_; }
+    void i(const std::string& key, int value) {
+        p_.writeInt(key, value);
+        ++count_;
+    }
+    void f(const std::string& key, float value) {
+        p_.writeFloat(key, value);
+        ++count_;
+    }
+    void b(const std::string& key, bool value) {
+        p_.writeBool(key, value);
+        ++count_;
+    }
+    void v(const std::string& key, Vec3 value) {
+        p_.writeVec3(key, value);
+        ++count_;
+    }
     int count() const { return count_; }
 
 private:
