@@ -34,8 +34,10 @@
 #include "platform/input.h"
 #include "platform/material.h"
 #include "platform/physics.h"
+#include "platform/routine.h"
 #include "platform/scene.h"
 #include "shell/xml_records.h"
+#include "storage/project_slot.h"
 
 #include <optional>
 #include <string>
@@ -534,6 +536,28 @@ public:
     // (nothing stored) without a selection.
     bool startMoveModel();
     // ---- end of orbit camera and object drag -----------------------------------------------------
+
+    // ---- project slots (main_manager_storage.cpp) ------------------------------------------------
+    // Slot -1 is the autosave; slots 0 and up also get the save time as their description and, at
+    // the end of the frame, a thumbnail. Every write and delete ends with a commit of the store:
+    // false when the store could not save (the values stay pending for its next commit).
+    bool SaveFile_ProjectData(int slotNumber);
+    bool SaveFile_ProjectData_Version1(int slotNumber);
+    // Hides the interface for one frame, then stores the centred square of that frame, scaled to
+    // texW x texH, as the slot's PNG thumbnail.
+    plat::Routine PostScreenshot(int slotID);
+    // Starts LoadFile_ProjectData_Core and returns true at once.
+    bool LoadFile_ProjectData(int slotNumber);
+    // An empty slot changes nothing; otherwise the scene is emptied, and at the end of that frame
+    // rebuilt from the slot with the saved ids and seeds and an empty history.
+    plat::Routine LoadFile_ProjectData_Core(int slotNumber);
+    bool DeleteProjectData(int slotNumber);
+    // The scene as a slot holds it, and the scene built from a slot into an empty scene.
+    storage::ProjectSlot CaptureProjectSlot() const;
+    void RestoreProjectSlot(const storage::ProjectSlot& slot);
+    // Every object out of the scene, selection and history cleared: what a load starts from.
+    void ClearProjectScene();
+    // ---- end of project slots --------------------------------------------------------------------
 
 private:
     // The input that began the current touch; only its release ends the touch.

@@ -1,0 +1,240 @@
+// Project slots: capturing the scene into a slot, the thumbnail, loading and deleting.
+#include "editor/gesto_main_manager.h"
+
+#include "platform/format.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+
+using namespace plat;
+
+namespace {
+
+constexpr const char* kLog = "storage";
+
+storage::SlotLimits managerLimits() {
+    storage::SlotLimits l;
+    l.humans = gestoMainManager::limitCountHuman;
+    l.props = gestoMainManager::limitCountProps;
+    l.horses = gestoMainManager::limitCountHorse;
+    l.dragons = gestoMainManager::limitCountDragon;
+    l.dinos = gestoMainManager::limitCountDino;
+    l.vehicles = gestoMainManager::limitCountVehicle;
+    return l;
+}
+
+Light* lightOf(const Ref<Node>& node) { return node ? node->component<Light>() : nullptr; }
+
+storage::SlotFigure captureFigure(const gestoModelController& figure) {
+    storage::SlotFigure f;
+    figure.FillModelData(f.record);
+    f.dressID = figure.EquipedDressID;
+    f.costumeMaterial = figure.costumeMaterialIndex;
+    f.scale = figure.node().localScale();
+    return f;
+}
+
+// The stored choices that have no applier of their own yet are kept on the figure, so that the
+// next save writes them back unchanged.
+void keepAppearance(gestoModelController& figure, const gestoModelSaveData& r) {
+    figure.materialIndex = r.materialIndex;
+    figure.materialIndex_Hair = r.materialIndex_Hair;
+    figure.materialIndex_Glasses = r.Glasses_Material;
+    figure.EquipHairType = r.hairType;
+    figure.EquipAcceType = r.faceAcceType;
+    figure.EquipHairAcceType = r.hairAcceType;
+    figure.EquipHairAcceMaterial = r.hairAcceMaterial;
+    figure.myShoeIndex = r.shoeIndex;
+    figure.myShoeMaterialIndex = r.shoeMaterial;
+    figure.costumeMaterialIndex = r.material_Costume;
+    if (figure.isAvaliable_EyeControl) {
+        if (gestoModelEyeController* eye = figure.leftEye.get()) {
+            eye->myEyePosition = r.LeftEye_Direction;
+            eye->myMaterial = r.LeftEye_Material;
+        }
+        if (gestoModelEyeController* eye = figure.rightEye.get()) {
+            eye->myEyePosition = r.RightEye_Direction;
+            eye->myMaterial = r.RightEye_Material;
+        }
+    }
+}
+
+template <class Rig>
+Rig* rigOf(const Ref<Node>& made) {
+    return made ? made->component<Rig>() : nullptr;
+}
+
+}  // namespace
+
+bool gestoMainManager::SaveFile_ProjectData(int slotNumber) { return SaveFile_ProjectData_Version1(slotNumber); }
+
+bool gestoMainManager::SaveFile_ProjectData_Version1(int slotNumber) {
+    SecurePrefs& store = prefs();
+    storage::writeProjectSlot(store, slotNumber, CaptureProjectSlot());
+    if (slotNumber >= 0) storage::writeSlotDescription(store, slotNumber, formatLocalTime("yyyy-MM-dd HH:mm:ss"));
+    const bool saved = store.commit();
+    if (!saved) log::error(kLog, "project slot " + std::to_string(slotNumber) + " could not be saved");
+    if (slotNumber >= 0) startRoutine(PostScreenshot(slotNumber));
+    return saved;
+}
+
+Routine gestoMainManager::PostScreenshot(int slotID) {
+    ui::setCameraEnabled(false);
+    co_await endOfFrame();
+    const int w = app::screenWidth();
+    const int h = app::screenHeight();
+    const int side = std::min(w, h);
+    const Image frame = render::readScreen({w / 2 - side / 2, h / 2 - side / 2, side, side}, PixelFormat::Rgb24);
+    ui::setCameraEnabled(true);
+    const Image thumbnail = frame.resized(texW, texH);
+    storage::writeSlotThumbnail(prefs(), slotID, thumbnail.encodePng(), texW);
+    if (!prefs().commit()) log::error(kLog, "thumbnail of slot " + std::to_string(slotID) + " could not be saved");
+}
+
+bool gestoMainManager::LoadFile_ProjectData(int slotNumber) {
+    startRoutine(LoadFile_ProjectData_Core(slotNumber));
+    return true;
+}
+
+Routine gestoMainManager::LoadFile_ProjectData_Core(int slotNumber) {
+    const storage::SlotHead head = storage::readSlotHead(prefs(), slotNumber, managerLimits());
+    if (head.version < storage::kFirstVersion) co_return;
+    ClearProjectScene();
+    // The emptied objects are destroyed with this frame; the saved ids are free after it.
+    co_await endOfFrame();
+    RestoreProjectSlot(storage::readProjectSlot(prefs(), slotNumber, managerLimits()));
+    ClearHistoryBuffer();
+}
+
+bool gestoMainManager::DeleteProjectData(int slotNumber) {
+    storage::deleteProjectSlot(prefs(), slotNumber);
+    const bool saved = prefs().commit();
+    if (!saved) log::error(kLog, "project slot " + std::to_string(slotNumber) + " could not be emptied");
+    return saved;
+}
+
+storage::ProjectSlot gestoMainManager::CaptureProjectSlot() const {
+    storage::ProjectSlot s;
+    s.version = storage::kProjectVersion;
+    s.uniqueSeed = UniqueSeed;
+    if (const Camera* camera = render::mainCamera()) {
+        s.cameraPosition = camera->node().worldPosition();
+        s.cameraEuler = camera->node().localEuler();
+    }
+    s.visibleMode = curModelVisibleMode;
+    if (lightDirection) s.lights.mainEuler = lightDirection->localEuler();
+    if (lightBack) s.lights.backEuler = lightBack->localEuler();
+    if (const Light* l = lightOf(lightDirection)) s.lights.mainIntensity = l->intensity();
+    if (const Light* l = lightOf(lightBack)) s.lights.backIntensity = l->intensity();
+    for (const Ref<gestoModelController>& figure : myLoadedModelList)
+        if (const gestoModelController* f = figure.get()) s.figures.push_back(captureFigure(*f));
+    s.propSeed = curUniqueSeed_Prop;
+    for (const Ref<gestoPropController>& prop : myLoadedPropList) {
+        if (!prop) continue;
+        storage::SlotProp p;
+        p.uniqueID = prop->uniqueID;
+        p.category = prop->propCategory;
+        p.propID = prop->propID;
+        p.position = prop->node().worldPosition();
+        p.scale = prop->node().localScale();
+        p.euler = prop->node().worldEuler();
+        p.material = prop->materialIndex;
+        s.props.push_back(p);
+    }
+    s.horseSeed = curUniqueSeed_Horse;
+    for (const Ref<gestoHorseController>& horse : myLoadedHorseList) {
+        if (!horse) continue;
+        HorsePoseData& h = s.horses.emplace_back();
+        horse->FillCurPose(h);
+        h.uniqueID = horse->uniqueID;
+    }
+    s.dragonSeed = curUniqueSeed_Dragon;
+    for (const Ref<GestoDragonController>& dragon : myLoadedDragonList) {
+        if (!dragon) continue;
+        DragonPoseData& d = s.dragons.emplace_back();
+        dragon->FillCurPose(d);
+        d.uniqueID = dragon->uniqueID;
+    }
+    s.dinoSeed = curUniqueSeed_Dino;
+    for (const Ref<GestoDinoController>& dino : myLoadedDinoList) {
+        if (!dino) continue;
+        DinoPoseData& d = s.dinos.emplace_back();
+        dino->FillCurPose(d);
+        d.uniqueID = dino->uniqueID;
+        d.modelType = dino->dinoTypeID;
+    }
+    s.vehicleSeed = curUniqueSeed_Vehicle;
+    for (const Ref<GestoVehicleController>& vehicle : myLoadedVehicleList) {
+        if (!vehicle) continue;
+        VehiclePoseData& v = s.vehicles.emplace_back();
+        vehicle->FillCurPose(v);
+        v.uniqueID = vehicle->uniqueID;
+        v.vehicleType = vehicle->bikeID;
+    }
+    return s;
+}
+
+void gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
+    UniqueSeed = s.uniqueSeed;
+    if (s.cameraPosition != Vec3(0.0f)) {
+        if (Camera* camera = render::mainCamera()) {
+            camera->node().setWorldPosition(s.cameraPosition);
+            camera->node().setLocalEuler(s.cameraEuler);
+        }
+    }
+    if (s.hasLights) {
+        if (lightDirection) lightDirection->setLocalEuler(s.lights.mainEuler);
+        if (Light* l = lightOf(lightDirection)) l->setIntensity(s.lights.mainIntensity);
+        if (lightBack) lightBack->setLocalEuler(s.lights.backEuler);
+        if (Light* l = lightOf(lightBack)) l->setIntensity(s.lights.backIntensity);
+    }
+    curModelVisibleMode = s.visibleMode;
+    for (const storage::SlotFigure& f : s.figures) {
+        gestoModelController* figure =
+            rigOf<gestoModelController>(LoadNewModel(f.record._modelType, true, f.record._uniqueID, 0, f.dressID));
+        if (!figure) continue;
+        figure->CopyModelInfo(f.record, true);
+        keepAppearance(*figure, f.record);
+        figure->node().setLocalScale(f.scale);
+        figure->RefreshHighlightMesh();
+    }
+    curUniqueSeed_Prop = s.propSeed;
+    for (const storage::SlotProp& p : s.props) {
+        gestoPropController* prop = rigOf<gestoPropController>(LoadNewProp(p.category, p.propID, true, p.uniqueID));
+        if (!prop) continue;
+        prop->ChangeMaterial(p.material, false);
+        prop->node().setWorldPosition(p.position);
+        prop->node().setWorldEuler(p.euler);
+        prop->node().setLocalScale(p.scale);
+    }
+    curUniqueSeed_Horse = s.horseSeed;
+    for (const HorsePoseData& h : s.horses)
+        if (auto* horse = rigOf<gestoHorseController>(LoadNewHorse(1, h.isEquipArmor, true, h.uniqueID)))
+            horse->SetCopyPose(h, true, false);
+    curUniqueSeed_Dragon = s.dragonSeed;
+    for (const DragonPoseData& d : s.dragons)
+        if (auto* dragon = rigOf<GestoDragonController>(LoadNewDragon(1, true, d.uniqueID))) dragon->SetCopyPose(d, true);
+    curUniqueSeed_Dino = s.dinoSeed;
+    for (const DinoPoseData& d : s.dinos)
+        if (auto* dino = rigOf<GestoDinoController>(LoadNewDino(d.modelType, true, d.uniqueID))) dino->SetCopyPose(d, true);
+    curUniqueSeed_Vehicle = s.vehicleSeed;
+    for (const VehiclePoseData& v : s.vehicles)
+        if (auto* vehicle = rigOf<GestoVehicleController>(LoadNewVehicle(v.vehicleType, true, v.uniqueID)))
+            vehicle->SetCopyPose(v, true);
+    // A damaged slot may hold seeds below its own ids; new objects must not reuse them.
+    RaiseUniqueSeedsAboveLoaded();
+}
+
+void gestoMainManager::ClearProjectScene() {
+    DeselectAllObjects();
+    for (Ref<gestoModelController> o : std::vector(myLoadedModelList)) RemoveSceneObject(o);
+    for (Ref<gestoPropController> o : std::vector(myLoadedPropList)) RemoveSceneObject(o);
+    for (Ref<gestoHorseController> o : std::vector(myLoadedHorseList)) RemoveSceneObject(o);
+    for (Ref<GestoDragonController> o : std::vector(myLoadedDragonList)) RemoveSceneObject(o);
+    for (Ref<GestoVehicleController> o : std::vector(myLoadedVehicleList)) RemoveSceneObject(o);
+    for (Ref<GestoDinoController> o : std::vector(myLoadedDinoList)) RemoveSceneObject(o);
+    ClearHistoryBuffer();
+}

@@ -1,0 +1,139 @@
+// The manager's project slots over the live scene: every kind comes back as saved with its ids and
+// seeds and no undo steps, the thumbnail a frame later, the autosave slot without summary keys,
+// empty and damaged slots, and a restart on the same data folder.
+#include "slot_scene_fixture.h"
+
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "storage/project_slot.h"
+
+using namespace plat;
+
+namespace {
+
+TEST_F(SlotSceneTest, EveryKindComesBackAsSaved) {
+    gestoMainManager& m = openWithPacks();
+    populate(m);
+    const std::vector<std::string> saved = sceneState(m);
+    ASSERT_EQ(saved.size(), 7u);
+    const int seeds[] = {m.UniqueSeed, m.curUniqueSeed_Prop, m.curUniqueSeed_Horse, m.curUniqueSeed_Dragon,
+                         m.curUniqueSeed_Dino, m.curUniqueSeed_Vehicle};
+    m.lightDirection->setLocalEuler({60.0f, 10.0f, 0.0f});
+    ASSERT_TRUE(m.SaveFile_ProjectData(2));
+
+    // Change everything, then load the slot back.
+    turn(m.myLoadedModelList[0]->myJointsList, -80.0f);
+    m.myLoadedHorseList[0]->node().setWorldPosition(Vec3(9.0f));
+    m.RemoveSceneObject(m.myLoadedDragonList[0]);
+    m.AddDefaultFigure();
+    m.lightDirection->setLocalEuler(Vec3(0.0f));
+    m.AddWork_ChangeHair(m.myLoadedModelList[0]->uniqueID, 0, 1);
+    harness.frame();
+    ASSERT_TRUE(m.LoadFile_ProjectData(2));
+    harness.frames(2);
+
+    EXPECT_EQ(firstDifference(sceneState(m), saved), "");
+    const int after[] = {m.UniqueSeed, m.curUniqueSeed_Prop, m.curUniqueSeed_Horse, m.curUniqueSeed_Dragon,
+                         m.curUniqueSeed_Dino, m.curUniqueSeed_Vehicle};
+    EXPECT_TRUE(std::equal(std::begin(seeds), std::end(seeds), std::begin(after)));
+    EXPECT_TRUE(m.myWorkHitoryList.empty());
+    EXPECT_EQ(m.curHistoryCursor, -1);
+    EXPECT_EQ(m.curSelectedModel, m.myLoadedModelList[0]);
+    EXPECT_LT(distance(m.lightDirection->localEuler(), Vec3(60.0f, 10.0f, 0.0f)), 1e-3f);
+    // Both stirrups keep their own scale.
+    EXPECT_EQ(m.myLoadedHorseList[0]->GetStirrupScale(0), Vec3(1.5f));
+    EXPECT_EQ(m.myLoadedHorseList[0]->GetStirrupScale(1), Vec3(0.75f));
+}
+
+TEST_F(SlotSceneTest, UserSlotsGetADescriptionAndAThumbnailTheFrameAfter) {
+    gestoMainManager& m = open();
+    addFigure(m);
+    ASSERT_TRUE(m.SaveFile_ProjectData(0));
+    EXPECT_TRUE(prefs().readBytes(storage::slotKey(0, "SaveSlotThumbImage")).empty());
+    EXPECT_FALSE(ui::cameraEnabled());  // the interface is left out of the captured frame
+    harness.frame();
+    EXPECT_TRUE(ui::cameraEnabled());
+    const storage::SlotSummary s = storage::readSlotSummary(prefs(), 0);
+    EXPECT_TRUE(s.hasData);
+    EXPECT_EQ(s.description.size(), std::string("yyyy-MM-dd HH:mm:ss").size());
+    ASSERT_TRUE(s.thumbnail);
+    EXPECT_EQ(s.thumbnail->width(), m.texW);
+    EXPECT_EQ(s.thumbnail->height(), m.texH);
+    EXPECT_EQ(prefs().readInt(storage::slotKey(0, "SaveSlotThumbImageSize"), 0), 170);
+    EXPECT_EQ(prefs().readInt(storage::slotKey(0, "SaveSlotThumbImageFormat"), 0), 1);
+}
+
+TEST_F(SlotSceneTest, TheAutosaveSlotHasNoSummaryKeys) {
+    gestoMainManager& m = open();
+    addFigure(m);
+    ASSERT_TRUE(m.SaveFile_ProjectData(storage::kAutosaveSlot));
+    EXPECT_TRUE(ui::cameraEnabled());
+    harness.frames(2);
+    EXPECT_EQ(prefs().readString("-1_SaveSlotDescription", "none"), "none");
+    EXPECT_TRUE(prefs().readBytes("-1_SaveSlotThumbImage").empty());
+    EXPECT_EQ(prefs().readInt("-1_SaveVersion", 0), storage::kProjectVersion);
+}
+
+TEST_F(SlotSceneTest, EmptyAndDeletedSlotsChangeNothing) {
+    gestoMainManager& m = open();
+    addFigure(m);
+    ASSERT_TRUE(m.SaveFile_ProjectData(1));
+    harness.frame();
+    ASSERT_TRUE(m.DeleteProjectData(1));
+    addFigure(m);
+    const std::vector<std::string> before = sceneState(m);
+    for (int slot : {storage::kAutosaveSlot, 1, 6}) {
+        m.LoadFile_ProjectData(slot);
+        harness.frames(2);
+        EXPECT_EQ(firstDifference(sceneState(m), before), "") << "slot " << slot;
+    }
+}
+
+// Damaged values load what they can: an unknown figure type and a prop without a prop id are
+// skipped, a short joint list poses the joints it has, a huge joint count does not run away.
+TEST_F(SlotSceneTest, ADamagedSlotLoadsWhatItCan) {
+    gestoMainManager& m = open();
+    gestoModelController& figure = addFigure(m);
+    turn(figure.myJointsList, 40.0f);
+    const Vec3 posed = figure.myJointsList[3]->localEuler();
+    ASSERT_TRUE(m.SaveFile_ProjectData(3));
+    SecurePrefs& p = prefs();
+    p.writeInt(storage::slotKey(3, "ModelNum"), 3);
+    p.writeInt(storage::objectKey(3, 1, "model_ModelID"), 999);
+    p.writeInt(storage::objectKey(3, 1, "model_uniqueID"), 50);
+    p.writeInt(storage::objectKey(3, 2, "model_ModelID"), 1);
+    p.writeInt(storage::objectKey(3, 2, "model_uniqueID"), 51);
+    p.writeInt(storage::objectKey(3, 2, "model_mainJoint_count"), 2);
+    p.writeVec3(storage::objectKey(3, 2, "model_mainjoint_1_rot"), {0.0f, 0.0f, 25.0f});
+    p.writeInt(storage::objectKey(3, 0, "model_subJoint_count"), 1 << 30);
+    p.writeInt(storage::slotKey(3, "GlobalPropNum"), 1);
+    p.writeVec3(storage::slotKey(3, "HorseModelNum"), Vec3(5.0f));  // a count of the wrong type
+    p.writeInt(storage::slotKey(3, "DragonModelNum"), -4);
+    ASSERT_TRUE(p.commit());
+    m.LoadFile_ProjectData(3);
+    harness.frames(2);
+    ASSERT_EQ(m.myLoadedModelList.size(), 2u);
+    EXPECT_LT(distance(m.myLoadedModelList[0]->myJointsList[3]->localEuler(), posed), 1e-3f);
+    gestoModelController* damaged = m.GetModelController(51).get();
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_LT(distance(damaged->myJointsList[1]->localEuler(), Vec3(0.0f, 0.0f, 25.0f)), 1e-3f);
+    EXPECT_TRUE(m.myLoadedPropList.empty());
+    EXPECT_TRUE(m.myLoadedHorseList.empty());
+    EXPECT_GT(m.UniqueSeed, 50);
+}
+
+// What a second run of the app sees: the autosave slot loaded on the same data folder.
+TEST_F(SlotSceneTest, TheAutosaveSlotSurvivesARestart) {
+    gestoMainManager& first = openWithPacks();
+    populate(first);
+    const std::vector<std::string> saved = sceneState(first);
+    ASSERT_TRUE(first.SaveFile_ProjectData(storage::kAutosaveSlot));
+    gestoMainManager& second = restart();
+    EXPECT_TRUE(second.myLoadedModelList.empty());
+    loadPacks(second);
+    second.LoadFile_ProjectData(storage::kAutosaveSlot);
+    harness.frames(2);
+    EXPECT_EQ(firstDifference(sceneState(second), saved), "");
+}
+
+}  // namespace
