@@ -33,13 +33,18 @@
 #include "platform/material.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "shell/gesto_popup_controller.h"
+#include "shell/gesto_popup_receiver.h"
+#include "shell/gesto_text_source.h"
+#include "shell/gesto_toast_message_controller.h"
+#include "shell/gesto_ui_labels.h"
 #include "shell/xml_records.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-class gestoMainManager : public plat::Component {
+class gestoMainManager : public plat::Component, public gestoTextSource, public gestoPopupReceiver {
 public:
     enum class TouchedModelType { eNone = -1, eHumanModel = 0, eDragon = 1, eHorse = 2, eVehicle = 3, eDino = 4, eProps = 5 };
     enum class ControlModeType { CameraMove = 0, ModelMove = 1 };
@@ -145,6 +150,10 @@ public:
     plat::Ref<plat::Node> popupsBG2;
     plat::Ref<plat::Node> progressObject;
     plat::Ref<plat::Node> folderManager;
+    // Panels and popups.
+    plat::Ref<gestoToastMessageController> toastMessageController;
+    plat::Ref<gestoPopupController> popupManager;
+    plat::Ref<GestoUILabels> myLabelsManager;
     int ScreenShotFlag = 0;
     int ScreenShotFlag_Layer = 0;
     bool prevState_AxisGuide = false;
@@ -213,18 +222,23 @@ public:
     void onFixedStep() override;
 
     // Core (main_manager_core.cpp).
-    std::string GetXmlString(int index) const;
+    std::string GetXmlString(int index) override;
     plat::Asset<plat::Atlas> GetAtlas(int type) const;
-    plat::Asset<plat::Font> GetFont(int language) const;
+    plat::Asset<plat::Font> GetFont(int language) override;
     static plat::Color GetColor(int r, int g, int b, int a);
     void StartLoadingIndicator();
     void StopLoadingIndicator();
     void LoadPrivacyPolicy();
     void SavePrivacyPolicy();
     static std::string GetVersionString();
-    // A message with an empty title; refusals stay 2 s, confirmations 1.5 s. Written to the log
-    // ("Toast: <text id> <text>") until the toast widget exists.
+    // A toast with an empty title; refusals stay 2 s, confirmations 1.5 s.
     void ShowToast(int textIndex, float seconds);
+    // Every registered label gets the current language's font and text.
+    void RefreshAllText();
+
+    // Answers of the confirmation popup (main_manager_popup.cpp).
+    void OnPopupMessageYes(int code) override;
+    void OnPopupMessageNo(int code) override;
 
     // Settings (main_manager_settings.cpp).
     void LoadFile_Setup();

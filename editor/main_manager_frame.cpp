@@ -25,7 +25,10 @@ constexpr float kDefaultFigureSpacing = 0.9f;
 
 }  // namespace
 
-bool gestoMainManager::isKeyboardBlocked() const { return isActive(groupLayer3); }
+bool gestoMainManager::isKeyboardBlocked() const {
+    const gestoPopupController* popup = popupManager.get();
+    return isActive(groupLayer3) || (popup && popup->node().activeInTree());
+}
 
 void gestoMainManager::onUpdate() {
     if (!isKeyboardBlocked()) {
