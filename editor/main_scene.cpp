@@ -174,13 +174,13 @@ void build() {
                                  }}};
     const std::optional<std::string> uiText = ::content::readDataFile(layout->ui);
     if (!uiText) return;
-    const ui::Layout ui = ui::Layout::fromText(*uiText, layout->ui, handlers, options);
-    bindInterface(m, ui);
-    Node* uiRoot = ui.root().get();
+    const ui::Layout screen = ui::Layout::fromText(*uiText, layout->ui, handlers, options);
+    bindInterface(m, screen);
+    Node* uiRoot = screen.root().get();
     if (!uiRoot) return;
     attachFixedStrings(*uiRoot);
-    buildMessageSurfaces(m, ui.root());
-    m.myLabelsManager = refOf(managerNode->attach<GestoUILabels>(ui.root()));
+    buildMessageSurfaces(m, screen.root());
+    m.myLabelsManager = refOf(managerNode->attach<GestoUILabels>(screen.root()));
 }
 
 }  // namespace
