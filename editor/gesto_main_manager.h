@@ -7,7 +7,8 @@
 //
 // The methods are split by family over main_manager_*.cpp: core (start-up, texts, consent),
 // settings, frame (keys, deferred releases, governor), registry (lists, ids, limits, catalogue),
-// create (new objects of every kind, replaced figures) and touch (picking and selection).
+// create (new objects of every kind, replaced figures), touch (picking and selection) and popup
+// (the confirmation popup's answers). It is the shell's text source and the popup's receiver.
 #pragma once
 
 #include "common/dino_pose_data.h"
