@@ -7,7 +7,8 @@
 //
 // The methods are split by family over main_manager_*.cpp: core (start-up, texts, consent),
 // settings, frame (keys, deferred releases, governor), registry (lists, ids, limits, catalogue),
-// create (new objects of every kind, replaced figures) and touch (picking and selection).
+// create (new objects of every kind, replaced figures), touch (picking and selection) and popup
+// (the confirmation popup's answers). It is the shell's text source and the popup's receiver.
 #pragma once
 
 #include "common/dino_pose_data.h"
@@ -36,6 +37,11 @@
 #include "platform/physics.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "shell/gesto_popup_controller.h"
+#include "shell/gesto_popup_receiver.h"
+#include "shell/gesto_text_source.h"
+#include "shell/gesto_toast_message_controller.h"
+#include "shell/gesto_ui_labels.h"
 #include "shell/xml_records.h"
 #include "storage/project_slot.h"
 
@@ -43,7 +49,7 @@
 #include <string>
 #include <vector>
 
-class gestoMainManager : public plat::Component {
+class gestoMainManager : public plat::Component, public gestoTextSource, public gestoPopupReceiver {
 public:
     enum class TouchedModelType { eNone = -1, eHumanModel = 0, eDragon = 1, eHorse = 2, eVehicle = 3, eDino = 4, eProps = 5 };
     enum class ControlModeType { CameraMove = 0, ModelMove = 1 };
@@ -149,6 +155,10 @@ public:
     plat::Ref<plat::Node> popupsBG2;
     plat::Ref<plat::Node> progressObject;
     plat::Ref<plat::Node> folderManager;
+    // Panels and popups.
+    plat::Ref<gestoToastMessageController> toastMessageController;
+    plat::Ref<gestoPopupController> popupManager;
+    plat::Ref<GestoUILabels> myLabelsManager;
     int ScreenShotFlag = 0;
     int ScreenShotFlag_Layer = 0;
     bool prevState_AxisGuide = false;
@@ -213,22 +223,30 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    // Autosave when the app goes to the background (editing or view layer) and when it quits.
+    void onPause(bool paused) override;
+    void onQuit() override;
     void onAfterUpdate() override;
     void onFixedStep() override;
 
     // Core (main_manager_core.cpp).
-    std::string GetXmlString(int index) const;
+    std::string GetXmlString(int index) const override;
     plat::Asset<plat::Atlas> GetAtlas(int type) const;
-    plat::Asset<plat::Font> GetFont(int language) const;
+    plat::Asset<plat::Font> GetFont(int language) const override;
     static plat::Color GetColor(int r, int g, int b, int a);
     void StartLoadingIndicator();
     void StopLoadingIndicator();
     void LoadPrivacyPolicy();
     void SavePrivacyPolicy();
     static std::string GetVersionString();
-    // A message with an empty title; refusals stay 2 s, confirmations 1.5 s. Written to the log
-    // ("Toast: <text id> <text>") until the toast widget exists.
+    // A toast with an empty title; refusals stay 2 s, confirmations 1.5 s.
     void ShowToast(int textIndex, float seconds);
+    // Every registered label gets the current language's font and text.
+    void RefreshAllText();
+
+    // Answers of the confirmation popup (main_manager_popup.cpp).
+    void OnPopupMessageYes(int code) override;
+    void OnPopupMessageNo(int code) override;
 
     // Settings (main_manager_settings.cpp).
     void LoadFile_Setup();
@@ -557,6 +575,8 @@ public:
     void RestoreProjectSlot(const storage::ProjectSlot& slot);
     // Every object out of the scene, selection and history cleared: what a load starts from.
     void ClearProjectScene();
+    // Writes the scene to the autosave slot -1; false when the store could not save.
+    bool SaveFile_AutoWorks();
     // ---- end of project slots --------------------------------------------------------------------
 
 private:

@@ -15,6 +15,7 @@ Ref<gestoMainManager> gestoMainManager::instance;
 void gestoMainManager::onCreate() {
     myOptionData = gestoOptionData{};
     instance = refOf(this);
+    gestoTextSource::setInstance(Ref<Component>(this));
     myDownloadedBundle.clear();
     myDownloadedBundle.resize(kPackCount);
 }
@@ -23,9 +24,12 @@ void gestoMainManager::onStart() {
     dbStringAll = MonoXmlParser::Read<xmlSystemStrings>("xmlData/StringAll", false, false);
     if (FishEyeController) FishEyeController->setEnabled(false);
     LoadFile_Setup();
+    RefreshAllText();
     LoadPrivacyPolicy();
     myOptionData.cntRunApp += 1;
     render::settings().setVSyncCount(0);
+    // Until a start menu offers it, the work of the last run comes back at once.
+    LoadFile_ProjectData(-1);
 }
 
 std::string gestoMainManager::GetXmlString(int index) const {
@@ -66,5 +70,13 @@ void gestoMainManager::SavePrivacyPolicy() {
 std::string gestoMainManager::GetVersionString() { return "V 1.5.35A (2021.03.03)"; }
 
 void gestoMainManager::ShowToast(int textIndex, float seconds) {
-    log::debug("Toast", std::to_string(textIndex) + " " + GetXmlString(textIndex));
+    if (gestoToastMessageController* toast = toastMessageController.get()) {
+        toast->SetText("", GetXmlString(textIndex), seconds);
+    } else {
+        log::warning("Toast", "no toast in the scene for text " + std::to_string(textIndex));
+    }
+}
+
+void gestoMainManager::RefreshAllText() {
+    if (GestoUILabels* labels = myLabelsManager.get()) labels->ChangeLanguage(myOptionData.curLanguage);
 }

@@ -2,6 +2,8 @@
 // the touch-lock releases after every component's update; the frame-rate governor per fixed step.
 #include "editor/gesto_main_manager.h"
 
+#include "platform/log.h"
+
 #include "platform/app.h"
 #include "platform/render_settings.h"
 
@@ -25,7 +27,10 @@ constexpr float kDefaultFigureSpacing = 0.9f;
 
 }  // namespace
 
-bool gestoMainManager::isKeyboardBlocked() const { return isActive(groupLayer3); }
+bool gestoMainManager::isKeyboardBlocked() const {
+    const gestoPopupController* popup = popupManager.get();
+    return isActive(groupLayer3) || (popup && popup->node().activeInTree());
+}
 
 void gestoMainManager::onUpdate() {
     if (!isKeyboardBlocked()) {
@@ -108,6 +113,13 @@ void gestoMainManager::UpdateShortcutSingleKey() {
         return;
     }
     if (input::keyPressed(Key::Insert)) AddDefaultFigure();
+    if (input::keyPressed(Key::F5)) {
+        if (SaveFile_AutoWorks()) {
+            ShowToast(462, 1.5f);
+        } else {
+            log::error("Autosave", "the preference store could not save");
+        }
+    }
 }
 
 void gestoMainManager::AddDefaultFigure() {

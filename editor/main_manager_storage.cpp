@@ -238,3 +238,13 @@ void gestoMainManager::ClearProjectScene() {
     for (Ref<GestoDinoController> o : std::vector(myLoadedDinoList)) RemoveSceneObject(o);
     ClearHistoryBuffer();
 }
+
+bool gestoMainManager::SaveFile_AutoWorks() { return SaveFile_ProjectData_Version1(-1); }
+
+void gestoMainManager::onPause(bool paused) {
+    // The view layer autosaves too, so an app killed in the background loses nothing.
+    const bool editing = (groupLayer1 && groupLayer1->activeInTree()) || (groupLayer2 && groupLayer2->activeInTree());
+    if (paused && editing) SaveFile_AutoWorks();
+}
+
+void gestoMainManager::onQuit() { SaveFile_AutoWorks(); }

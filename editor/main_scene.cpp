@@ -14,8 +14,8 @@
 #include "platform/render.h"
 #include "platform/render_settings.h"
 #include "platform/ui_layout.h"
-#include "shell/gesto_string_table.h"
-#include "shell/mono_xml_parser.h"
+#include "platform/ui_label.h"
+#include "shell/gesto_fixed_string.h"
 
 #include <charconv>
 
@@ -111,6 +111,33 @@ void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
     m.progressObject = layout.find("progressObject");
 }
 
+// Labels given a text id in the layout show it until they are texted: each becomes a fixed string
+// of that id, so the language change re-texts it.
+void attachFixedStrings(Node& root) {
+    for (ui::Label* label : root.componentsInSubtree<ui::Label>(Include::All)) {
+        const std::string& id = label->text();
+        int index = 0;
+        const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), index);
+        if (id.empty() || ec != std::errc{} || end != id.data() + id.size()) continue;
+        GestoFixedString::attach(*label, index);
+    }
+}
+
+// The toast and the confirmation popup go on top of the interface; the popup answers the manager.
+void buildMessageSurfaces(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    ui::LayoutOptions options;
+    options.parent = uiRoot;
+    options.atlas = ::content::uiAtlas();
+    const ui::Layout toast = gestoToastMessageController::build(options);
+    if (Node* n = toast.root().get()) m.toastMessageController = refOf(*n->component<gestoToastMessageController>());
+    const ui::Layout popup = gestoPopupController::build(options);
+    if (Node* n = popup.root().get()) {
+        gestoPopupController& controller = *n->component<gestoPopupController>();
+        controller.receiver = Ref<Component>(&m);
+        m.popupManager = refOf(controller);
+    }
+}
+
 void build() {
     const std::optional<std::string> text = ::content::readDataFile(kLayoutFile);
     const std::optional<MainSceneLayout> layout = text ? parseMainSceneLayout(*text) : std::nullopt;
@@ -135,18 +162,13 @@ void build() {
     setCatalogue(m);
     setPropMaterials(m, *layout);
 
+    // Fonts by script family, as GetFont picks them: others, Japanese, Korean and English.
+    m.myFonts = {Font::noto(CjkVariant::ChineseSimplified), Font::noto(CjkVariant::Japanese),
+                 Font::noto(CjkVariant::Korean)};
+
+    // The layout keeps its text ids; the manager texts every label when it starts.
     ui::LayoutOptions options;
     options.atlas = ::content::uiAtlas();
-    // The manager reads its own copy of the table when it starts; the layout is texted now.
-    const auto rows = MonoXmlParser::Read<xmlSystemStrings>("xmlData/StringAll", false, false);
-    const int language = gestoMainManager::ReadStoredLanguage();
-    options.text = [&rows, language](const std::string& id) -> std::optional<std::string> {
-        int index = 0;
-        const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), index);
-        if (ec != std::errc{} || end != id.data() + id.size()) return std::nullopt;
-        std::string s = gestoStringTable::GetXmlString(rows, language, index);
-        return s.empty() ? std::nullopt : std::optional<std::string>(std::move(s));
-    };
     const auto onManager = [](void (gestoMainManager::*call)()) {
         return [call] {
             if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
@@ -157,7 +179,13 @@ void build() {
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)}};
     const std::optional<std::string> uiText = ::content::readDataFile(layout->ui);
     if (!uiText) return;
-    bindInterface(m, ui::Layout::fromText(*uiText, layout->ui, handlers, options));
+    const ui::Layout screen = ui::Layout::fromText(*uiText, layout->ui, handlers, options);
+    bindInterface(m, screen);
+    Node* uiRoot = screen.root().get();
+    if (!uiRoot) return;
+    attachFixedStrings(*uiRoot);
+    buildMessageSurfaces(m, screen.root());
+    m.myLabelsManager = refOf(managerNode->attach<GestoUILabels>(screen.root()));
 }
 
 }  // namespace

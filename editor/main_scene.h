@@ -1,7 +1,7 @@
 // main_scene.h: the editing scene "mainScene_empty", built from data/scenes/mainScene_empty.json:
-// the main camera, the two lights, the floor, the interface layout it names, and the manager with
-// its references set. The figure, animal, vehicle and prop templates are made reachable by their
-// resource paths.
+// the main camera, the two lights, the floor, the interface layout it names with the toast and the
+// confirmation popup over it, and the manager with its references set. The figure, animal, vehicle
+// and prop templates are made reachable by their resource paths.
 //
 //   editor::registerMainScene();                 // from main(): static registration may be dropped
 //   plat::scene::loadScene(editor::kMainScene);

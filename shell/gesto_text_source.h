@@ -16,8 +16,8 @@
 class gestoTextSource {
 public:
     virtual ~gestoTextSource() = default;
-    virtual std::string GetXmlString(int index) = 0;
-    virtual plat::Asset<plat::Font> GetFont(int language) = 0;
+    virtual std::string GetXmlString(int index) const = 0;
+    virtual plat::Asset<plat::Font> GetFont(int language) const = 0;
 
     // `source` must implement gestoTextSource; anything else is refused with one log line.
     static void setInstance(plat::Ref<plat::Component> source);

@@ -61,5 +61,15 @@ protected:
         return n;
     }
 
+    // The toast's text; cleared first, a check sees only what the action under test showed.
+    static void clearToast(gestoMainManager& m) {
+        if (gestoToastMessageController* t = m.toastMessageController.get()) t->labelDesc->setText("");
+    }
+    static std::string toastText(const gestoMainManager& m) {
+        const gestoToastMessageController* t = m.toastMessageController.get();
+        EXPECT_NE(t, nullptr);
+        return t ? t->labelDesc->text() : std::string();
+    }
+
     plat::testing::Harness harness;
 };

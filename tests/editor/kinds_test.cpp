@@ -7,11 +7,7 @@
 #include "platform/content.h"
 #include "platform/physics.h"
 
-#include <gmock/gmock.h>
-
 using namespace plat;
-using ::testing::HasSubstr;
-using ::testing::Not;
 
 namespace {
 
@@ -126,10 +122,10 @@ TEST_F(KindsTest, OtherKindsTakePostIncrementedIds) {
 
 TEST_F(KindsTest, TypesAndBundles) {
     gestoMainManager& m = open();
-    ::testing::internal::CaptureStderr();
+    clearToast(m);
     EXPECT_FALSE(m.LoadNewHorse(1, false, false, 0));  // the horse pack is not loaded
     EXPECT_FALSE(m.LoadNewVehicle(1, false, 0));
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), Not(HasSubstr("Toast")));
+    EXPECT_EQ(toastText(m), "");
 
     scene::destroyAll();
     gestoMainManager& again = openWithPacks();
@@ -160,17 +156,17 @@ TEST_F(KindsTest, TypesAndBundles) {
 
 TEST_F(KindsTest, PropsStandOnTheGroundAndSayTheyWereAdded) {
     gestoMainManager& m = open();
-    ::testing::internal::CaptureStderr();
+    clearToast(m);
     EXPECT_FALSE(m.LoadNewProp(1, 0, false, 0));
     EXPECT_FALSE(m.LoadNewProp(8, 3, false, 0));
     EXPECT_FALSE(m.LoadNewProp(7, 3, false, 0));  // the weapon pack is not loaded
     EXPECT_FALSE(m.LoadNewProp(2, 99, false, 0));  // no such template
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), Not(HasSubstr("Toast")));
+    EXPECT_EQ(toastText(m), "");
     EXPECT_EQ(m.curUniqueSeed_Prop, 0);
 
-    ::testing::internal::CaptureStderr();
+    clearToast(m);
     const Ref<Node> made = m.LoadNewProp(1, 3, false, 0);
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("Toast: 459"));
+    EXPECT_EQ(toastText(m), m.GetXmlString(459));
     ASSERT_TRUE(made);
     const gestoPropController& prop = *made->component<gestoPropController>();
     EXPECT_EQ(prop.propCategory, 1);
@@ -179,9 +175,9 @@ TEST_F(KindsTest, PropsStandOnTheGroundAndSayTheyWereAdded) {
     EXPECT_NEAR(propBounds(*made.get()).min.y, 0.0f, 1e-4f);
     EXPECT_EQ(m.GetPropController(prop.uniqueID).get(), &prop);
 
-    ::testing::internal::CaptureStderr();
+    clearToast(m);
     EXPECT_TRUE(m.LoadNewProp(1, 3, true, 40));
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), Not(HasSubstr("Toast")));
+    EXPECT_EQ(toastText(m), "");
     EXPECT_EQ(m.curUniqueSeed_Prop, 1);
 }
 
@@ -195,16 +191,16 @@ TEST_F(KindsTest, LimitsRefuseWithTheirMessage) {
 
     const Ref<gestoHorseController> horse = refOf(rigOf<gestoHorseController>(m.LoadNewHorse(1, false, false, 0)));
     m.myLoadedHorseList.assign(gestoMainManager::limitCountHorse, horse);
-    ::testing::internal::CaptureStderr();
+    clearToast(m);
     EXPECT_FALSE(m.LoadNewHorse(1, false, false, 0));
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("Toast: 164"));
+    EXPECT_EQ(toastText(m), m.GetXmlString(164));
     EXPECT_EQ(m.curUniqueSeed_Horse, 1);
 
     const Ref<Node> prop = m.LoadNewProp(1, 3, false, 0);
     m.myLoadedPropList.assign(gestoMainManager::limitCountProps, refOf(prop->component<gestoPropController>()));
-    ::testing::internal::CaptureStderr();
+    clearToast(m);
     EXPECT_FALSE(m.LoadNewProp(1, 3, false, 0));
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("Toast: 164"));
+    EXPECT_EQ(toastText(m), m.GetXmlString(164));
 }
 
 TEST_F(KindsTest, ClickingAHorsePartSelectsTheHorseAndTheJoint) {

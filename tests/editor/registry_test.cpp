@@ -2,10 +2,7 @@
 // creation and replacement of figures, and removal that leaves no stale selection behind.
 #include "editor_fixture.h"
 
-#include <gmock/gmock.h>
-
 using namespace plat;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -86,9 +83,9 @@ TEST_F(RegistryTest, LimitsAndTheirMessages) {
     gestoModelController& rig = addFigure(m);
     m.myLoadedModelList.assign(gestoMainManager::limitCountHuman, refOf(rig));
     EXPECT_TRUE(m.isLimitLoadModel(-1));
-    ::testing::internal::CaptureStderr();
+    clearToast(m);
     m.AddDefaultFigure();
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("116"));
+    EXPECT_EQ(toastText(m), m.GetXmlString(116));
     EXPECT_EQ(m.myLoadedModelList.size(), 100u);
     EXPECT_EQ(m.UniqueSeed, 1);
 }
@@ -123,21 +120,21 @@ TEST_F(RegistryTest, MaterialIndicesAreClamped) {
 
 TEST_F(RegistryTest, ChangeNewModelRefusalsAndReplacement) {
     gestoMainManager& m = open();
-    ::testing::internal::CaptureStderr();
+    clearToast(m);
     EXPECT_FALSE(m.ChangeNewModel(2));
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("Toast: 1 "));
+    EXPECT_EQ(toastText(m), m.GetXmlString(1));
 
     gestoModelController& old = addFigure(m, 1);
     addFigure(m, 3);
     m.DeselectAllObjects();
-    ::testing::internal::CaptureStderr();
+    clearToast(m);
     EXPECT_FALSE(m.ChangeNewModel(2));
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("Toast: 2 "));
+    EXPECT_EQ(toastText(m), m.GetXmlString(2));
 
     m.SetSelectModel(old.uniqueID, false, false);
-    ::testing::internal::CaptureStderr();
+    clearToast(m);
     EXPECT_FALSE(m.ChangeNewModel(1));
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("Toast: 14 "));
+    EXPECT_EQ(toastText(m), m.GetXmlString(14));
     EXPECT_FALSE(m.ChangeNewModel(30));  // no template: nothing changes
     EXPECT_EQ(m.curSelectedModel.get(), &old);
 

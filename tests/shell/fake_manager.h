@@ -41,10 +41,10 @@ public:
         return plat::Font::noto(plat::CjkVariant::ChineseSimplified);
     }
 
-    std::string GetXmlString(int index) override {
+    std::string GetXmlString(int index) const override {
         return gestoStringTable::GetXmlString(dbStringAll, curLanguage, index);
     }
-    plat::Asset<plat::Font> GetFont(int language) override { return fontFor(language); }
+    plat::Asset<plat::Font> GetFont(int language) const override { return fontFor(language); }
 
     void OnPopupMessageYes(int code) override { answer({true, code}); }
     void OnPopupMessageNo(int code) override { answer({false, code}); }

@@ -129,7 +129,7 @@ TEST_F(SlotSceneTest, TheAutosaveSlotSurvivesARestart) {
     const std::vector<std::string> saved = sceneState(first);
     ASSERT_TRUE(first.SaveFile_ProjectData(storage::kAutosaveSlot));
     gestoMainManager& second = restart();
-    EXPECT_TRUE(second.myLoadedModelList.empty());
+    // The start loads slot -1 by itself; loading it again once the packs are in brings the animals.
     loadPacks(second);
     second.LoadFile_ProjectData(storage::kAutosaveSlot);
     harness.frames(2);
