@@ -1,5 +1,7 @@
 #include "platform/gl/gl_gizmo_pass.h"
 
+#include "platform/gl/gl_program.h"
+
 #include <epoxy/gl.h>
 
 #include <cstddef>
@@ -32,43 +34,6 @@ struct Vertex {
     float color[4];
 };
 
-GLuint compileStage(GLenum type, const char* body) {
-    const std::string source = std::string("#version 330 core\n") + body;
-    const char* text = source.c_str();
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (ok) return s;
-    char info[1024] = {};
-    glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    log::error("GlGizmoPass", std::string("shader does not compile: ") + info);
-    glDeleteShader(s);
-    return 0;
-}
-
-GLuint buildProgram() {
-    const GLuint vs = compileStage(GL_VERTEX_SHADER, kVertex);
-    const GLuint fs = compileStage(GL_FRAGMENT_SHADER, kFragment);
-    GLuint p = 0;
-    if (vs && fs) {
-        p = glCreateProgram();
-        glAttachShader(p, vs);
-        glAttachShader(p, fs);
-        glLinkProgram(p);
-        GLint ok = 0;
-        glGetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            log::error("GlGizmoPass", "program does not link");
-            glDeleteProgram(p);
-            p = 0;
-        }
-    }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    return p;
-}
 
 }  // namespace
 
@@ -91,7 +56,7 @@ struct GlGizmoPass::Impl {
 
 std::unique_ptr<GlGizmoPass> GlGizmoPass::create() {
     auto impl = std::make_unique<Impl>();
-    impl->program = buildProgram();
+    impl->program = linkProgram(kVertex, kFragment);
     if (!impl->program) return nullptr;
     impl->screenLoc = glGetUniformLocation(impl->program, "uScreen");
     glGenVertexArrays(1, &impl->vao);

@@ -3,6 +3,7 @@
 #include "platform/gl/gl_shaders.h"
 #include "platform/gl/gl_debug_overlay.h"
 #include "platform/gl/gl_gizmo_pass.h"
+#include "platform/gl/gl_program.h"
 #include "platform/gl/gl_ui_pass.h"
 #include "platform/log.h"
 
@@ -19,50 +20,6 @@ namespace plat::gl {
 namespace {
 
 constexpr int kShadowMapSize = 2048;
-
-GLuint compile(GLenum type, const char* prefix, const char* body) {
-    const std::string source = std::string("#version 330 core\n") + prefix + body;
-    const char* text = source.c_str();
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        log::error("gl", std::string("shader does not compile: ") + info);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint link(const char* vertex, const char* fragment, const char* prefix = "") {
-    GLuint vs = compile(GL_VERTEX_SHADER, prefix, vertex);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, prefix, fragment);
-    if (!vs || !fs) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetProgramInfoLog(p, sizeof info, nullptr, info);
-        log::error("gl", std::string("program does not link: ") + info);
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 // Interleaved vertex as uploaded.
 struct Vertex {
@@ -221,10 +178,10 @@ struct GlRenderer::Impl {
 };
 
 bool GlRenderer::Impl::init() {
-    meshProgram = link(kMeshVertex, kMeshFragment);
-    shadowProgram = link(kShadowVertex, kShadowFragment);
-    gradientProgram = link(kScreenVertex, kGradientFragment);
-    fishEyeProgram = link(kScreenVertex, kFishEyeFragment);
+    meshProgram = linkProgram(kMeshVertex, kMeshFragment);
+    shadowProgram = linkProgram(kShadowVertex, kShadowFragment);
+    gradientProgram = linkProgram(kScreenVertex, kGradientFragment);
+    fishEyeProgram = linkProgram(kScreenVertex, kFishEyeFragment);
     gizmos = GlGizmoPass::create();
     ui = GlUiPass::create();
     debug = GlDebugOverlay::create();

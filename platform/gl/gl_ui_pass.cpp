@@ -1,5 +1,7 @@
 #include "platform/gl/gl_ui_pass.h"
 
+#include "platform/gl/gl_program.h"
+
 #include <epoxy/gl.h>
 
 #include <string>
@@ -47,45 +49,6 @@ struct Vertex {
     float color[4];
 };
 
-GLuint compileStage(GLenum type, const char* body) {
-    const std::string source = std::string("#version 330 core\n") + body;
-    const char* text = source.c_str();
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        log::error("GlUiPass", std::string("shader does not compile: ") + info);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint buildProgram() {
-    const GLuint vs = compileStage(GL_VERTEX_SHADER, kVertex);
-    const GLuint fs = compileStage(GL_FRAGMENT_SHADER, kFragment);
-    GLuint p = 0;
-    if (vs && fs) {
-        p = glCreateProgram();
-        glAttachShader(p, vs);
-        glAttachShader(p, fs);
-        glLinkProgram(p);
-        GLint ok = 0;
-        glGetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            log::error("GlUiPass", "program does not link");
-            glDeleteProgram(p);
-            p = 0;
-        }
-    }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    return p;
-}
 
 GLuint newTexture() {
     GLuint id = 0;
@@ -199,7 +162,7 @@ struct GlUiPass::Impl {
 
 std::unique_ptr<GlUiPass> GlUiPass::create() {
     auto impl = std::make_unique<Impl>();
-    impl->program = buildProgram();
+    impl->program = linkProgram(kVertex, kFragment);
     if (!impl->program) return nullptr;
     impl->screenLoc = glGetUniformLocation(impl->program, "uScreen");
     impl->modeLoc = glGetUniformLocation(impl->program, "uMode");
