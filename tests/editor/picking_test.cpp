@@ -65,7 +65,7 @@ TEST_F(PickingTest, AClickOnAJointSelectsTheFigureAndHighlightsTheJoint) {
     EXPECT_EQ(m.curTouchType, gestoMainManager::TouchedModelType::eHumanModel);
     EXPECT_EQ(m.lastTouchPosition, Vec3(head.x, head.y, 0.0f));
     for (const auto& p : rig->HighlightArrys) {
-        if (p->myPartsIndex != part->myPartsIndex) EXPECT_FALSE(p->myMesh->enabled()) << p->node().name();
+        if (p->myPartsIndex != part->myPartsIndex) { EXPECT_FALSE(p->myMesh->enabled()) << p->node().name(); }
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(RegistryTest, NewFigureStateAndTemplates) {
         EXPECT_FALSE(rig.skirtPhysicsOn);
         EXPECT_EQ(made->localPosition(), Vec3(0.0f));
         EXPECT_EQ(made->localScale(), Vec3(1.0f));
-        if (rig.leftEye) EXPECT_EQ(rig.leftEye->myEyePosition, 4);
+        if (rig.leftEye) { EXPECT_EQ(rig.leftEye->myEyePosition, 4); }
         EXPECT_EQ(m.GetModelController(rig.uniqueID).get(), &rig);
         EXPECT_EQ(m.GetModelType(rig.uniqueID), c.type);
     }

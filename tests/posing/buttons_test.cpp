@@ -237,7 +237,7 @@ TEST_F(PanelTest, AxisGuideFollowsTheDrivenAxis) {
     for (const auto& c : cases) {
         hold(c.x, c.y, c.z, c.w, 0.1);
         EXPECT_EQ(guide.ownActive(), c.guideShown);
-        if (c.guideShown) EXPECT_TRUE(sameRotation(guide.localRotation(), fromEuler(c.euler)));
+        if (c.guideShown) { EXPECT_TRUE(sameRotation(guide.localRotation(), fromEuler(c.euler))); }
         EXPECT_EQ(sub.ownActive(), c.subShown);
     }
     EXPECT_TRUE(sameRotation(sub.localRotation(), fromEuler({0, 0, 90}))) << "the twist turns about right";

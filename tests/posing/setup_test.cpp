@@ -46,7 +46,7 @@ TEST_F(PanelTest, HumanJointLayoutFollowsTheJointName) {
         EXPECT_EQ(panel().sliderYAxis->enabled(), c.yEnabled) << c.joint;
         EXPECT_EQ(panel().bShowY_Gizmo, c.yEnabled) << c.joint;
         EXPECT_EQ(shown(panel().sliderWAxis), c.wShown) << c.joint;
-        if (c.wCaption >= 0) EXPECT_EQ(panel().labelWName.index, c.wCaption) << c.joint;
+        if (c.wCaption >= 0) { EXPECT_EQ(panel().labelWName.index, c.wCaption) << c.joint; }
         EXPECT_EQ(panel().isScaleParts, c.scaleParts) << c.joint;
         EXPECT_EQ(manager->curSelectedHandSide, c.handSide) << c.joint;
         EXPECT_EQ(panel().gizmoType, GestoJointSliderController::GizmoType::GizmoRotate);

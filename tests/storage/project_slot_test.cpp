@@ -239,10 +239,10 @@ TEST_P(VersionGates, OlderSlotsReadOnlyTheKeysOfTheirVersion) {
     EXPECT_EQ(r.hairType == 4, c.headProps);
     EXPECT_EQ(r.EquipLeftHandPropIndex == 3, c.handProps);
     EXPECT_EQ(r.scaleHead == Vec3(1.2f), c.handProps);
-    if (!c.handProps) EXPECT_EQ(r.LeftHandProp_LocalScale, Vec3(1.0f));
+    if (!c.handProps) { EXPECT_EQ(r.LeftHandProp_LocalScale, Vec3(1.0f)); }
     EXPECT_EQ(back.props.size(), c.handProps ? 1u : 0u);
     EXPECT_EQ(f.scale == Vec3(1.5f), c.scale);
-    if (!c.scale) EXPECT_EQ(f.scale, Vec3(1.0f));
+    if (!c.scale) { EXPECT_EQ(f.scale, Vec3(1.0f)); }
     EXPECT_EQ(r.materialIndex == 8, c.colours);
     EXPECT_EQ(r.LeftEye_Direction, c.colours ? 1 : fresh.LeftEye_Direction);
     EXPECT_EQ(r.scaleLeftFoot, c.colours ? 1.25f : 1.0f);
@@ -433,7 +433,7 @@ TEST_F(ProjectSlotTest, SummaryShowsAThumbnailOnlyWhenItDecodesWithinLimits) {
         EXPECT_TRUE(s.hasData) << c.what;
         EXPECT_EQ(s.description, "2026-12-27 10:00:00") << c.what;
         ASSERT_EQ(s.thumbnail.has_value(), c.shown) << c.what;
-        if (c.shown) EXPECT_EQ(s.thumbnail->width(), 170) << c.what;
+        if (c.shown) { EXPECT_EQ(s.thumbnail->width(), 170) << c.what; }
     }
 }
 
