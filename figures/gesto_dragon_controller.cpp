@@ -61,20 +61,6 @@ void GestoDragonController::FillCurPose(DragonPoseData& out) const {
     if (const plat::Node* pelvis = GetPelvis().get()) out.PelvisPos = pelvis->localPosition();
 }
 
-void GestoDragonController::applyPose(const std::vector<plat::Vec3>& joints, bool usePosition,
-                                      const plat::Vec3& position, const plat::Vec3& scale,
-                                      const plat::Vec3& rotation, const plat::Vec3& pelvis, int colour) {
-    rigs::applyAngles(myJointList, joints);
-    if (usePosition) {
-        node().setWorldPosition(position);
-        node().setLocalScale(scale);
-        node().setWorldEuler(rotation);
-        if (plat::Node* p = GetPelvis().get()) p->setLocalPosition(pelvis);
-    }
-    ChangeMaterial(colour);
-    RefreshHighlightMesh();
-}
-
 void GestoDragonController::SetCopyPose(const DragonPoseData& src, bool _bUsePosition) {
     applyPose(src.listJoints, _bUsePosition, src.Position, src.Scale, src.Rotation, src.PelvisPos,
               src.materialIndex_Main);

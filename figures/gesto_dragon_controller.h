@@ -38,8 +38,4 @@ public:
 
 protected:
     std::vector<plat::Ref<plat::Node>>& poseJoints() override { return myJointList; }
-
-private:
-    void applyPose(const std::vector<plat::Vec3>& joints, bool usePosition, const plat::Vec3& position,
-                   const plat::Vec3& scale, const plat::Vec3& rotation, const plat::Vec3& pelvis, int colour);
 };

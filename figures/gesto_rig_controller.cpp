@@ -208,3 +208,17 @@ void GestoRigController::FindAllChildHighlight(plat::Node& parent) {
         else FindAllChildHighlight(*c);
     }
 }
+
+void GestoRigController::applyPose(const std::vector<plat::Vec3>& joints, bool usePosition,
+                                    const plat::Vec3& position, const plat::Vec3& scale,
+                                    const plat::Vec3& rotation, const plat::Vec3& pelvis, int colour) {
+    rigs::applyAngles(poseJoints(), joints);
+    if (usePosition) {
+        node().setWorldPosition(position);
+        node().setLocalScale(scale);
+        node().setWorldEuler(rotation);
+        if (plat::Node* p = GetPelvis().get()) p->setLocalPosition(pelvis);
+    }
+    ChangeMaterial(colour);
+    RefreshHighlightMesh();
+}

@@ -97,6 +97,9 @@ protected:
     virtual void DestroyRenderer() {}
     virtual void StripPresetCopy();
     void FindAllChildHighlight(plat::Node& parent);
+    // A stored pose: joint angles, then (when asked) placement and pelvis, then the colour.
+    void applyPose(const std::vector<plat::Vec3>& joints, bool usePosition, const plat::Vec3& position,
+                   const plat::Vec3& scale, const plat::Vec3& rotation, const plat::Vec3& pelvis, int colour);
     // Rebuilds the pick colliders, as every pose change must.
     void poseChanged() { RefreshHighlightMesh(); }
 
