@@ -110,6 +110,27 @@ TEST_F(FolderHistoryTest, EveryFolderOperationRoundTrips) {
              n.setLocalScale(Vec3(1.5f));
              m->endMoveFolder(p, e, s);
          }},
+        {"drag", HistoryType::moveGroup,
+         [&] {
+             folderID = folderWithEverything().UniqueID;
+             select();
+         },
+         [&] {
+             ASSERT_TRUE(m->startMoveModel());
+             m->curSelectedFolder->node().translate({0, 0, 3});
+             m->endMoveModel();
+         }},
+        {"choose between folders", HistoryType::addChild_Group,
+         [&] {
+             scaledFolder();
+             folderID = scaledFolder().UniqueID;
+             m->SetSelectHorse(horse->uniqueID, false, true);
+         },
+         [&] {
+             m->OnClickGroup_Animals();
+             ASSERT_TRUE(m->myWorkHitoryList.empty()) << "the choice comes first";
+             m->AddChildConfirm(folderID);
+         }},
         {"move the pivot", HistoryType::moveGroupCentral,
          [&] {
              folderID = folderWithEverything().UniqueID;
@@ -146,6 +167,22 @@ TEST_F(FolderHistoryTest, DeletingEachKindOfChildRoundTrips) {
                          [&] { m->DeleteChild_Folder(static_cast<int>(k.category), folderID, childID, true); }});
         reset();
     }
+}
+
+TEST_F(FolderHistoryTest, ClosingTheFolderChoiceOnlyHidesTheBackground) {
+    scaledFolder();
+    scaledFolder();
+    m->SetSelectProp(prop->uniqueID, false, true);
+    m->OnClickGroup_Props();
+    EXPECT_TRUE(m->popupsBG->ownActive());
+    EXPECT_TRUE(m->popupsBG2->ownActive());
+    EXPECT_EQ(m->reservedSelectGroup_Category, ModelCategory::eProps);
+    EXPECT_EQ(m->reservedSelectGroup_UniqueID, prop->uniqueID);
+    m->AddChildConfirm(-1);
+    EXPECT_FALSE(m->popupsBG->ownActive());
+    EXPECT_FALSE(m->popupsBG2->ownActive());
+    EXPECT_EQ(prop->ParentFolderIndex, -1);
+    EXPECT_TRUE(m->myWorkHitoryList.empty());
 }
 
 TEST_F(FolderHistoryTest, AFolderMadeAgainKeepsItsIdAndLeavesTheSeed) {
