@@ -42,9 +42,3 @@ void GestoFolderData::SaveFullInfo(const GestoFolderController& folder) {
         }
     }
 }
-
-int GestoFolderData::RecordCount() const {
-    return static_cast<int>(myChildrenDetailInfo_Human.size() + myChildrenDetailInfo_Vehicle.size() +
-                            myChildrenDetailInfo_Dragon.size() + myChildrenDetailInfo_Horse.size() +
-                            myChildrenDetailInfo_Props.size() + myChildrenDetailInfo_Dino.size());
-}

@@ -31,6 +31,4 @@ public:
     std::vector<DinoPoseData> myChildrenDetailInfo_Dino;
 
     void SaveFullInfo(const GestoFolderController& folder);
-    // The number of child records taken.
-    int RecordCount() const;
 };

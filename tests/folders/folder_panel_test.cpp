@@ -94,6 +94,27 @@ TEST_F(FolderPanelTest, EachModeMovesTheFolderAndRecordsOneStep) {
     }
 }
 
+TEST_F(FolderPanelTest, APivotDragOfTheMoveGizmoRecordsOneStepFromWhereItBegan) {
+    panel().InitVexa();
+    panel().SetSwitchMode(3);
+    m->ClearHistoryBuffer();
+    Gizmo& move = *panel()._objectMoveGizmo.get();
+    const Vec3 start = folder->node().worldPosition();
+    FolderScene before = scene();
+    panel().OnGizmoPostDragBegin(move, 0);
+    for (const Vec3 step : {Vec3(1, 0, 0), Vec3(0, 0.5f, 0)}) {
+        folder->node().translate(step);  // where the toolkit puts it; the children ride along
+        panel().OnGizmoPostDragUpdate(move, 0);
+        EXPECT_TRUE(sameChildren(before, scene())) << "the children go back at once";
+    }
+    panel().OnGizmoPostDragEnd(move, 0);
+    ASSERT_EQ(m->myWorkHitoryList.size(), 1u) << "the drag end and the release make one step";
+    EXPECT_EQ(m->myWorkHitoryList.back().workType, HistoryType::moveGroupCentral);
+    EXPECT_TRUE(FolderScene::near(m->myWorkHitoryList.back().prevVectorPos, start - folder->node().worldPosition()));
+    m->UndoWork();
+    EXPECT_EQ(scene().differenceTo(before), "");
+}
+
 TEST_F(FolderPanelTest, ResetOfAFolderRecordsOneMove) {
     panel().SetSwitchMode(0);
     m->ClearHistoryBuffer();
