@@ -5,7 +5,6 @@
 #include "editor/tactra_pan_rotate_scale_script.h"
 #include "platform/content.h"
 
-#include <algorithm>
 
 using namespace plat;
 

@@ -2,6 +2,8 @@
 // copy, a deleted child brought back, and the copy of a folder with its children.
 #include "editor/gesto_main_manager.h"
 
+#include <algorithm>
+
 using namespace plat;
 
 namespace {
