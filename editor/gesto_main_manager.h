@@ -17,6 +17,8 @@
 #include "common/gesto_model_save_data.h"
 #include "common/gesto_option_data.h"
 #include "common/horse_pose_data.h"
+#include "editor/gesto_folder_controller.h"
+#include "editor/gesto_folder_data.h"
 #include "editor/gesto_work_history_data.h"
 #include "editor/tactra_orbit_script.h"
 #include "figures/gesto_dino_controller.h"
@@ -578,6 +580,98 @@ public:
     // Writes the scene to the autosave slot -1; false when the store could not save.
     bool SaveFile_AutoWorks();
     // ---- end of project slots --------------------------------------------------------------------
+
+    // ---- folders (main_manager_folders*.cpp) ----------------------------------------------------
+    // Folders hold objects of every kind under one parent; see gesto_folder_controller.h. Each
+    // operation records one undo step when asked; called with recording off they rebuild folders
+    // for undo, redo and loading. Ids and categories that match nothing make them do nothing.
+    std::vector<plat::Ref<GestoFolderController>> myLoadedFolderList;
+    plat::Ref<GestoFolderController> curSelectedFolder;
+
+    plat::Ref<GestoFolderController> GetFolderController(int _uniqueID) const;
+    // A folder under folderManager with the given id (-1: a new id from the seed); returns its id.
+    int OnCreateFolder(int _uniqueID, const plat::Vec3& localPosition, const plat::Vec3& localEuler,
+                       const plat::Vec3& localScale, bool record);
+    // An empty folder at the origin, recorded; at the folder limit a toast and nothing else.
+    void CreateFolder();
+    // A top-level object into a folder: it keeps its place and turn; with fitting its local scale
+    // is divided by the folder's, so that its size in the world stays.
+    void AddChild_Folder(int category, int folderID, int childID, bool record, bool fitScale);
+    void AddChild_Folder_Model(int folderID, int childID, bool fitScale);
+    void AddChild_Folder_Props(int folderID, int childID, bool fitScale);
+    void AddChild_Folder_Horse(int folderID, int childID, bool fitScale);
+    void AddChild_Folder_Dragon(int folderID, int childID, bool fitScale);
+    void AddChild_Folder_Vehicle(int folderID, int childID, bool fitScale);
+    void AddChild_Folder_Dino(int folderID, int childID, bool fitScale);
+    // A child back to the top level, keeping its place, turn and size in the world.
+    void RemoveChild_Folder(int category, int folderID, int childID, bool record);
+    void RemoveChild_Folder_Human(int folderID, int childID);
+    void RemoveChild_Folder_Props(int folderID, int childID);
+    void RemoveChild_Folder_Horse(int folderID, int childID);
+    void RemoveChild_Folder_Dragon(int folderID, int childID);
+    void RemoveChild_Folder_Vehicle(int folderID, int childID);
+    void RemoveChild_Folder_Dino(int folderID, int childID);
+    // A child out of the scene; recorded as the deletion of its kind inside its folder.
+    void DeleteChild_Folder(int category, int folderID, int childID, bool record);
+    void DeleteChild_Folder_Human(int folderID, int childID, bool record);
+    void DeleteChild_Folder_Props(int folderID, int childID, bool record);
+    void DeleteChild_Folder_Horse(int folderID, int childID, bool record);
+    void DeleteChild_Folder_Dragon(int folderID, int childID, bool record);
+    void DeleteChild_Folder_Vehicle(int folderID, int childID, bool record);
+    void DeleteChild_Folder_Dino(int folderID, int childID, bool record);
+    // The folder with every child (one step), the folder alone, or every child out of it.
+    void DeleteGroup(plat::Ref<GestoFolderController> folder, bool record);
+    void DeleteGroup_GroupOnly(int folderID, bool record);
+    void ReleaseGroup(plat::Ref<GestoFolderController> folder, bool record);
+    // Rebuilds a folder and its children from a record's snapshot; children-only puts the
+    // existing objects back into the existing folder.
+    void deleteGroupFull_Undo(const gestoWorkHistoryData& work, bool childrenOnly);
+    // Copies the selected folder with its children in place, within the limits (a toast when not).
+    void OnClickGroupCopyPaste();
+    // The Group button of an object's context menu: out of its folder, into the only folder, a
+    // choice between folders, or into a new folder.
+    void OnClickGroup_Model();
+    void OnClickGroup_Props();
+    void OnClickGroup_Animals();
+    void OnClickGroup_Vehicle();
+    void OpenPopupFolderSelect(int category, int childID);
+    // The folder choice ends: -1 when the choice was closed.
+    void AddChildConfirm(int folderID);
+    // The folder menu: reset (not recorded), delete and ungroup (asking first when not empty).
+    void OnClickGroupReset();
+    void OnClickGroupDelete();
+    void OnClickGroupRealse();
+    void AdjustFolderCenter(int folderID, const plat::Vec3& worldMove);
+    void AdjustFolderCenter_ChildrenOnly(int folderID, const plat::Vec3& worldMove);
+    // Child scale relative to the folder and back, axis by axis; a zero folder axis keeps the
+    // child's value.
+    static plat::Vec3 CalculateLocalScale(const plat::Vec3& folderScale, const plat::Vec3& childScale);
+    static plat::Vec3 CalculateWorldScale(const plat::Vec3& folderScale, const plat::Vec3& childScale);
+    // Selects a folder: its children show their highlights.
+    void SetSelectFolder(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody);
+    void DeselectFolder();
+    // A figure's model was replaced: its folder entry takes the new type.
+    void RefreshFolderChildType(int category, int childID, int modelType);
+    // Every folder destroyed; their children must be gone already (a new project, a load).
+    void ClearFolders();
+    // The folders of the scene into a slot, and back (after the objects are restored).
+    void CaptureFolders(storage::ProjectSlot& slot) const;
+    void RestoreFolders(const storage::ProjectSlot& slot);
+
+    // Recorders (main_manager_folders_history.cpp).
+    void Addwork_ReleaseGroup(const GestoFolderController& folder);
+    void Addwork_DeleteGroupFull(const GestoFolderController& folder);
+    void Addwork_CopyGroupAll(int folderID);
+    void AddWork_DeleteGroupOnly(const GestoFolderController& folder);
+    // Nothing when the pivot did not move.
+    void AddWork_AdjustGroupCenter(int folderID, const plat::Vec3& prevPivot);
+    void endMoveFolder(const plat::Vec3& prevPos, const plat::Vec3& prevEuler, const plat::Vec3& prevScale);
+    void endAdjustCenter(const plat::Vec3& prevPivot);
+    // A child deleted inside its folder comes back under its id into that folder.
+    void RestoreDeletedFolderChild(const gestoWorkHistoryData& work);
+    // Undo and redo of the folder kinds (82 to 97).
+    void SetWorkBuffer_Folder(const gestoWorkHistoryData& work, bool isUndo);
+    // ---- end of folders --------------------------------------------------------------------------
 
 private:
     // The input that began the current touch; only its release ends the touch.

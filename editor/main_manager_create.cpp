@@ -115,6 +115,7 @@ Ref<Node> gestoMainManager::ReplaceModel(gestoModelController& old, int modelTyp
     made->setLocalScale(Vec3(1.0f));
     figure.ParentFolderIndex = old.ParentFolderIndex;
     figure.SetID(modelType, old.uniqueID, dressID);
+    RefreshFolderChildType(static_cast<int>(ModelCategory::eHuman), old.uniqueID, modelType);
     figure.materialIndex = old.materialIndex;
     return made;
 }

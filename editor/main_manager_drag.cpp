@@ -24,6 +24,8 @@ void gestoMainManager::resetOrbitCamera(int type) {
         point = curSelectedHorse->node().worldPosition();
     } else if (curSelectedVehicle) {
         point = curSelectedVehicle->node().worldPosition();
+    } else if (curSelectedFolder) {
+        point = curSelectedFolder->node().worldPosition();
     } else if (curSelectedDino) {
         point = curSelectedDino->node().worldPosition();
     }
@@ -55,6 +57,7 @@ bool gestoMainManager::startMoveModel() {
     case ModelCategory::eDragon: selected = &curSelectedDragon->node(); break;
     case ModelCategory::eVehicle: selected = &curSelectedVehicle->node(); break;
     case ModelCategory::eDino: selected = &curSelectedDino->node(); break;
+    case ModelCategory::eFolders: selected = &curSelectedFolder->node(); break;
     default: break;
     }
     if (!selected) return false;

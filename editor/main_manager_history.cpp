@@ -82,5 +82,6 @@ ModelCategory gestoMainManager::SelectedHistoryCategory() const {
     if (curSelectedDragon) return ModelCategory::eDragon;
     if (curSelectedVehicle) return ModelCategory::eVehicle;
     if (curSelectedDino) return ModelCategory::eDino;
+    if (curSelectedFolder) return ModelCategory::eFolders;
     return ModelCategory::eNone;
 }

@@ -394,6 +394,12 @@ void gestoMainManager::endMoveModel() {
     case ModelCategory::eVehicle:
         endMoveVehicle(prevMoveModelPos, curSelectedVehicle->node().localEuler());
         break;
+    case ModelCategory::eFolders: {
+        const Node& n = curSelectedFolder->node();
+        AddWork_MoveFolder(curSelectedFolder->UniqueID, prevMoveModelPos, n.localPosition(), n.localEuler(), n.localEuler(),
+                           n.localScale(), n.localScale());
+        break;
+    }
     default:
         break;
     }

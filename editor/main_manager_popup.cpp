@@ -13,6 +13,8 @@ enum PopupCode {
     kDeleteDragon = 11,
     kDeleteVehicle = 12,
     kDeleteDino = 13,
+    kReleaseFolder = 14,
+    kDeleteFolder = 15,
 };
 
 void unselectJoints(gestoModelController* figure) {
@@ -52,6 +54,12 @@ void gestoMainManager::OnPopupMessageYes(int code) {
             break;
         case kDeleteDino:
             RemoveSceneObject(curSelectedDino);
+            break;
+        case kReleaseFolder:
+            ReleaseGroup(curSelectedFolder, true);
+            break;
+        case kDeleteFolder:
+            DeleteGroup(curSelectedFolder, true);
             break;
         default:
             break;

@@ -23,6 +23,7 @@ storage::SlotLimits managerLimits() {
     l.dragons = gestoMainManager::limitCountDragon;
     l.dinos = gestoMainManager::limitCountDino;
     l.vehicles = gestoMainManager::limitCountVehicle;
+    l.folders = gestoMainManager::limitCountFolder;
     return l;
 }
 
@@ -174,6 +175,7 @@ storage::ProjectSlot gestoMainManager::CaptureProjectSlot() const {
         v.uniqueID = vehicle->uniqueID;
         v.vehicleType = vehicle->bikeID;
     }
+    CaptureFolders(s);
     return s;
 }
 
@@ -224,6 +226,7 @@ void gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
     for (const VehiclePoseData& v : s.vehicles)
         if (auto* vehicle = rigOf<GestoVehicleController>(LoadNewVehicle(v.vehicleType, true, v.uniqueID)))
             vehicle->SetCopyPose(v, true);
+    RestoreFolders(s);
     // A damaged slot may hold seeds below its own ids; new objects must not reuse them.
     RaiseUniqueSeedsAboveLoaded();
 }
@@ -236,6 +239,7 @@ void gestoMainManager::ClearProjectScene() {
     for (Ref<GestoDragonController> o : std::vector(myLoadedDragonList)) RemoveSceneObject(o);
     for (Ref<GestoVehicleController> o : std::vector(myLoadedVehicleList)) RemoveSceneObject(o);
     for (Ref<GestoDinoController> o : std::vector(myLoadedDinoList)) RemoveSceneObject(o);
+    ClearFolders();
     ClearHistoryBuffer();
 }
 

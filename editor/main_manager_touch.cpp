@@ -316,6 +316,7 @@ void gestoMainManager::SetSelectDino(int uniqueID, bool bCameraAutoFocused, bool
 }
 
 void gestoMainManager::DeselectAllObjects() {
+    DeselectFolder();
     for (const auto& o : myLoadedModelList) highlightAll(o, false);
     for (const auto& o : myLoadedHorseList) highlightAll(o, false);
     for (const auto& o : myLoadedDragonList) highlightAll(o, false);

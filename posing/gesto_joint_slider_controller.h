@@ -25,6 +25,7 @@
 // only state what they want bound (gizmoTarget, gizmoType, the ring and axis flags).
 #pragma once
 
+#include "editor/gesto_folder_controller.h"
 #include "figures/gesto_dino_controller.h"
 #include "figures/gesto_dragon_controller.h"
 #include "figures/gesto_horse_controller.h"
@@ -297,6 +298,31 @@ public:
     float valueW() const;
     // Whether a slider is held by a finger or the mouse now.
     bool isDraggingSlider() const;
+
+    // ---- folders (joint_slider_setup_folders.cpp) -----------------------------------------------
+    // A folder moves, scales and turns as a whole (modes 0, 1, 2); mode 3 moves only its pivot,
+    // shown by the centre marker GizmoCenter, while its children stay in place.
+    plat::Ref<GestoFolderController> targetFolder;
+    // The pivot during a centre drag of the move gizmo: at the last update and at its begin.
+    plat::Vec3 prevFolderCenter{0.0f}, prevFolderCenter_First{0.0f};
+
+    void SetDataForFolder(GestoFolderController& folder);
+    void updateFolderMover();
+    // Folder mode 3: the sliders move the pivot by world x, -y and z.
+    void updateMover_Center(plat::Node& target);
+    // After undo or redo of a folder move, while the folder is shown.
+    void RefreshOldValueFolder();
+    void _RefreshOldValueFolder();
+    // The release of a folder edit: a pivot step in mode 3, a move step otherwise.
+    void AddWorkHistory_Folder();
+    // The centre marker's guide, when the marker exists.
+    void SetFolderGuide(GizmoController::GizmoType type, const plat::Vec3& axis);
+    // Gizmo drags of the pivot (folder mode 3 with the main move gizmo).
+    bool isFolderCentreDrag(const plat::Gizmo& gizmo) const;
+    void beginFolderCentreDrag();
+    void updateFolderCentreDrag();
+    void endFolderCentreDrag();
+    // ---- end of folders --------------------------------------------------------------------------
 
     // ---- gizmo binding (joint_slider_gizmo.cpp) -------------------------------------------------
     // What the binding asks of the manager.

@@ -55,6 +55,9 @@ public:
     virtual void endScaleDragon(plat::Vec3 prevScale) = 0;
     virtual void endScaleDino(plat::Vec3 prevScale) = 0;
     virtual void endScaleVehicle(plat::Vec3 prevScale) = 0;
+    // Folders: a whole move (local values) and a pivot move (its world position before).
+    virtual void endMoveFolder(plat::Vec3, plat::Vec3, plat::Vec3) {}
+    virtual void endAdjustCenter(plat::Vec3) {}
 
     // Props: free props by their id, held props by the holding figure's id and hand side.
     virtual void endMoveProp(int uniqueID, plat::Vec3 prev, plat::Vec3 now) = 0;
@@ -119,6 +122,8 @@ public:
     void endScaleDragon(plat::Vec3 prevScale) override;
     void endScaleDino(plat::Vec3 prevScale) override;
     void endScaleVehicle(plat::Vec3 prevScale) override;
+    void endMoveFolder(plat::Vec3 prevPosition, plat::Vec3 prevEuler, plat::Vec3 prevScale) override;
+    void endAdjustCenter(plat::Vec3 prevPivot) override;
     void endMoveProp(int uniqueID, plat::Vec3 prev, plat::Vec3 now) override;
     void endScaleProp(int uniqueID, plat::Vec3 prev, plat::Vec3 now) override;
     void endRotProp(int uniqueID, plat::Vec3 prev, plat::Vec3 now) override;

@@ -142,6 +142,7 @@ void GestoJointSliderController::SetSwitchMode(int targetMode) {
         bShowGizmo = bShowX_Gizmo = bShowY_Gizmo = bShowZ_Gizmo = true;
     }
     if (objSwitchButton.node && objSwitchButton.node->ownActive()) showSwitch(objSwitchButton, true, targetMode);
+    if (isFolderMover) showSwitch(objSwitchButtonFolder, true, targetMode);
     currentKindMode() = targetMode;
 }
 
@@ -202,7 +203,7 @@ void GestoJointSliderController::OnClickResetJoint() {
         resetLight();
         return;
     }
-    if (isModelMover || isHorseMover || isDragonMover || isDinoMover || isVehicleMover) {
+    if (isModelMover || isFolderMover || isHorseMover || isDragonMover || isDinoMover || isVehicleMover) {
         resetWholeObject();
         return;
     }
@@ -240,6 +241,8 @@ void GestoJointSliderController::resetWholeObject() {
     if (recorders) {
         if (isModelMover) {
             recorders->endMoveModel(prevPositionValue, prevRotationValue, prevScaleValue);
+        } else if (isFolderMover) {
+            recorders->endMoveFolder(prevPositionValue, prevRotationValue, prevScaleValue);
         } else if (mode == 1) {
             if (isHorseMover) recorders->endScaleHorse(prevScaleValue);
             if (isDragonMover) recorders->endScaleDragon(prevScaleValue);

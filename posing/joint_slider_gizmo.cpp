@@ -147,11 +147,13 @@ void GestoJointSliderController::OnGizmoPostDragBegin(Gizmo& gizmo, int) {
             (lightType == 1 ? prevBackLight : prevDirectLight) = light->localEuler();
         }
     }
+    if (isFolderCentreDrag(gizmo)) beginFolderCentreDrag();
     if (gizmoHooks) gizmoHooks->lockTouchForGizmo();
 }
 
 void GestoJointSliderController::OnGizmoPostDragUpdate(Gizmo& gizmo, int) {
     needRefreshVexa = false;
+    if (isFolderCentreDrag(gizmo)) updateFolderCentreDrag();
     if (!is(gizmo, _objectRotationGizmo) || !isLightMode) return;
     Node* light = (lightType == 1 ? backLight : dirLight).get();
     if (const Node* proxy = lightGizmo.get(); light && proxy) light->setWorldRotation(proxy->worldRotation());
@@ -170,6 +172,8 @@ void GestoJointSliderController::OnGizmoPostDragEnd(Gizmo& gizmo, int) {
             }
             prev = now;
         }
+    } else if (isFolderCentreDrag(gizmo)) {
+        endFolderCentreDrag();
     } else if (is(gizmo, _objectScaleGizmo)) {
         // The only place the zero fix happens, before the release step compares: one undo step.
         if (Node* target = gizmoTarget.get()) {

@@ -35,6 +35,8 @@ void GestoJointSliderController::onUpdate() {
 
     if (isModelMover) {
         if (gestoModelController* m = targetModel.get()) updateMover(m->node(), modeTypeModelControl);
+    } else if (isFolderMover) {
+        updateFolderMover();
     } else if (isHorseMover) {
         if (gestoHorseController* h = targetHorse.get()) updateMover(h->node(), modeTypeHorseControl);
     } else if (isDragonMover) {

@@ -111,11 +111,13 @@ void GestoJointSliderController::updateMover_Rotate(Node& target) {
     const struct {
         float v;
         Vec3 axis;
-    } turns[3] = {{valueY(), kUp}, {valueX(), kRight}, {valueZ(), kForward}};
+        Vec3 folderGuide;
+    } turns[3] = {{valueY(), kUp, kUp}, {valueX(), kRight, kForward}, {valueZ(), kForward, kRight}};
     for (const auto& turn : turns) {
         if (!off(turn.v)) continue;
         target.rotateLocal(turn.axis, SliderRate(turn.v, 14.0f) * t);
         isChangeValue = true;
+        if (isFolderMover) SetFolderGuide(GizmoController::GizmoType::eRotate, turn.folderGuide);
     }
 }
 

@@ -101,7 +101,9 @@ void GestoJointSliderController::UpdateTouchUP() {
         }
     }
 
-    if (isModelMover || isHorseMover || isDragonMover || isDinoMover || isVehicleMover) {
+    if (isFolderMover) {
+        AddWorkHistory_Folder();
+    } else if (isModelMover || isHorseMover || isDragonMover || isDinoMover || isVehicleMover) {
         const int mode = currentKindMode();
         if (recorders) {
             if (isModelMover) {
@@ -187,6 +189,10 @@ void GestoJointSliderController::RefreshOldValue_WorkHistory() {
             prevScaleValue = j->localScale();
             prevRotationValue = j->localEuler();
         }
+    }
+    if (isFolderMover) {
+        _RefreshOldValueFolder();
+        return;
     }
     if (isModelMover || isHorseMover || isDragonMover || isDinoMover || isVehicleMover || isGlobalPropMode ||
         isHandPropMode) {

@@ -195,6 +195,7 @@ void GestoJointSliderController::StartingInitAll() {
     targetDragon = {};
     targetVehicle = {};
     targetDino = {};
+    targetFolder = {};
     targetProp = {};
     curSelectedJointInfo = {};
     curSelectedHorse = {};
@@ -442,6 +443,8 @@ void GestoJointSliderController::readBeforeState() {
     Node* target = nullptr;
     if (isModelMover && targetModel) {
         target = &targetModel->node();
+    } else if (isFolderMover && targetFolder) {
+        target = &targetFolder->node();
     } else if (isHorseMover && targetHorse) {
         target = &targetHorse->node();
     } else if (isDragonMover && targetDragon) {

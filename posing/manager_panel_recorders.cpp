@@ -143,3 +143,11 @@ void ManagerPanelRecorders::endRotProp(int uniqueID, Vec3 prev, Vec3 now) {
 void ManagerPanelRecorders::endRotHandProp(int modelID, int handSide, Vec3 prev, Vec3 now) {
     if (gestoMainManager* m = history()) m->endRotHandProp(modelID, handSide, prev, now);
 }
+
+void ManagerPanelRecorders::endMoveFolder(Vec3 prevPosition, Vec3 prevEuler, Vec3 prevScale) {
+    if (gestoMainManager* m = history()) m->endMoveFolder(prevPosition, prevEuler, prevScale);
+}
+
+void ManagerPanelRecorders::endAdjustCenter(Vec3 prevPivot) {
+    if (gestoMainManager* m = history()) m->endAdjustCenter(prevPivot);
+}

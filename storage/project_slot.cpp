@@ -377,7 +377,7 @@ int writeProjectSlot(SecurePrefs& prefs, int slot, const ProjectSlot& d) {
     w.i(slotKey(slot, "UniqueVehicleSeed"), d.vehicleSeed);
     w.i(slotKey(slot, "VehicleModelNum"), static_cast<int>(d.vehicles.size()));
     for (std::size_t i = 0; i < d.vehicles.size(); ++i) writeVehicle(w, slot, static_cast<int>(i), d.vehicles[i]);
-    return w.count();
+    return w.count() + writeSlotFolders(prefs, slot, d.folderSeed, d.folders);
 }
 
 SlotHead readSlotHead(SecurePrefs& prefs, int slot, const SlotLimits& limits) {
@@ -420,6 +420,7 @@ ProjectSlot readProjectSlot(SecurePrefs& p, int slot, const SlotLimits& limits) 
     d.dinoSeed = p.readInt(slotKey(slot, "UniqueDinoSeed"), 0);
     d.vehicles = readKind<VehiclePoseData>(p, slot, "VehicleModelNum", limits.vehicles, readVehicle);
     d.vehicleSeed = p.readInt(slotKey(slot, "UniqueVehicleSeed"), 0);
+    readSlotFolders(p, slot, limits, d);
     return d;
 }
 

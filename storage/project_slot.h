@@ -15,6 +15,7 @@
 #pragma once
 
 #include "common/dino_pose_data.h"
+#include "common/gesto_kinds.h"
 #include "common/dragon_pose_data.h"
 #include "common/gesto_model_save_data.h"
 #include "common/horse_pose_data.h"
@@ -54,6 +55,7 @@ struct SlotLimits {
     int dragons = 32;
     int dinos = 32;
     int vehicles = 32;
+    int folders = 100;
 };
 
 struct SlotLights {
@@ -80,6 +82,15 @@ struct SlotProp {
     int material = 0;
 };
 
+// A folder: world position and Euler angles, local scale, and its children by kind and id.
+struct SlotFolder {
+    int uniqueID = -1;
+    plat::Vec3 position{0.0f};
+    plat::Vec3 scale{1.0f};
+    plat::Vec3 euler{0.0f};
+    std::vector<GestoGroupItem> children;  // modelType unused
+};
+
 struct ProjectSlot {
     int version = 0;
     int uniqueSeed = 0;
@@ -100,6 +111,8 @@ struct ProjectSlot {
     std::vector<DinoPoseData> dinos;  // modelType: the dinosaur type
     int vehicleSeed = 0;
     std::vector<VehiclePoseData> vehicles;  // vehicleType: the vehicle type
+    int folderSeed = 0;
+    std::vector<SlotFolder> folders;
 };
 
 // "{slot}_{name}" and "{slot}_{index}_{name}".
@@ -118,6 +131,12 @@ struct SlotHead {
 SlotHead readSlotHead(plat::SecurePrefs& prefs, int slot, const SlotLimits& limits = {});
 // The whole slot; an empty slot (version below 100) reads with no objects.
 ProjectSlot readProjectSlot(plat::SecurePrefs& prefs, int slot, const SlotLimits& limits = {});
+
+// The folder keys, written last ("{slot}_UniqueGroupSeed", "{slot}_GroupFolderNum", then each
+// folder's keys); returns the number of entries written. The reader bounds the folder count by
+// the folder limit and each child count by the objects a scene can hold.
+int writeSlotFolders(plat::SecurePrefs& prefs, int slot, int seed, const std::vector<SlotFolder>& folders);
+void readSlotFolders(plat::SecurePrefs& prefs, int slot, const SlotLimits& limits, ProjectSlot& into);
 
 // Empties a slot: the version and every count become 0; every other key keeps its value.
 void deleteProjectSlot(plat::SecurePrefs& prefs, int slot);
