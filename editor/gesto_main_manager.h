@@ -579,6 +579,18 @@ public:
     void ClearProjectScene();
     // Writes the scene to the autosave slot -1; false when the store could not save.
     bool SaveFile_AutoWorks();
+    static constexpr int kPopupLoadFile = 4;
+    static constexpr int kPopupNewProject = 5;
+    static constexpr int kPopupSaveFile = 7;
+    static constexpr int kPopupDeleteFile = 8;
+    // The confirmations before a slot of curSelectedSaveSlot is loaded, overwritten or emptied, and
+    // before a new project; the popup's Yes runs the command (main_manager_popup.cpp).
+    void ConfirmLoadFile();
+    void ConfirmSaveFile();
+    void ConfirmDeleteFile();
+    void onClickNewProject();
+    // An empty scene with every id seed back at 0 and no history.
+    void onProcessNewProject();
     // ---- end of project slots --------------------------------------------------------------------
 
     // ---- folders (main_manager_folders*.cpp) ----------------------------------------------------

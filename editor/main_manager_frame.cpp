@@ -96,8 +96,9 @@ void gestoMainManager::UpdateWASD() {
 }
 
 void gestoMainManager::UpdateShortCut_WithCtrl() {
-    // Undo and redo act first; the other Control shortcuts come with their commands.
-    UpdateShortCut_History();
+    // Undo and redo act first; the other Control shortcuts wait for the next frame.
+    if (UpdateShortCut_History() || !input::keyHeld(leftCtrl)) return;
+    if (input::keyPressed(Key::N)) onClickNewProject();
 }
 
 void gestoMainManager::UpdateShortcutSingleKey() {

@@ -55,6 +55,21 @@ void gestoMainManager::OnPopupMessageYes(int code) {
         case kDeleteDino:
             RemoveSceneObject(curSelectedDino);
             break;
+        case kPopupLoadFile:
+            LoadFile_ProjectData(curSelectedSaveSlot);
+            ShowToast(15, 2.0f);
+            break;
+        case kPopupNewProject:
+            onProcessNewProject();
+            SaveFile_AutoWorks();
+            break;
+        case kPopupSaveFile:
+            SaveFile_ProjectData_Version1(curSelectedSaveSlot);
+            break;
+        case kPopupDeleteFile:
+            // The autosave is never offered for deletion; no slot chosen must not empty it.
+            if (curSelectedSaveSlot >= 0) DeleteProjectData(curSelectedSaveSlot);
+            break;
         case kReleaseFolder:
             ReleaseGroup(curSelectedFolder, true);
             break;

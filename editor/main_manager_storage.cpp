@@ -245,6 +245,34 @@ void gestoMainManager::ClearProjectScene() {
 
 bool gestoMainManager::SaveFile_AutoWorks() { return SaveFile_ProjectData_Version1(-1); }
 
+namespace {
+
+void confirm(gestoMainManager& m, int code, int text) {
+    if (gestoPopupController* popup = m.popupManager.get()) popup->InitPopup(code, m.GetXmlString(4), m.GetXmlString(text), 0);
+}
+
+}  // namespace
+
+void gestoMainManager::ConfirmLoadFile() { confirm(*this, kPopupLoadFile, 22); }
+
+void gestoMainManager::ConfirmSaveFile() { confirm(*this, kPopupSaveFile, 21); }
+
+void gestoMainManager::ConfirmDeleteFile() { confirm(*this, kPopupDeleteFile, 147); }
+
+void gestoMainManager::onClickNewProject() { confirm(*this, kPopupNewProject, 19); }
+
+void gestoMainManager::onProcessNewProject() {
+    ClearProjectScene();
+    UniqueSeed = 0;
+    curUniqueSeed_Prop = 0;
+    curUniqueSeed_Horse = 0;
+    curUniqueSeed_Dragon = 0;
+    curUniqueSeed_Vehicle = 0;
+    curUniqueSeed_Folder = 0;
+    curUniqueSeed_Dino = 0;
+    if (TactraOrbitScript* orbit = gestureCameraConroller.get()) orbit->ResetCameraFirst();
+}
+
 void gestoMainManager::onPause(bool paused) {
     // The view layer autosaves too, so an app killed in the background loses nothing.
     const bool editing = (groupLayer1 && groupLayer1->activeInTree()) || (groupLayer2 && groupLayer2->activeInTree());

@@ -29,4 +29,48 @@ TEST_F(AutosaveTest, ANewRunOnAFreshFolderStartsEmpty) {
     EXPECT_TRUE(m.myLoadedModelList.empty());
 }
 
+TEST_F(AutosaveTest, ANewProjectAfterCtrlNEmptiesTheSceneAndTheAutosave) {
+    gestoMainManager& m = open();
+    addFigure(m).node().setLocalPosition({2, 0, 1});
+    ASSERT_TRUE(m.LoadNewProp(1, 3, false, 0));
+    m.CreateFolder();
+    ASSERT_FALSE(m.myWorkHitoryList.empty());
+
+    harness.keyDown(input::Key::LeftControl);
+    harness.pressKey(input::Key::N);
+    harness.frame();
+    harness.keyUp(input::Key::LeftControl);
+    harness.frame();
+    gestoPopupController* popup = m.popupManager.get();
+    ASSERT_TRUE(popup && popup->node().activeInTree()) << "Ctrl+N asks first";
+    popup->OnClickYes();
+    harness.frame();
+
+    EXPECT_TRUE(m.myLoadedModelList.empty());
+    EXPECT_TRUE(m.myLoadedPropList.empty());
+    EXPECT_TRUE(m.myLoadedFolderList.empty());
+    EXPECT_TRUE(m.myWorkHitoryList.empty());
+    EXPECT_EQ(m.UniqueSeed, 0);
+    EXPECT_EQ(m.curUniqueSeed_Prop, 0);
+    EXPECT_EQ(m.curUniqueSeed_Folder, 0);
+
+    gestoMainManager& again = restart();
+    harness.frames(3);
+    EXPECT_TRUE(again.myLoadedModelList.empty()) << "the empty scene was autosaved";
+    EXPECT_TRUE(again.myLoadedPropList.empty());
+}
+
+TEST_F(AutosaveTest, DeletingWithNoSlotChosenKeepsTheAutosave) {
+    gestoMainManager& m = open();
+    addFigure(m);
+    ASSERT_TRUE(m.SaveFile_AutoWorks());
+    m.curSelectedSaveSlot = -1;
+    m.ConfirmDeleteFile();
+    m.popupManager->OnClickYes();
+
+    gestoMainManager& again = restart();
+    harness.frames(3);
+    EXPECT_EQ(again.myLoadedModelList.size(), 1u);
+}
+
 }  // namespace

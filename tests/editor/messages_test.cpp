@@ -64,7 +64,7 @@ TEST_F(MessagesTest, PopupAnswersReachTheManagerWithTheirCode) {
     EXPECT_EQ(m.myLoadedPropList.size(), 1u) << "No keeps the prop";
 
     // A code whose action is not built closes the popup and touches nothing.
-    p.InitPopup(8, m.GetXmlString(4), m.GetXmlString(147), 0);
+    p.InitPopup(3, m.GetXmlString(4), m.GetXmlString(147), 0);
     p.OnClickYes();
     EXPECT_FALSE(p.node().activeInTree());
     EXPECT_EQ(m.curSelectedProp.get(), &prop);
