@@ -97,7 +97,8 @@ void gestoMainManager::UpdateWASD() {
 
 void gestoMainManager::UpdateShortCut_WithCtrl() {
     // Undo and redo act first; the other Control shortcuts come with their commands.
-    UpdateShortCut_History();
+    if (UpdateShortCut_History()) return;
+    if (input::keyPressed(Key::D)) CopySelectedObject();
 }
 
 void gestoMainManager::UpdateShortcutSingleKey() {
@@ -113,6 +114,14 @@ void gestoMainManager::UpdateShortcutSingleKey() {
         return;
     }
     if (input::keyPressed(Key::Insert)) AddDefaultFigure();
+    if (input::keyPressed(Key::Delete)) OnClickDeleteModel();
+    if (input::keyPressed(Key::M)) {
+        if (curSelectedModel) {
+            OnClickModelMenu_Symm();
+        } else {
+            OnClickAnimalMenu_Symm();
+        }
+    }
     if (input::keyPressed(Key::F5)) {
         if (SaveFile_AutoWorks()) {
             ShowToast(462, 1.5f);
