@@ -7,8 +7,9 @@
 //
 // The methods are split by family over main_manager_*.cpp: core (start-up, texts, consent),
 // settings, frame (keys, deferred releases, governor), registry (lists, ids, limits, catalogue),
-// create (new objects of every kind, replaced figures), touch (picking and selection) and popup
-// (the confirmation popup's answers). It is the shell's text source and the popup's receiver.
+// create (new objects of every kind, replaced figures), touch (picking and selection), popup
+// (the confirmation popup's answers) and objects (copy, delete, mirror, find ground, re-creation
+// and the appliers of whole objects, poses and looks). It is the shell's text source and the popup's receiver.
 #pragma once
 
 #include "common/dino_pose_data.h"
@@ -629,7 +630,8 @@ public:
     // Re-creation under recorded ids (undo and redo); never records, never moves a seed.
     bool LoadModel_Undo(int _uniqueID, int _modelIndex, int _equipDress);
     void DeleteModel_Undo(int _uniqueID, const gestoModelSaveData& _data);
-    void LoadNewProp_Undo(int _propCategory, int _propIndex, int _uniqueID, const plat::Vec3& _pos,
+    // The prop made, none without its template.
+    plat::Ref<gestoPropController> LoadNewProp_Undo(int _propCategory, int _propIndex, int _uniqueID, const plat::Vec3& _pos,
                           const plat::Vec3& _scale, const plat::Vec3& _rotate, bool _needGround, int _materialIndex,
                           int _parentGroupIndex);
     void DeleteProp_Undo(int _uniqueID, const GestoPropData& _data);

@@ -70,11 +70,11 @@ Ref<gestoPropController> gestoMainManager::CopyPasteProp(int _srcUniqueID, bool 
     if (!source) return {};
     const int id = _bForceUniqueID ? _forcedUniqueID : curUniqueSeed_Prop;
     // Made as a re-created prop would be, so that the seed moves only for a copy that exists.
-    LoadNewProp_Undo(source->propCategory, source->propID, id, Vec3(0.0f), source->node().localScale(), Vec3(0.0f), false,
-                     source->materialIndex, source->ParentFolderIndex);
-    const Ref<gestoPropController> copyRef = GetPropController(id);
+    const Ref<gestoPropController> copyRef =
+        LoadNewProp_Undo(source->propCategory, source->propID, id, Vec3(0.0f), source->node().localScale(), Vec3(0.0f),
+                         false, source->materialIndex, source->ParentFolderIndex);
     gestoPropController* copy = copyRef.get();
-    if (!copy || copy == source) return {};
+    if (!copy) return {};
     if (!_bForceUniqueID) ++curUniqueSeed_Prop;
     copy->node().setWorldPosition(source->node().worldPosition());
     copy->node().setWorldRotation(source->node().worldRotation());
@@ -160,8 +160,8 @@ namespace {
 
 // The menu copy of one selected object: refused at the limit; outside a folder the copy records
 // itself, inside one it joins the folder first and then records the copy-into-folder step.
-template <class Rig, class Copy, class Record>
-void menuCopy(gestoMainManager& m, const Rig* selected, bool atLimit, int limitText, ModelCategory category, Copy copy,
+template <class Object, class Copy, class Record>
+void menuCopy(gestoMainManager& m, const Object* selected, bool atLimit, int limitText, ModelCategory category, Copy copy,
               Record recordInFolder) {
     if (!selected) return;
     if (atLimit) {
@@ -171,7 +171,7 @@ void menuCopy(gestoMainManager& m, const Rig* selected, bool atLimit, int limitT
     const int folder = selected->ParentFolderIndex;
     if (folder == -1) {
         copy(selected->uniqueID, true);
-    } else if (Rig* made = copy(selected->uniqueID, false).get()) {
+    } else if (Object* made = copy(selected->uniqueID, false).get()) {
         m.JoinFolder(category, folder, made->uniqueID);
         recordInFolder(*made);
         m.RefreshFolderChildren(folder);

@@ -49,12 +49,12 @@ void gestoMainManager::DeleteModel_Undo(int _uniqueID, const gestoModelSaveData&
     if (myLoadedModelList.size() == 1) SetSelectModel(_uniqueID, true, false);
 }
 
-void gestoMainManager::LoadNewProp_Undo(int _propCategory, int _propIndex, int _uniqueID, const Vec3& _pos,
-                                        const Vec3& _scale, const Vec3& _rotate, bool _needGround, int _materialIndex,
-                                        int _parentGroupIndex) {
-    if (_propIndex <= 0) return;
+Ref<gestoPropController> gestoMainManager::LoadNewProp_Undo(int _propCategory, int _propIndex, int _uniqueID,
+                                                            const Vec3& _pos, const Vec3& _scale, const Vec3& _rotate,
+                                                            bool _needGround, int _materialIndex, int _parentGroupIndex) {
+    if (_propIndex <= 0) return {};
     Ref<Node> made = MakeProp(_propCategory, _propIndex);
-    if (!made) return;
+    if (!made) return {};
     gestoPropController& prop = *made->component<gestoPropController>();
     prop.propCategory = _propCategory;
     prop.uniqueID = _uniqueID;
@@ -67,6 +67,7 @@ void gestoMainManager::LoadNewProp_Undo(int _propCategory, int _propIndex, int _
     prop.ParentFolderIndex = _parentGroupIndex;
     if (_needGround) made->setLocalPosition(_pos - Vec3(0.0f, prop.FindGround(), 0.0f));
     myLoadedPropList.push_back(refOf(prop));
+    return refOf(prop);
 }
 
 void gestoMainManager::DeleteProp_Undo(int _uniqueID, const GestoPropData& _data) {

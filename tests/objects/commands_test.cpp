@@ -143,6 +143,33 @@ TEST_F(CommandsTest, DeleteOfEveryKindAsksFirstThenUndoesAndRedoes) {
     }
 }
 
+TEST_F(CommandsTest, ACopyOfAFolderChildStaysInThatFolder) {
+    // The folder itself is not under test: the objects only name folder 5.
+    horse->ParentFolderIndex = 5;
+    dragon->ParentFolderIndex = 5;
+    m->SetSelectHorse(horse->uniqueID, false, false);
+    m->OnClickAnimalMenu_CopyPaste();
+    ASSERT_EQ(m->myWorkHitoryList.size(), 1u);
+    EXPECT_EQ(last().workType, HistoryType::copyHorse);
+    EXPECT_EQ(last().prevIntValue, static_cast<int>(ModelCategory::eHorse)) << "the copy-into-folder step";
+    EXPECT_EQ(last().prevHorseData->groupParentID, 5);
+    const int horseCopy = last().uniqueID;
+    EXPECT_EQ(m->GetHorseController(horseCopy)->ParentFolderIndex, 5);
+
+    // Undoing it takes the copy out as a folder child: the joint panel stays; a dragon's hides it.
+    panel->SetDataForHorse(*horse);
+    m->UndoWork();
+    EXPECT_FALSE(m->GetHorseController(horseCopy));
+    EXPECT_TRUE(panel->node().activeInTree());
+
+    m->SetSelectDragon(dragon->uniqueID, false, false);
+    m->OnClickAnimalMenu_CopyPaste();
+    panel->SetDataForDragon(*dragon);
+    m->UndoWork();
+    EXPECT_EQ(m->myLoadedDragonList.size(), 1u);
+    EXPECT_FALSE(panel->node().activeInTree());
+}
+
 TEST_F(CommandsTest, AnsweringNoKeepsTheObjectAndNothingSelectedNamesTheFigures) {
     m->SetSelectHorse(horse->uniqueID, false, false);
     m->OnClickDeleteModel();
