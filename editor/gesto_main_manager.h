@@ -306,8 +306,8 @@ public:
     int GetFolderIndex(int category, int uniqueID) const;
     // After a load: each seed is raised above the largest id of its kind.
     void RaiseUniqueSeedsAboveLoaded();
-    // Take an object out of the scene: its list, the selections and the touch record forget it,
-    // and it is destroyed. Every removal goes through these.
+    // Take an object out of the scene: its list, the selections, the touch record and the joint
+    // panel forget it, and it is destroyed. Every removal goes through these.
     void RemoveSceneObject(plat::Ref<gestoModelController> model);
     void RemoveSceneObject(plat::Ref<gestoPropController> prop);
     void RemoveSceneObject(plat::Ref<gestoHorseController> horse);

@@ -1,6 +1,6 @@
 // Applying one history record in one direction: the joint, object and prop moves, the hand props,
-// the lights and the mirrors here, the other kinds by the object appliers. Objects are found by the record's unique id; a missing object or
-// joint applies nothing. Nothing here records a step.
+// the lights and the mirrors here, the other kinds through the object appliers. Objects are found
+// by the record's unique id; a missing object or joint applies nothing. Nothing records a step.
 #include "editor/gesto_main_manager.h"
 
 #include "platform/log.h"

@@ -181,7 +181,7 @@ void gestoMainManager::RaiseUniqueSeedsAboveLoaded() {
 
 namespace {
 
-// Out of its list and its selection field, then destroyed; the joint panel forgets it first.
+// Out of its list and its selection field, then destroyed.
 template <class T>
 void removeFrom(std::vector<Ref<T>>& list, Ref<T>& selected, const Ref<T>& object) {
     std::erase(list, object);
