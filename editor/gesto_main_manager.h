@@ -7,8 +7,9 @@
 //
 // The methods are split by family over main_manager_*.cpp: core (start-up, texts, consent),
 // settings, frame (keys, deferred releases, governor), registry (lists, ids, limits, catalogue),
-// create (new objects of every kind, replaced figures), touch (picking and selection) and popup
-// (the confirmation popup's answers). It is the shell's text source and the popup's receiver.
+// create (new objects of every kind, replaced figures), touch (picking and selection), popup
+// (the confirmation popup's answers) and objects (copy, delete, mirror, find ground, re-creation
+// and the appliers of whole objects, poses and looks). It is the shell's text source and the popup's receiver.
 #pragma once
 
 #include "common/dino_pose_data.h"
@@ -39,6 +40,7 @@
 #include "platform/physics.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "posing/gesto_joint_slider_controller.h"
 #include "shell/gesto_popup_controller.h"
 #include "shell/gesto_popup_receiver.h"
 #include "shell/gesto_text_source.h"
@@ -306,8 +308,8 @@ public:
     int GetFolderIndex(int category, int uniqueID) const;
     // After a load: each seed is raised above the largest id of its kind.
     void RaiseUniqueSeedsAboveLoaded();
-    // Take an object out of the scene: its list, the selections and the touch record forget it,
-    // and it is destroyed. Every removal goes through these.
+    // Take an object out of the scene: its list, the selections, the touch record and the joint
+    // panel forget it, and it is destroyed. Every removal goes through these.
     void RemoveSceneObject(plat::Ref<gestoModelController> model);
     void RemoveSceneObject(plat::Ref<gestoPropController> prop);
     void RemoveSceneObject(plat::Ref<gestoHorseController> horse);
@@ -325,6 +327,8 @@ public:
     // True when the figure was replaced; the caller records the change only then.
     bool ChangeDress(int _UniqueID, int _dressID);
     plat::Ref<plat::Node> LoadNewProp(int _propCategory, int _propIndex, bool _bForceUniqueID, int _uniqueID);
+    // An object made from the prop template of that category and index; none without one.
+    plat::Ref<plat::Node> MakeProp(int _propCategory, int _propIndex);
     plat::Ref<plat::Node> LoadNewHorse(int _horseID, bool _equipArmor, bool _bForceUniqueID, int _uniqueID);
     plat::Ref<plat::Node> LoadNewDragon(int _dragonID, bool _bForceUniqueID, int _uniqueID);
     plat::Ref<plat::Node> LoadNewDino(int _dinoID, bool _bForceUniqueID, int _uniqueID);
@@ -685,12 +689,91 @@ public:
     void SetWorkBuffer_Folder(const gestoWorkHistoryData& work, bool isUndo);
     // ---- end of folders --------------------------------------------------------------------------
 
+    // ---- per-object commands and re-creation (main_manager_objects*.cpp) -------------------------
+    // The joint panel; the scene wiring sets it, it may be empty.
+    plat::Ref<GestoJointSliderController> mainJointController;
+
+    // Copies land on their source with a new id; a forced id keeps the seed, a random position
+    // moves the copy up to 2 m aside on the ground plane. None when nothing could be made.
+    plat::Ref<gestoModelController> CopyPasteModel(int _srcUniqueID, bool _bForceUniqueID, int _forcedUniqueID,
+                                                   bool _bAddWorkHistory, bool _bRandomPos);
+    plat::Ref<gestoPropController> CopyPasteProp(int _srcUniqueID, bool _bForceUniqueID, int _forcedUniqueID,
+                                                 bool _bAddWorkHistory, bool _bRandomPos);
+    plat::Ref<gestoHorseController> CopyPasteHorse(int _srcUniqueID, bool _bForceUniqueID, int _forcedUniqueID,
+                                                   bool _bAddWorkHistory, bool _bRandomPos);
+    plat::Ref<GestoDragonController> CopyPasteDragon(int _srcUniqueID, bool _bForceUniqueID, int _forcedUniqueID,
+                                                     bool _bAddWorkHistory, bool _bRandomPos);
+    plat::Ref<GestoDinoController> CopyPasteDino(int _srcUniqueID, bool _bForceUniqueID, int _forcedUniqueID,
+                                                 bool _bAddWorkHistory, bool _bRandomPos);
+    plat::Ref<GestoVehicleController> CopyPasteVehicle(int _srcUniqueID, bool _bForceUniqueID, int _forcedUniqueID,
+                                                       bool _bAddWorkHistory, bool _bRandomPos);
+    // The context-menu copies of the selected object (Ctrl+D).
+    void OnClickModelMenu_CopyPaste();
+    void OnClickAnimalMenu_CopyPaste();
+    void OnClickVehicleMenu_CopyPaste();
+    void OnClickPropMenu_CopyPaste();
+    // Ctrl+D: the copy command of the selected kind.
+    void CopySelectedObject();
+    // Ask before deleting the selected object (Delete key); the popup's Yes deletes it.
+    void OnClickDeleteModel();
+    void OnClickModelMenu_DeleteModel();
+    void OnClickPropMenu_Delete();
+    // The popup's Yes for a deletion code: records the step, then takes the object out.
+    void DeleteSelectedObject(int popupCode);
+    void SetMirrorModel(int _uniqueID, bool _bAddWorkHistory);
+    void OnClickModelMenu_Symm();
+    // pivotHand 1: the left hand takes the right hand's pose; 0: the other way.
+    void SetHandPoseMirror(int pivotHand);
+    // Lowers the selected object onto the ground and records it as a move.
+    void OnClickFindGround();
+    void OnClickModelMenu_ResetPose();
+    void OnClickPropMenu_Reset();
+    // Every removal helper calls these: the joint panel hides, and forgets its targets, when one
+    // of them lies on the object.
+    void HideJointPanel();
+    void ForgetInJointPanel(const plat::Node& object);
+
+    // Re-creation under recorded ids (undo and redo); never records, never moves a seed.
+    bool LoadModel_Undo(int _uniqueID, int _modelIndex, int _equipDress);
+    void DeleteModel_Undo(int _uniqueID, const gestoModelSaveData& _data);
+    // The prop made, none without its template.
+    plat::Ref<gestoPropController> LoadNewProp_Undo(int _propCategory, int _propIndex, int _uniqueID, const plat::Vec3& _pos,
+                          const plat::Vec3& _scale, const plat::Vec3& _rotate, bool _needGround, int _materialIndex,
+                          int _parentGroupIndex);
+    void DeleteProp_Undo(int _uniqueID, const GestoPropData& _data);
+    void DeleteHorse_Undo(int _uniqueID, const HorsePoseData& _data);
+    void DeleteDragon_Undo(int _uniqueID, const DragonPoseData& _data);
+    void DeleteDino_Undo(int _uniqueID, const DinoPoseData& _data);
+    void DeleteVehicle_Undo(int _uniqueID, const VehiclePoseData& _data);
+    // Re-application on the object with that id; nothing without one. No record: default pose.
+    void ChangeFullModelPose(int _uniqueID, const gestoModelSaveData* _data);
+    void ChangeHorsePreset(int _uniqueID, const HorsePoseData* _data);
+    void ChangeDragonPreset(int _uniqueID, const DragonPoseData* _data);
+    void ChangeDinoPreset(int _uniqueID, const DinoPoseData* _data);
+    void SetHandPose_Undo(int _uniqueID, int _handSide, int _handIndex);
+    void ChangeModelColor_Undo(int _uniqueID, int _destIndex);
+    void changeCostumeColor_Undo(int _uniqueID, int _destIndex);
+    void SetHairProp_Undo(int _uniqueID, int _newIndex);
+    void SetShoe_Undo(int _uniqueID, int _newIndex);
+    void SetGlassesProp_Undo(int _uniqueID, int _newIndex);
+    void SetHairAcce_Undo(int _uniqueID, int _newIndex);
+    // The record kinds that bring objects in and out and put poses and looks back; any other
+    // kind applies nothing (main_manager_objects_apply.cpp).
+    void SetWorkBuffer_Objects(const gestoWorkHistoryData& work, bool isUndo);
+
+    // An object leaves or rejoins the folder it names, with no step of its own.
+    void LeaveFolder(ModelCategory category, int folderID, int uniqueID);
+    void JoinFolder(ModelCategory category, int folderID, int uniqueID);
+    // ---- end of per-object commands --------------------------------------------------------------
+
 private:
     // The input that began the current touch; only its release ends the touch.
     enum class TouchSource { None, Touch, Mouse };
 
     std::optional<plat::RayHit> CastPickRay() const;
     void ForgetTouchOf(TouchedModelType type, int uniqueID);
+    // The selected horse, dragon, dinosaur or vehicle of that category (main_manager_objects_edit.cpp).
+    GestoRigController* selectedRig(ModelCategory category) const;
     plat::Ref<plat::Node> ReplaceModel(gestoModelController& old, int modelType, int dressID);
 
     TouchSource touchSource_ = TouchSource::None;

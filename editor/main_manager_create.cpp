@@ -99,6 +99,7 @@ Ref<Node> gestoMainManager::LoadNewModel(int _modelIndex, bool _bForceUnique, in
     }
     figure.EquipedDressID = _dressID;
     figure.skirtPhysicsOn = false;
+    AddWork_NewModel(id, _modelIndex);
     myLoadedModelList.push_back(refOf(figure));
     if (myLoadedModelList.size() == 1) SetSelectModel(id, true, false);
     return made;
@@ -138,9 +139,11 @@ bool gestoMainManager::ChangeNewModel(int _modelIndex) {
     gestoModelController& figure = *made->component<gestoModelController>();
     figure.CopyModelInfo(*old, false, false, true);
     copyEyes(*old, figure);
+    const int oldType = old->modelID;
     RemoveSceneObject(curSelectedModel);
     myLoadedModelList.push_back(refOf(figure));
     curSelectedModel = refOf(figure);
+    AddWork_ChangeModel(figure.uniqueID, oldType, _modelIndex, prevHair, prevGlasses, prevHairAcce);
     return true;
 }
 
@@ -154,6 +157,11 @@ bool gestoMainManager::ChangeModel_Undo(int _uniqueID, int newModelID, int _hair
     made->setLocalScale(old->node().localScale());
     gestoModelController& figure = *made->component<gestoModelController>();
     figure.CopyModelInfo(*old, false, false, false);
+    figure.SetHairProp(_hair);
+    figure.SetGlassesProp(_glasses);
+    figure.SetHairAcceProp(_hairAcce);
+    figure.ChangeMaterialGlasses(old->materialIndex_Glasses);
+    figure.ChangeMaterialHairAcce(old->EquipHairAcceMaterial);
     if (figure.isAvaliable_EyeControl) copyEyes(*old, figure);
     RemoveSceneObject(oldRef);
     myLoadedModelList.push_back(refOf(figure));
@@ -213,12 +221,7 @@ Rig* placeNewRig(const Asset<Template>& source, std::vector<Ref<Rig>>& list, boo
 
 }  // namespace
 
-Ref<Node> gestoMainManager::LoadNewProp(int _propCategory, int _propIndex, bool _bForceUniqueID, int _uniqueID) {
-    if (_propIndex <= 0) return {};
-    if (isLimitPropCount(-1)) {
-        ShowToast(kTextObjectLimit, 2.0f);
-        return {};
-    }
+Ref<Node> gestoMainManager::MakeProp(int _propCategory, int _propIndex) {
     Asset<Template> source;
     if (_propCategory >= 0 && _propCategory < static_cast<int>(std::size(kPropPaths))) {
         source = content::load<Template>(format(kPropPaths[_propCategory], _propIndex));
@@ -227,11 +230,22 @@ Ref<Node> gestoMainManager::LoadNewProp(int _propCategory, int _propIndex, bool 
     }
     if (!source) return {};
     Ref<Node> made = instantiate(source);
-    gestoPropController* prop = made ? made->component<gestoPropController>() : nullptr;
-    if (!prop) {
-        if (made) destroy(made);
+    if (made && !made->component<gestoPropController>()) {
+        destroy(made);
         return {};
     }
+    return made;
+}
+
+Ref<Node> gestoMainManager::LoadNewProp(int _propCategory, int _propIndex, bool _bForceUniqueID, int _uniqueID) {
+    if (_propIndex <= 0) return {};
+    if (isLimitPropCount(-1)) {
+        ShowToast(kTextObjectLimit, 2.0f);
+        return {};
+    }
+    Ref<Node> made = MakeProp(_propCategory, _propIndex);
+    if (!made) return {};
+    gestoPropController* prop = made->component<gestoPropController>();
     made->setLocalPosition(Vec3(0.0f));
     made->setLocalScale(Vec3(1.0f));
     made->setLocalRotation(identityQuat());
@@ -241,7 +255,10 @@ Ref<Node> gestoMainManager::LoadNewProp(int _propCategory, int _propIndex, bool 
     prop->SetSelect(false);
     made->setLocalPosition({0.0f, -prop->FindGround(), 0.0f});
     myLoadedPropList.push_back(refOf(prop));
-    if (!_bForceUniqueID) ShowToast(kTextPropAdded, 1.5f);
+    if (!_bForceUniqueID) {
+        ShowToast(kTextPropAdded, 1.5f);
+        AddWork_NewProp(prop->uniqueID, _propCategory, _propIndex);
+    }
     return made;
 }
 
@@ -255,7 +272,9 @@ Ref<Node> gestoMainManager::LoadNewHorse(int _horseID, bool _equipArmor, bool _b
         bundleTemplate(myDownloadedBundle, kHorsePack, "assets/resources/assetbundleresources/horsepack/prefabs/prefab_horse_01.prefab");
     gestoHorseController* horse =
         placeNewRig(source, myLoadedHorseList, _bForceUniqueID, _uniqueID, curUniqueSeed_Horse, curModelVisibleMode);
-    return horse ? horse->nodeRef() : Ref<Node>{};
+    if (!horse) return {};
+    if (!_bForceUniqueID) AddWork_LoadNewHorse(horse->uniqueID, _horseID, _equipArmor);
+    return horse->nodeRef();
 }
 
 Ref<Node> gestoMainManager::LoadNewDragon(int _dragonID, bool _bForceUniqueID, int _uniqueID) {
@@ -268,7 +287,9 @@ Ref<Node> gestoMainManager::LoadNewDragon(int _dragonID, bool _bForceUniqueID, i
                                        "assets/resources/assetbundleresources/dragonpack/prefabs/prefab_dragon_01.prefab");
     GestoDragonController* dragon =
         placeNewRig(source, myLoadedDragonList, _bForceUniqueID, _uniqueID, curUniqueSeed_Dragon, curModelVisibleMode);
-    return dragon ? dragon->nodeRef() : Ref<Node>{};
+    if (!dragon) return {};
+    if (!_bForceUniqueID) AddWork_LoadNewDragon(dragon->uniqueID, _dragonID);
+    return dragon->nodeRef();
 }
 
 Ref<Node> gestoMainManager::LoadNewDino(int _dinoID, bool _bForceUniqueID, int _uniqueID) {
@@ -283,6 +304,7 @@ Ref<Node> gestoMainManager::LoadNewDino(int _dinoID, bool _bForceUniqueID, int _
         placeNewRig(source, myLoadedDinoList, _bForceUniqueID, _uniqueID, curUniqueSeed_Dino, curModelVisibleMode);
     if (!dino) return {};
     dino->dinoTypeID = _dinoID;
+    if (!_bForceUniqueID) AddWork_LoadNewDino(dino->uniqueID, _dinoID);
     return dino->nodeRef();
 }
 
@@ -301,5 +323,6 @@ Ref<Node> gestoMainManager::LoadNewVehicle(int _VehicleID, bool _bForceUniqueID,
         placeNewRig(source, myLoadedVehicleList, _bForceUniqueID, _uniqueID, curUniqueSeed_Vehicle, curModelVisibleMode);
     if (!vehicle) return {};
     vehicle->bikeID = _VehicleID;
+    if (!_bForceUniqueID) AddWork_LoadVehicle(vehicle->uniqueID, _VehicleID);
     return vehicle->nodeRef();
 }

@@ -17,14 +17,11 @@ Rig* rigOf(const Ref<Node>& made) {
 
 // Each re-creation makes the object at the top level with the record's world place and turn and
 // its local scale, which is relative to the folder it goes back into (added without fitting).
+// Figures come back the way an undone deletion brings them, which records no load step.
 bool recreate(gestoMainManager& m, const gestoModelSaveData& r, int id) {
-    gestoModelController* figure = rigOf<gestoModelController>(m.LoadNewModel(r._modelType, true, id, 0, r.EquipBody));
+    m.DeleteModel_Undo(id, r);
+    gestoModelController* figure = m.GetModelController(id).get();
     if (!figure) return false;
-    // The record names the figure it was taken from; a copy keeps its own id.
-    gestoModelSaveData record = r;
-    record._uniqueID = id;
-    figure->CopyModelInfo(record, true);
-    figure->node().setLocalScale(r.myScale);
     figure->RefreshHighlightMesh();
     return true;
 }

@@ -99,6 +99,7 @@ void gestoMainManager::UpdateShortCut_WithCtrl() {
     // Undo and redo act first; the other Control shortcuts wait for the next frame.
     if (UpdateShortCut_History() || !input::keyHeld(leftCtrl)) return;
     if (input::keyPressed(Key::N)) onClickNewProject();
+    if (input::keyPressed(Key::D)) CopySelectedObject();
 }
 
 void gestoMainManager::UpdateShortcutSingleKey() {
@@ -114,6 +115,14 @@ void gestoMainManager::UpdateShortcutSingleKey() {
         return;
     }
     if (input::keyPressed(Key::Insert)) AddDefaultFigure();
+    if (input::keyPressed(Key::Delete)) OnClickDeleteModel();
+    if (input::keyPressed(Key::M)) {
+        if (curSelectedModel) {
+            OnClickModelMenu_Symm();
+        } else {
+            OnClickAnimalMenu_Symm();
+        }
+    }
     if (input::keyPressed(Key::F5)) {
         if (SaveFile_AutoWorks()) {
             ShowToast(462, 1.5f);

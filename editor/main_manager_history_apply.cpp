@@ -1,6 +1,6 @@
 // Applying one history record in one direction: the joint, object and prop moves, the hand props,
-// the lights and the mirrors. Objects are found by the record's unique id; a missing object or
-// joint applies nothing. Nothing here records a step.
+// the lights and the mirrors here, the other kinds through the object appliers. Objects are found
+// by the record's unique id; a missing object or joint applies nothing. Nothing records a step.
 #include "editor/gesto_main_manager.h"
 
 #include "platform/log.h"
@@ -255,6 +255,11 @@ void gestoMainManager::SetWorkBuffer(const gestoWorkHistoryData& w, bool isUndo)
         SetWorkBuffer_Folder(w, isUndo);
         break;
     default:
+        SetWorkBuffer_Objects(w, isUndo);
         break;
+    }
+    // The joint panel, when shown, takes the values now in the scene as its previous ones.
+    if (GestoJointSliderController* panel = mainJointController.get(); panel && panel->node().activeInTree()) {
+        panel->SetOldPosition();
     }
 }

@@ -29,31 +29,19 @@ void gestoMainManager::OnPopupMessageYes(int code) {
     switch (code) {
         case kResetFigure:
             if (gestoModelController* figure = curSelectedModel.get()) {
+                AddWork_ResetDefaultPose(figure->uniqueID, *figure);
                 figure->ResetAllJointLock();
                 figure->SetDefaultPose();
                 unselectJoints(figure);
             }
             break;
         case kDeleteFigure:
-            if (!curSelectedModel) break;
-            if (gestoPropController* handProp = curSelectedHandProp.get()) handProp->SetSelect(false);
-            curSelectedHandProp = {};
-            RemoveSceneObject(curSelectedModel);
-            break;
         case kDeleteProp:
-            RemoveSceneObject(curSelectedProp);
-            break;
         case kDeleteHorse:
-            RemoveSceneObject(curSelectedHorse);
-            break;
         case kDeleteDragon:
-            RemoveSceneObject(curSelectedDragon);
-            break;
         case kDeleteVehicle:
-            RemoveSceneObject(curSelectedVehicle);
-            break;
         case kDeleteDino:
-            RemoveSceneObject(curSelectedDino);
+            DeleteSelectedObject(code);
             break;
         case kPopupLoadFile:
             LoadFile_ProjectData(curSelectedSaveSlot);

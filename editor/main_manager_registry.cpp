@@ -202,6 +202,7 @@ void gestoMainManager::RemoveSceneObject(Ref<gestoModelController> model) {
     gestoModelController* m = model.get();
     if (!m) return;
     ForgetTouchOf(TouchedModelType::eHumanModel, m->uniqueID);
+    ForgetInJointPanel(m->node());
     // A held prop goes with its figure.
     if (gestoPropController* held = curSelectedHandProp.get(); held && m->node().isAncestorOf(held->node())) {
         curSelectedHandProp = {};
@@ -213,6 +214,7 @@ void gestoMainManager::RemoveSceneObject(Ref<gestoPropController> prop) {
     gestoPropController* p = prop.get();
     if (!p) return;
     ForgetTouchOf(TouchedModelType::eProps, p->uniqueID);
+    ForgetInJointPanel(p->node());
     if (curSelectedHandProp == prop) curSelectedHandProp = {};
     removeFrom(myLoadedPropList, curSelectedProp, prop);
 }
@@ -220,23 +222,27 @@ void gestoMainManager::RemoveSceneObject(Ref<gestoPropController> prop) {
 void gestoMainManager::RemoveSceneObject(Ref<gestoHorseController> horse) {
     if (!horse) return;
     ForgetTouchOf(TouchedModelType::eHorse, horse->uniqueID);
+    ForgetInJointPanel(horse->node());
     removeFrom(myLoadedHorseList, curSelectedHorse, horse);
 }
 
 void gestoMainManager::RemoveSceneObject(Ref<GestoDragonController> dragon) {
     if (!dragon) return;
     ForgetTouchOf(TouchedModelType::eDragon, dragon->uniqueID);
+    ForgetInJointPanel(dragon->node());
     removeFrom(myLoadedDragonList, curSelectedDragon, dragon);
 }
 
 void gestoMainManager::RemoveSceneObject(Ref<GestoVehicleController> vehicle) {
     if (!vehicle) return;
     ForgetTouchOf(TouchedModelType::eVehicle, vehicle->uniqueID);
+    ForgetInJointPanel(vehicle->node());
     removeFrom(myLoadedVehicleList, curSelectedVehicle, vehicle);
 }
 
 void gestoMainManager::RemoveSceneObject(Ref<GestoDinoController> dino) {
     if (!dino) return;
     ForgetTouchOf(TouchedModelType::eDino, dino->uniqueID);
+    ForgetInJointPanel(dino->node());
     removeFrom(myLoadedDinoList, curSelectedDino, dino);
 }

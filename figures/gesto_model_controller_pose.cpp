@@ -156,6 +156,9 @@ void gestoModelController::FillModelData(gestoModelSaveData& out) const {
     out.isEditedRightHand = bEdited_RightHand;
     if (bEdited_LeftHand) out.EditedLeftFingerList = FingerAngles(0);
     if (bEdited_RightHand) out.EditedRightFingerList = FingerAngles(kRightFingers);
+    out.material_Costume = costumeMaterialIndex;
+    out.material_SubCostume = costumeMaterialIndex_Sub;
+    out.skirtPhysicsOn = skirtPhysicsOn;
 }
 
 void gestoModelController::FillPresetData(gestoModelSaveData& out) const {

@@ -120,6 +120,21 @@ TEST_F(FolderHistoryTest, EveryFolderOperationRoundTrips) {
              m->curSelectedFolder->node().translate({0, 0, 3});
              m->endMoveModel();
          }},
+        {"delete a figure through its menu while it sits in a folder", HistoryType::deleteModel,
+         [&] {
+             folderWithEverything();
+             m->SetSelectModel(figure->uniqueID, false, true);
+         },
+         [&] {
+             m->OnClickDeleteModel();
+             m->OnPopupMessageYes(2);
+         }},
+        {"copy a prop through its menu while it sits in a folder", HistoryType::copyProp,
+         [&] {
+             folderWithEverything();
+             m->SetSelectProp(prop->uniqueID, false, true);
+         },
+         [&] { m->OnClickPropMenu_CopyPaste(); }},
         {"choose between folders", HistoryType::addChild_Group,
          [&] {
              scaledFolder();

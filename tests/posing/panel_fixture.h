@@ -208,6 +208,8 @@ protected:
         plat::Ref<plat::Node> made = manager->LoadNewModel(1, false, 0, 0, 1);
         EXPECT_TRUE(made);
         harness.frame();
+        // The panel's own steps are counted from an empty history.
+        manager->ClearHistoryBuffer();
         return *made->component<gestoModelController>();
     }
 
