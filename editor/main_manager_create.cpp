@@ -99,6 +99,9 @@ Ref<Node> gestoMainManager::LoadNewModel(int _modelIndex, bool _bForceUnique, in
     }
     figure.EquipedDressID = _dressID;
     figure.skirtPhysicsOn = false;
+    // ---- skirt at creation: a costume figure wears its skirt from the start
+    figure.ReloadSkirt();
+    // ---- end of skirt at creation
     myLoadedModelList.push_back(refOf(figure));
     if (myLoadedModelList.size() == 1) SetSelectModel(id, true, false);
     return made;
