@@ -10,7 +10,8 @@
 namespace plat {
 
 namespace template_codec {
-// Packs carry a player's set inside the template, field by field like a record.
+// Packs carry a player's set inside the template, field by field like a record. Declared before the
+// registration below, the one place that writes and reads sets.
 template <>
 struct AssetCodec<AnimSet> {
     static void write(Writer& w, const AnimSet& set) { writeFields(w, set); }
@@ -41,7 +42,8 @@ bool inTimeOrder(const std::vector<Key>& keys) {
     return std::is_sorted(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
-// The pair of keys around `time` and how far between them it lies; none without keys.
+// The keyed value at `time`: held outside the keys, blended between the two around it; none
+// without keys.
 template <class Key, class Blend>
 auto sample(const std::vector<Key>& keys, float time, Blend blend) -> std::optional<decltype(keys.front().value)> {
     if (keys.empty()) return std::nullopt;
