@@ -2,6 +2,7 @@
 
 #include "content/data_files.h"
 #include "content/mannequin_mesh.h"
+#include "content/rest_animation.h"
 #include "content/rig_parts.h"
 #include "figures/gesto_dino_controller.h"
 #include "figures/gesto_dragon_controller.h"
@@ -322,6 +323,10 @@ BuiltAnimal buildAnimal(Ref<Node> root, const AnimalFile& file, const AnimalType
         const std::string tail = name.size() > file.highlightStart ? name.substr(file.highlightStart) : name;
         addHighlightPart(root, out.hip, key != type.highlightKeys.end() ? key->second : tail, mesh, out.bones);
     }
+    std::vector<Ref<Node>> roots;
+    for (std::size_t i = 0; i < rig.bones.size(); ++i)
+        if (rig.bones[i].parent < 0) roots.push_back(out.bones[i]);
+    attachRestAnimation(*root.get(), out.bones, roots);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "content/data_files.h"
 #include "content/figure_parts.h"
 #include "content/mannequin_mesh.h"
+#include "content/rest_animation.h"
 #include "figures/gesto_model_controller.h"
 #include "figures/name_rules.h"
 #include "platform/physics.h"
@@ -270,6 +271,8 @@ plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::st
     addFigureParts(figure, root, rig, skeleton.realBones, modelID);
     addHighlightParts(root, rig, meshes, skeleton);
     if (options.preset) fillPresetLists(figure, rig, skeleton);
+    // Playback turns the real bones and moves the root hip; the pose joints stay the user's.
+    else attachRestAnimation(*root.get(), skeleton.realBones, {figure.RootHip});
     return builder.freeze();
 }
 

@@ -233,6 +233,14 @@ public:
     void onAfterUpdate() override;
     void onFixedStep() override;
 
+    // ---- figure-part hooks (main_manager_part_services.cpp) --------------------------------------
+    // The hooks of figures::partServices() the manager answers (floor, skirt drag mode, touch over
+    // the interface, held props): filled when it is created, cleared when it goes.
+    void onDestroyed() override;
+    void FillPartServices();
+    void ClearPartServices();
+    // ---- end of figure-part hooks ----------------------------------------------------------------
+
     // Core (main_manager_core.cpp).
     std::string GetXmlString(int index) const override;
     plat::Asset<plat::Atlas> GetAtlas(int type) const;

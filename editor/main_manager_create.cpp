@@ -92,6 +92,8 @@ Ref<Node> gestoMainManager::LoadNewModel(int _modelIndex, bool _bForceUnique, in
     made->setLocalScale(Vec3(1.0f));
     gestoModelController& figure = *made->component<gestoModelController>();
     figure.SetID(_modelIndex, id, 1);
+    figure.SetMaterial(0);
+    figure.ChangeVisibleMode(curModelVisibleMode);
     figure.RefreshHighlightMesh();
     if (figure.isAvaliable_EyeControl) {
         if (gestoModelEyeController* eye = figure.leftEye.get()) eye->myEyePosition = 4;
@@ -100,6 +102,8 @@ Ref<Node> gestoMainManager::LoadNewModel(int _modelIndex, bool _bForceUnique, in
     figure.EquipedDressID = _dressID;
     figure.skirtPhysicsOn = false;
     AddWork_NewModel(id, _modelIndex);
+    figure.ReloadSkirt();
+    figure.SetMaterialCostume(0);
     myLoadedModelList.push_back(refOf(figure));
     if (myLoadedModelList.size() == 1) SetSelectModel(id, true, false);
     return made;

@@ -9,6 +9,7 @@
 #include "editor/gesto_main_manager.h"
 #include "platform/app.h"
 #include "platform/content.h"
+#include "platform/hair.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -61,6 +62,8 @@ Ref<Node> makeFloor(const SceneFloorRecord& record) {
     Renderer& r = floor->attach<Renderer>();
     r.setMesh(mesh);
     r.setMaterialAsset(0, material);
+    // Hair springs keep above it (the manager hands it to the figures' parts).
+    floor->attach<hair::SpringCollider>().setPlane();
     return floor;
 }
 

@@ -28,6 +28,8 @@ public:
     int GetMaterialIndex() const override { return curMaterialIndex; }
     // An index outside the colour table is refused (one log line) and changes nothing.
     void ChangeMaterial(int _index) override;
+    // The animation layer opens: the root's animation player drives the joints.
+    void SetStartAnim() { enableAnimPlayer(); }
 
     void FillCurPose(DinoPoseData& out) const;
     void SetCopyPose(const DinoPoseData& src, bool _bUsePosition);

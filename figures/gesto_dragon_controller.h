@@ -29,6 +29,8 @@ public:
     int GetMaterialIndex() const override { return curMaterialIndex; }
     // An index outside either colour table is refused (one log line) and changes nothing.
     void ChangeMaterial(int _index) override;
+    // The animation layer opens: the root's animation player drives the joints.
+    void SetStartAnim() { enableAnimPlayer(); }
 
     void FillCurPose(DragonPoseData& out) const;
     void SetCopyPose(const DragonPoseData& src, bool _bUsePosition);

@@ -70,6 +70,8 @@ public:
     int GetMaterialIndex() const override { return curMaterialIndex_Main; }
     // An index outside the texture tables is refused (one log line) and changes nothing.
     void ChangeMaterial(int _index) override;
+    // The animation layer opens: the root's animation player drives the joints.
+    void SetStartAnim() { enableAnimPlayer(); }
 
     void FillCurPose(HorsePoseData& out) const;
     void SetCopyPose(const HorsePoseData& src, bool usePosition, bool presetPose);

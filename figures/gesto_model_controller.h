@@ -224,6 +224,8 @@ public:
     // The lowest point of the body (world y) plus 0.13; 0 for a figure without highlight parts, so
     // that find-ground leaves it where it is.
     float GetLowestParts();
+    // The animation layer opens: the root's animation player drives the real bones.
+    void SetStartAnim();
     void CalculateAnim();
 
     // Hands: hand poses from the family's presets (the right hand mirrored; an index with no

@@ -1,5 +1,7 @@
 #include "figures/gesto_model_controller.h"
 
+#include "platform/anim.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 
 #include <algorithm>
@@ -74,6 +76,14 @@ float gestoModelController::GetLowestParts() {
         found = true;
     }
     return found ? lowest + kGroundAllowance : 0.0f;
+}
+
+void gestoModelController::SetStartAnim() {
+    if (plat::AnimPlayer* player = node().component<plat::AnimPlayer>()) {
+        player->setEnabled(true);
+    } else {
+        plat::log::warning("gestoModelController", node().name() + " has no animation player");
+    }
 }
 
 void gestoModelController::CalculateAnim() {

@@ -2,6 +2,8 @@
 
 #include "common/rig_joint_angles.h"
 #include "figures/name_rules.h"
+#include "platform/anim.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 
 #include <algorithm>
@@ -221,4 +223,12 @@ void GestoRigController::applyPose(const std::vector<plat::Vec3>& joints, bool u
     }
     ChangeMaterial(colour);
     RefreshHighlightMesh();
+}
+
+void GestoRigController::enableAnimPlayer() {
+    if (plat::AnimPlayer* player = node().component<plat::AnimPlayer>()) {
+        player->setEnabled(true);
+    } else {
+        plat::log::warning("GestoRigController", node().name() + " has no animation player");
+    }
 }

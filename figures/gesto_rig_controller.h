@@ -106,6 +106,8 @@ protected:
     plat::Node* JointAt(int index) const;
     plat::Node* firstJointContaining(const std::string& text) const;
     void activateBox();
+    // Turns on the animation player of the object's root (horse, dragon, dinosaur).
+    void enableAnimPlayer();
 };
 
 // Declares the persistent fields of a rig class: the shared ones above, then the class's own.
