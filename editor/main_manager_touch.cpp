@@ -260,7 +260,7 @@ void gestoMainManager::setTouchUP_SelectModel(const GestoHighlightController& pa
     float share = figure->GetSubJointForceValue();
     Vec3 axis = kUp;
     const std::string name = joint ? joint->name() : std::string();
-    // A foot turns its toe with its own slider, about the right axis, and shows its shoe.
+    // A foot turns its toe with its own slider, about the right axis, and marks its own shoe.
     const bool right = name.find("RightFoot") != std::string::npos;
     if (right || name.find("LeftFoot") != std::string::npos) {
         const int side = right ? 1 : 0;

@@ -234,6 +234,10 @@ TEST_F(KindsTest, ClickingAHorsePartSelectsTheHorseAndTheJoint) {
     EXPECT_EQ(m.curSelectedHorse.get(), &horse);
     EXPECT_EQ(horse.curSelectedJoint, part->myPartsIndex);
     EXPECT_FALSE(m.curSelectedModel);
+    const GestoJointSliderController& panel = *m.mainJointController.get();
+    EXPECT_TRUE(panel.isHorseJoint) << "the panel took the horse's joint";
+    EXPECT_EQ(panel.targetJoint.get(), horse.GetSelectedJoint().get());
+    EXPECT_EQ(panel.curSelectedHorse.get(), &horse);
 
     // A figure selected afterwards takes the selection.
     gestoModelController& figure = addFigure(m);
@@ -273,6 +277,10 @@ TEST_F(KindsTest, AHeldPropIsTakenOnReleaseWhateverWentDown) {
     prop.parentModelUniqueID = figure.uniqueID;
     harness.frame();
 
+    // The drag from the head to the prop is an orbit gesture too (about half a degree per pixel
+    // at 60 frames per second): the view is held still so that the release lands on the prop.
+    TactraOrbitScript& orbit = *m.gestureCameraConroller.get();
+    orbit.OrbitXSpeed = orbit.OrbitYSpeed = 0.0f;
     const Vec3 at = render::mainCamera()->worldToPixel(held->worldPosition());
     harness.mouseDrag(pixelOf(figure, "Rot_Head"), {at.x, at.y}, 4);
     EXPECT_EQ(m.curSelectedHandProp.get(), &prop);

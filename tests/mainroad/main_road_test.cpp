@@ -29,10 +29,11 @@ constexpr const char* kJoint = "Rot_Head";
 // Frames of the first run: the X slider is pressed, pulled over kPullFrames, held, then let go.
 constexpr int kPress = 10;
 constexpr int kPullFrames = 6;
-constexpr int kLetGo = 24;
-constexpr float kPullPixels = 60.0f;
+constexpr int kLetGo = 70;
+constexpr float kPullPixels = 90.0f;
 
-// Runs one step of the script per frame number; the program's own loop drives the frames.
+// Runs one step of the script per frame number; the program's own loop drives the frames. Input
+// given in one frame is seen in the next, so each check waits a frame after its input.
 class Script : public Component {
 public:
     std::map<int, std::function<void()>> steps;
@@ -91,7 +92,7 @@ int run(std::function<void(Script&)> write) {
     });
     DesktopOptions options;
     options.scene = "MainRoadStart";
-    options.maxFrames = 60;  // a script that never quits still ends
+    options.maxFrames = 120;  // a script that never quits still ends
     const int code = runDesktop(options);
     closePrefs();
     return code;
@@ -149,19 +150,19 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
                       };
                   }
                   s.steps[kLetGo] = [] { input::backend().releaseButton(0); };
-                  s.steps[kLetGo + 1] = [&] {
+                  s.steps[kLetGo + 2] = [&] {
                       posed = headOfFirstFigure()->localEuler();
                       steps = manager().myWorkHitoryList.size();
                       sliderAfterRelease = manager().mainJointController->valueX();
                       pressKeys(Key::LeftControl, Key::Z);
                   };
-                  s.steps[kLetGo + 2] = [] { releaseKeys(Key::LeftControl, Key::Z); };
-                  s.steps[kLetGo + 3] = [&] {
+                  s.steps[kLetGo + 3] = [] { releaseKeys(Key::LeftControl, Key::Z); };
+                  s.steps[kLetGo + 5] = [&] {
                       afterUndo = headOfFirstFigure()->localEuler();
                       pressKeys(Key::LeftControl, Key::Y);
                   };
-                  s.steps[kLetGo + 4] = [] { releaseKeys(Key::LeftControl, Key::Y); };
-                  s.steps[kLetGo + 5] = [&] {
+                  s.steps[kLetGo + 6] = [] { releaseKeys(Key::LeftControl, Key::Y); };
+                  s.steps[kLetGo + 8] = [&] {
                       afterRedo = headOfFirstFigure()->localEuler();
                       app::quit();
                   };
