@@ -89,4 +89,9 @@ TEST_F(PanelTest, AWholeSelectionMovesTheObjectAndOnlyTheSelectionMayBeDragged) 
 
     manager->DeselectJoint();
     EXPECT_FALSE(shown(panel()));
+
+    manager->SetSelectModel(first.uniqueID, false, true);
+    ASSERT_TRUE(shown(panel()));
+    manager->ClearProjectScene();
+    EXPECT_FALSE(shown(panel())) << "an emptied scene leaves nothing on the panel";
 }
