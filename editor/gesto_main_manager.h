@@ -39,6 +39,7 @@
 #include "platform/material.h"
 #include "platform/physics.h"
 #include "platform/routine.h"
+#include "posing/gesto_joint_slider_controller.h"
 #include "platform/scene.h"
 #include "posing/gesto_joint_slider_controller.h"
 #include "shell/gesto_popup_controller.h"
@@ -568,6 +569,16 @@ public:
     // (nothing stored) without a selection.
     bool startMoveModel();
     // ---- end of orbit camera and object drag -----------------------------------------------------
+
+    // ---- joint panel wiring (main_scene.cpp, main_manager_touch.cpp) -----------------------------
+    // The joint panel, made with the editing scene and hidden until something is selected; the
+    // selection operations set it up, the deselections hide it.
+    plat::Ref<GestoJointSliderController> mainJointController;
+    // Some loaded figure reports a touch-down on its skirt (in skirt-drag mode it locks the camera).
+    bool isTouchDownOnSkirt() const;
+    // Start-up, once the options are read: the panel's gizmos made and sized, the panel hidden.
+    void StartJointPanel();
+    // ---- end of joint panel wiring ---------------------------------------------------------------
 
     // ---- project slots (main_manager_storage.cpp) ------------------------------------------------
     // Slot -1 is the autosave; slots 0 and up also get the save time as their description and, at

@@ -25,6 +25,7 @@ void gestoMainManager::onStart() {
     dbStringAll = MonoXmlParser::Read<xmlSystemStrings>("xmlData/StringAll", false, false);
     if (FishEyeController) FishEyeController->setEnabled(false);
     LoadFile_Setup();
+    StartJointPanel();
     RefreshAllText();
     LoadPrivacyPolicy();
     myOptionData.cntRunApp += 1;

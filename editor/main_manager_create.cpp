@@ -1,6 +1,7 @@
 // New human figures from their templates, and figures replaced in place by another model type or
 // by their dressed or undressed variant. A replaced figure keeps its unique id; its node is new.
 #include "editor/gesto_main_manager.h"
+#include "editor/tactra_pan_rotate_scale_script.h"
 
 #include "platform/content.h"
 #include "platform/format.h"
@@ -81,6 +82,7 @@ Ref<Node> gestoMainManager::LoadModelPrefab(int _modelType, bool _isAttacedGuard
         destroy(made);
         return {};
     }
+    if (made) made->attach<TactraPanRotateScaleScript>();
     return made;
 }
 
@@ -218,6 +220,7 @@ Rig* placeNewRig(const Asset<Template>& source, std::vector<Ref<Rig>>& list, boo
     made->setLocalScale(Vec3(1.0f));
     made->setLocalRotation(identityQuat());
     rig->uniqueID = force ? forcedId : seed++;
+    made->attach<TactraPanRotateScaleScript>();
     list.push_back(refOf(rig));
     rig->ChangeVisibleMode(visibleMode);
     return rig;
@@ -257,6 +260,7 @@ Ref<Node> gestoMainManager::LoadNewProp(int _propCategory, int _propIndex, bool 
     prop->uniqueID = _bForceUniqueID ? _uniqueID : curUniqueSeed_Prop++;
     prop->propID = _propIndex;
     prop->SetSelect(false);
+    made->attach<TactraPanRotateScaleScript>();
     made->setLocalPosition({0.0f, -prop->FindGround(), 0.0f});
     myLoadedPropList.push_back(refOf(prop));
     if (!_bForceUniqueID) {

@@ -19,6 +19,13 @@ bool isStepOfEditedDragon(const gestoWorkHistoryData& work, const GestoDragonCon
     return isDragonStep(work) && edited && edited->uniqueID == work.uniqueID;
 }
 
+// The visible panel re-reads its before-state, so that its next release records only what the
+// user changes after the step.
+void refreshPanel(const gestoMainManager& m) {
+    GestoJointSliderController* panel = m.mainJointController.get();
+    if (panel && panel->node().activeInTree()) panel->RefreshOldValue_WorkHistory();
+}
+
 }  // namespace
 
 void gestoMainManager::AddWork(gestoWorkHistoryData work) {
@@ -33,6 +40,7 @@ void gestoMainManager::UndoWork() {
     if (curHistoryCursor < 0 || curHistoryCursor >= static_cast<int>(myWorkHitoryList.size())) return;
     SetWorkBuffer(myWorkHitoryList[curHistoryCursor], true);
     --curHistoryCursor;
+    refreshPanel(*this);
 }
 
 void gestoMainManager::RedoWork() {
@@ -40,6 +48,7 @@ void gestoMainManager::RedoWork() {
     if (next >= static_cast<int>(myWorkHitoryList.size())) return;
     curHistoryCursor = next;
     SetWorkBuffer(myWorkHitoryList[curHistoryCursor], false);
+    refreshPanel(*this);
 }
 
 void gestoMainManager::UndoWorkOnlyDragon() {
@@ -47,6 +56,7 @@ void gestoMainManager::UndoWorkOnlyDragon() {
     if (!isStepOfEditedDragon(myWorkHitoryList[curHistoryCursor], curSelectedDragon.get())) return;
     SetWorkBuffer(myWorkHitoryList[curHistoryCursor], true);
     --curHistoryCursor;
+    refreshPanel(*this);
 }
 
 void gestoMainManager::RedoWorkOnlyDragon() {
@@ -55,6 +65,7 @@ void gestoMainManager::RedoWorkOnlyDragon() {
     if (!isStepOfEditedDragon(myWorkHitoryList[next], curSelectedDragon.get())) return;
     curHistoryCursor = next;
     SetWorkBuffer(myWorkHitoryList[curHistoryCursor], false);
+    refreshPanel(*this);
 }
 
 bool gestoMainManager::UpdateShortCut_History() {

@@ -181,12 +181,15 @@ void gestoMainManager::RaiseUniqueSeedsAboveLoaded() {
 
 namespace {
 
-// Out of its list and its selection field, then destroyed.
+// Out of its list and its selection field, its drag unhooked, then destroyed.
 template <class T>
 void removeFrom(std::vector<Ref<T>>& list, Ref<T>& selected, const Ref<T>& object) {
     std::erase(list, object);
     if (selected == object) selected = {};
-    if (T* o = object.get()) destroy(o->nodeRef());
+    if (T* o = object.get()) {
+        o->RemoveMe();
+        destroy(o->nodeRef());
+    }
 }
 
 }  // namespace

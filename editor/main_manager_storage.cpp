@@ -233,6 +233,7 @@ void gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
 
 void gestoMainManager::ClearProjectScene() {
     DeselectAllObjects();
+    if (GestoJointSliderController* panel = mainJointController.get()) panel->SetHideAll();
     for (Ref<gestoModelController> o : std::vector(myLoadedModelList)) RemoveSceneObject(o);
     for (Ref<gestoPropController> o : std::vector(myLoadedPropList)) RemoveSceneObject(o);
     for (Ref<gestoHorseController> o : std::vector(myLoadedHorseList)) RemoveSceneObject(o);

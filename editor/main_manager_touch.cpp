@@ -2,6 +2,7 @@
 // operations the picking, the object list, undo and creation share.
 #include "editor/gesto_main_manager.h"
 
+#include "editor/tactra_pan_rotate_scale_script.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -34,6 +35,39 @@ void highlightAll(const Ref<T>& object, bool on) {
 
 void markProp(const Ref<gestoPropController>& prop, bool on) {
     if (gestoPropController* p = prop.get()) p->SetSelect(on);
+}
+
+// Only the selected object may be dragged (its drag script unlocked).
+template <class T>
+void allowDrag(const Ref<T>& object, bool allowed) {
+    T* o = object.get();
+    if (TactraPanRotateScaleScript* drag = o ? o->node().template component<TactraPanRotateScaleScript>() : nullptr) {
+        drag->isLockMover = !allowed;
+    }
+}
+
+template <class T>
+void forbidDragAndClear(Ref<T>& selected) {
+    allowDrag(selected, false);
+    selected = {};
+}
+
+GestoJointSliderController* panelOf(const gestoMainManager& m) { return m.mainJointController.get(); }
+
+void hidePanel(const gestoMainManager& m) {
+    if (GestoJointSliderController* panel = panelOf(m)) panel->SetHideAll();
+}
+
+// A selected rig may be dragged; taken as a whole it is highlighted and set up on the panel.
+template <class Rig>
+void selectWhole(const gestoMainManager& m, const Ref<Rig>& rig, bool fullBody,
+                 void (GestoJointSliderController::*setUp)(Rig&)) {
+    Rig* r = rig.get();
+    if (!r) return;
+    allowDrag(rig, true);
+    if (!fullBody) return;
+    r->SelectAll(true);
+    if (GestoJointSliderController* panel = panelOf(m)) (panel->*setUp)(*r);
 }
 
 }  // namespace
@@ -115,7 +149,7 @@ void gestoMainManager::updateTouchDown() {
     isTwoTouchGesture = false;
 
     TactraOrbitScript* orbit = gestureCameraConroller.get();
-    if (isTouchUI()) {
+    if ((skirtDragModeOn && isTouchDownOnSkirt()) || isTouchUI()) {
         if (orbit) orbit->SetAllGestureLock(true);
         isTouchLock = true;
         return;
@@ -163,6 +197,11 @@ void gestoMainManager::updateTouchDown() {
 }
 
 void gestoMainManager::updateTouchUP_ModelControl() {
+    // The panel ends its edit of this release first, whichever component updates first: a
+    // selection would replace its before-state and a deselection hide it before it records.
+    if (GestoJointSliderController* panel = panelOf(*this); panel && panel->node().activeInTree() && panel->isTouchUP()) {
+        panel->UpdateTouchUP();
+    }
     if (curTouchModelUniqID != -1 || curTouchJointID != -1) {
         const std::optional<RayHit> hit = CastPickRay();
         Node* node = hit ? hit->node.get() : nullptr;
@@ -212,6 +251,28 @@ void gestoMainManager::setTouchUP_SelectModel(const GestoHighlightController& pa
     DeselectAllProp();
     SetSelectModel(figure->uniqueID, false, false);
     figure->SetSelectJoint(part.myPartsIndex);
+    GestoJointSliderController* panel = panelOf(*this);
+    if (!panel) return;
+
+    const Ref<Node> joint = figure->GetSelectedJoint();
+    Ref<Node> sub = figure->GetSelectedSubJoint();
+    Ref<Node> mirrorSub = figure->GetSelectedMirrorSubJoint();
+    float share = figure->GetSubJointForceValue();
+    Vec3 axis = kUp;
+    const std::string name = joint ? joint->name() : std::string();
+    // A foot turns its toe with its own slider, about the right axis, and marks its own shoe.
+    const bool right = name.find("RightFoot") != std::string::npos;
+    if (right || name.find("LeftFoot") != std::string::npos) {
+        const int side = right ? 1 : 0;
+        sub = figure->GetToeJoint(side);
+        mirrorSub = figure->GetToeJoint(1 - side);
+        figure->SetSelectShoe(false, 1 - side);
+        figure->SetSelectShoe(true, side);
+        share = 0.0f;
+        axis = kRight;
+    }
+    panel->SetData(figure->uniqueID, figure->GetSelectedJointName(), joint, sub, figure->GetSelectedMirrorJoint(), share,
+                   mirrorSub, axis);
 }
 
 namespace {
@@ -235,6 +296,10 @@ void gestoMainManager::setTouchUP_SelectHorse(const GestoHighlightController& pa
     DeselectAllProp();
     SetSelectHorse(horse->uniqueID, false, false);
     horse->SetSelectJoint(part.myPartsIndex);
+    if (GestoJointSliderController* panel = panelOf(*this)) {
+        panel->SetDataHorseJoint(horse->uniqueID, horse->GetSelectedJointName(), horse->GetSelectedJoint(),
+                                 horse->GetSelectedMirrorJoint(), horse->nodeRef());
+    }
 }
 
 void gestoMainManager::setTouchUP_SelectDragon(const GestoHighlightController& part) {
@@ -243,6 +308,10 @@ void gestoMainManager::setTouchUP_SelectDragon(const GestoHighlightController& p
     DeselectAllProp();
     SetSelectDragon(dragon->uniqueID, false, false);
     dragon->SetSelectJoint(part.myPartsIndex);
+    if (GestoJointSliderController* panel = panelOf(*this)) {
+        panel->SetDataDragonJoint(dragon->uniqueID, dragon->GetSelectedJointName(), dragon->GetSelectedJoint(),
+                                  dragon->GetSelectedMirrorJoint(), dragon->nodeRef());
+    }
 }
 
 void gestoMainManager::setTouchUP_SelectDino(const GestoHighlightController& part) {
@@ -251,6 +320,10 @@ void gestoMainManager::setTouchUP_SelectDino(const GestoHighlightController& par
     DeselectAllProp();
     SetSelectDino(dino->uniqueID, false, false);
     dino->SetSelectJoint(part.myPartsIndex);
+    if (GestoJointSliderController* panel = panelOf(*this)) {
+        panel->SetDataDinoJoint(dino->uniqueID, dino->GetSelectedJointName(), dino->GetSelectedJoint(),
+                                dino->GetSelectedMirrorJoint(), dino->nodeRef());
+    }
 }
 
 void gestoMainManager::setTouchUP_SelectVehicle(const GestoHighlightController& part) {
@@ -259,6 +332,10 @@ void gestoMainManager::setTouchUP_SelectVehicle(const GestoHighlightController& 
     DeselectAllProp();
     SetSelectVehicle(vehicle->uniqueID, false, false);
     vehicle->SetSelectJoint(part.myPartsIndex);
+    if (GestoJointSliderController* panel = panelOf(*this)) {
+        panel->SetDataVehicleJoint(vehicle->uniqueID, vehicle->GetSelectedJointName(), vehicle->GetSelectedJoint(),
+                                   vehicle->nodeRef());
+    }
 }
 
 void gestoMainManager::setTouchUP_SelectProp(gestoPropController& prop) {
@@ -268,6 +345,7 @@ void gestoMainManager::setTouchUP_SelectProp(gestoPropController& prop) {
         curSelectedHandProp = refOf(prop);
         prop.SetSelect(true);
         SetSelectModel(prop.parentModelUniqueID, false, false);
+        if (GestoJointSliderController* panel = panelOf(*this)) panel->SetDataForHandProps(prop);
         return;
     }
     if (prop.uniqueID != curTouchModelUniqID || curTouchType != TouchedModelType::eProps) return;
@@ -280,7 +358,12 @@ void gestoMainManager::SetSelectModel(int uniqueID, bool bCameraAutoFocused, boo
     const Ref<gestoModelController> model = GetModelController(uniqueID);
     if (!model) return;
     curSelectedModel = model;
-    if (isSelectFullBody) model->SelectAll(true);
+    allowDrag(model, true);
+    if (!isSelectFullBody) return;
+    model->SelectAll(true);
+    if (GestoJointSliderController* panel = panelOf(*this)) {
+        panel->SetDataForModel(*model.get(), GetXmlString(GetModelNameIndex(GetModelType(uniqueID))));
+    }
 }
 
 void gestoMainManager::SetSelectProp(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
@@ -288,31 +371,34 @@ void gestoMainManager::SetSelectProp(int uniqueID, bool bCameraAutoFocused, bool
     const Ref<gestoPropController> prop = GetPropController(uniqueID);
     if (!prop) return;
     curSelectedProp = prop;
-    if (isSelectFullBody) prop->SetSelect(true);
+    allowDrag(prop, true);
+    if (!isSelectFullBody) return;
+    prop->SetSelect(true);
+    if (GestoJointSliderController* panel = panelOf(*this)) panel->SetDataForGlobalProps(uniqueID, prop->nodeRef());
 }
 
 void gestoMainManager::SetSelectHorse(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
     DeselectAllObjects();
     curSelectedHorse = GetHorseController(uniqueID);
-    if (isSelectFullBody) highlightAll(curSelectedHorse, true);
+    selectWhole(*this, curSelectedHorse, isSelectFullBody, &GestoJointSliderController::SetDataForHorse);
 }
 
 void gestoMainManager::SetSelectDragon(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
     DeselectAllObjects();
     curSelectedDragon = GetDragonController(uniqueID);
-    if (isSelectFullBody) highlightAll(curSelectedDragon, true);
+    selectWhole(*this, curSelectedDragon, isSelectFullBody, &GestoJointSliderController::SetDataForDragon);
 }
 
 void gestoMainManager::SetSelectVehicle(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
     DeselectAllObjects();
     curSelectedVehicle = GetVehicleController(uniqueID);
-    if (isSelectFullBody) highlightAll(curSelectedVehicle, true);
+    selectWhole(*this, curSelectedVehicle, isSelectFullBody, &GestoJointSliderController::SetDataForVehicle);
 }
 
 void gestoMainManager::SetSelectDino(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
     DeselectAllObjects();
     curSelectedDino = GetDinoController(uniqueID);
-    if (isSelectFullBody) highlightAll(curSelectedDino, true);
+    selectWhole(*this, curSelectedDino, isSelectFullBody, &GestoJointSliderController::SetDataForDino);
 }
 
 void gestoMainManager::DeselectAllObjects() {
@@ -323,12 +409,12 @@ void gestoMainManager::DeselectAllObjects() {
     for (const auto& o : myLoadedVehicleList) highlightAll(o, false);
     for (const auto& o : myLoadedDinoList) highlightAll(o, false);
     for (const auto& o : myLoadedPropList) markProp(o, false);
-    curSelectedProp = {};
-    curSelectedModel = {};
-    curSelectedHorse = {};
-    curSelectedDragon = {};
-    curSelectedDino = {};
-    curSelectedVehicle = {};
+    forbidDragAndClear(curSelectedProp);
+    forbidDragAndClear(curSelectedModel);
+    forbidDragAndClear(curSelectedHorse);
+    forbidDragAndClear(curSelectedDragon);
+    forbidDragAndClear(curSelectedDino);
+    forbidDragAndClear(curSelectedVehicle);
 }
 
 void gestoMainManager::DeselectJoint() {
@@ -340,6 +426,7 @@ void gestoMainManager::DeselectJoint() {
     highlightAll(curSelectedModel, false);
     markProp(curSelectedProp, false);
     highlightAll(curSelectedHorse, false);
+    hidePanel(*this);
 }
 
 void gestoMainManager::DeselectAllProp() {
@@ -358,4 +445,19 @@ void gestoMainManager::CloseWingEditMode() {
 void gestoMainManager::OnClickHideAllUI() {
     show(groupLayer2, false);
     isHideAllUI = true;
+}
+
+bool gestoMainManager::isTouchDownOnSkirt() const {
+    for (const Ref<gestoModelController>& figure : myLoadedModelList) {
+        if (gestoModelController* f = figure.get(); f && f->isTouchDownSkirt()) return true;
+    }
+    return false;
+}
+
+void gestoMainManager::StartJointPanel() {
+    GestoJointSliderController* panel = panelOf(*this);
+    if (!panel) return;
+    panel->InitVexa();
+    panel->SetVexaScale(myOptionData.VexaScale / 100.0f);
+    panel->SetHideAll();
 }

@@ -7,6 +7,10 @@
 #include "content/rig_templates.h"
 #include "content/ui_sprites.h"
 #include "editor/gesto_main_manager.h"
+#include "editor/manager_gizmo_hooks.h"
+#include "editor/manager_panel_commands.h"
+#include "editor/tactra_orbit_script.h"
+#include "figures/figure_part_services.h"
 #include "platform/app.h"
 #include "platform/content.h"
 #include "platform/hair.h"
@@ -19,6 +23,7 @@
 #include "shell/gesto_fixed_string.h"
 
 #include <charconv>
+#include <glm/geometric.hpp>
 
 using namespace plat;
 
@@ -141,6 +146,42 @@ void buildMessageSurfaces(gestoMainManager& m, const Ref<Node>& uiRoot) {
     }
 }
 
+// The orbit pivot on the camera's line of sight, as deep as the origin, so that the first orbit
+// turns the view about what it looks at.
+void placePivot(const TactraOrbitScript& orbit) {
+    const Node* cam = orbit.Orbiter.get();
+    Node* pivot = orbit.OrbitTarget.get();
+    if (!cam || !pivot) return;
+    const Vec3 from = cam->worldPosition();
+    const Vec3 forward = cam->forward();
+    pivot->setWorldPosition(from + forward * glm::dot(-from, forward));
+}
+
+// The joint panel over the interface, with the manager's gizmo answers and commands.
+void buildJointPanel(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    static ManagerGizmoHooks gizmoHooks;
+    static ManagerPanelCommands commands;
+    m.mainJointController = GestoJointSliderController::Create(uiRoot);
+    GestoJointSliderController* panel = m.mainJointController.get();
+    if (!panel) return;
+    panel->gizmoHooks = &gizmoHooks;
+    panel->commands = &commands;
+    panel->InitVexa();
+}
+
+// The figures read the skirt-drag mode and the touch-over-UI test from the manager.
+void bindFigureTouch() {
+    figures::FigurePartServices& services = figures::partServices();
+    services.skirtDragModeOn = [] {
+        const gestoMainManager* manager = gestoMainManager::instance.get();
+        return manager && manager->skirtDragModeOn;
+    };
+    services.isTouchUI = [] {
+        const gestoMainManager* manager = gestoMainManager::instance.get();
+        return manager && manager->isTouchUI();
+    };
+}
+
 void build() {
     const std::optional<std::string> text = ::content::readDataFile(kLayoutFile);
     const std::optional<MainSceneLayout> layout = text ? parseMainSceneLayout(*text) : std::nullopt;
@@ -157,6 +198,8 @@ void build() {
     Ref<Node> managerNode = Node::create("gestoMainManager");
     gestoMainManager& m = managerNode->attach<gestoMainManager>();
     m.FishEyeController = refOf(fishEye);
+    m.gestureCameraConroller = TactraOrbitScript::Create(camera);
+    placePivot(*m.gestureCameraConroller.get());
     m.lightDirection = key;
     m.lightBack = back;
     m.floorObject = floor;
@@ -187,7 +230,9 @@ void build() {
     Node* uiRoot = screen.root().get();
     if (!uiRoot) return;
     attachFixedStrings(*uiRoot);
+    buildJointPanel(m, screen.root());
     buildMessageSurfaces(m, screen.root());
+    bindFigureTouch();
     m.myLabelsManager = refOf(managerNode->attach<GestoUILabels>(screen.root()));
 }
 

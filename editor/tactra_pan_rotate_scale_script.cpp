@@ -1,6 +1,9 @@
 #include "editor/tactra_pan_rotate_scale_script.h"
 
 #include "editor/gesto_main_manager.h"
+#include "figures/gesto_model_controller.h"
+#include "figures/gesto_prop_controller.h"
+#include "figures/gesto_rig_controller.h"
 #include "platform/render.h"
 
 using namespace plat;
@@ -8,6 +11,10 @@ using namespace plat;
 namespace {
 
 gestoMainManager* manager() { return gestoMainManager::instance.get(); }
+
+void unhookDrag(Node& object) {
+    if (TactraPanRotateScaleScript* drag = object.component<TactraPanRotateScaleScript>()) drag->DestroyThis();
+}
 
 float mouseSensitivity() {
     const gestoMainManager* m = manager();
@@ -86,3 +93,8 @@ void TactraPanRotateScaleScript::end() {
     if (isLockMover) return;
     if (gestoMainManager* m = manager()) m->endMoveModel();
 }
+
+// Every kind of scene object unhooks its drag the same way before it is destroyed.
+void gestoModelController::RemoveMe() { unhookDrag(node()); }
+void gestoPropController::RemoveMe() { unhookDrag(node()); }
+void GestoRigController::RemoveMe() { unhookDrag(node()); }

@@ -205,6 +205,8 @@ public:
     void SetSelectSubJoint(int jointIndex);
     void SelectAll(bool bToggle);
     void ShowJointHighlight();
+    // Unhooks the figure's drag gestures before the caller destroys it (defined with the drag script).
+    void RemoveMe();
 
     // Locks.
     void SetJointLock(int jointIndex, bool toggle);

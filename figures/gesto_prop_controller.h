@@ -68,6 +68,8 @@ public:
     void InitHandProp(int holderUniqueID, int _propID, int attachSide, const plat::Vec3& position,
                       const plat::Vec3& rotation, const plat::Vec3& scale, bool selected);
     void SetSelect(bool on);
+    // Unhooks the prop's drag gestures before the caller destroys it (defined with the drag script).
+    void RemoveMe();
     // Version 1: lock-colour props ignore it, a negative index is 0. Version 2: an index outside the
     // table (negative or past the end) is 0.
     void ChangeMaterial(int index, bool forcedUnselected);

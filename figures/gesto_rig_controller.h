@@ -56,6 +56,8 @@ public:
 
     virtual void SelectAll(bool _bToggle);
     virtual void SetSelectJoint(int _jointIndex);
+    // Unhooks the object's drag gestures before the caller destroys it (defined with the drag script).
+    void RemoveMe();
     std::string GetSelectedJointName() const;
     plat::Ref<plat::Node> GetSelectedJoint() const;
     plat::Ref<plat::Node> GetSelectedMirrorJoint() const;

@@ -282,6 +282,8 @@ public:
     void OnClickResetJoint();
     void OnClickMirrorJoint();
     void OnClickLockJoint();
+    // The visor: flips curEquipState onto the selected figure's extend joint; no undo step.
+    void OnClickEquip();
     void OnClickStepSnap();
     void OnClickStepSnapMove();
     void OnClickResetCameraLeft();

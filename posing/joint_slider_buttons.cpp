@@ -464,6 +464,12 @@ void GestoJointSliderController::OnClickLockJoint() {
     if (ui::Button* lock = buttonLockJoint.get()) lock->setColor(isLockJoint ? kOn : kOff);
 }
 
+void GestoJointSliderController::OnClickEquip() {
+    curEquipState = !curEquipState;
+    gestoMainManager* m = gestoMainManager::instance.get();
+    if (gestoModelController* figure = m ? m->curSelectedModel.get() : nullptr) figure->SetExtendJoint(curEquipState);
+}
+
 void GestoJointSliderController::OnClickStepSnap() {
     isStepSnapRot = !isStepSnapRot;
     if (gestoMainManager* m = gestoMainManager::instance.get()) m->ShowToast(isStepSnapRot ? 193 : 194, 2.5f);

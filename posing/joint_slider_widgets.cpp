@@ -156,6 +156,7 @@ Ref<GestoJointSliderController> GestoJointSliderController::Create(Ref<Node> par
         {"OnClickResetJoint", call([](auto& c) { c.OnClickResetJoint(); })},
         {"OnClickMirrorJoint", call([](auto& c) { c.OnClickMirrorJoint(); })},
         {"OnClickLockJoint", call([](auto& c) { c.OnClickLockJoint(); })},
+        {"OnClickEquip", call([](auto& c) { c.OnClickEquip(); })},
         {"OnClickStepSnap", call([](auto& c) { c.OnClickStepSnap(); })},
         {"OnClickStepSnapMove", call([](auto& c) { c.OnClickStepSnapMove(); })},
         {"OnClickResetCameraLeft", call([](auto& c) { c.OnClickResetCameraLeft(); })},

@@ -16,8 +16,9 @@ protected:
         m->myOptionData.bReverseDragMode = false;
         plat::Camera* camera = plat::render::mainCamera();
         ASSERT_NE(camera, nullptr);
-        if (!m->gestureCameraConroller) m->gestureCameraConroller = TactraOrbitScript::Create(plat::refOf(camera->node()));
         orbit = m->gestureCameraConroller;
+        ASSERT_TRUE(orbit);
+        ASSERT_EQ(orbit->Orbiter.get(), &camera->node()) << "the scene camera is the orbiter";
         orbit->RefreshCameraPosition(plat::Vec3(0.0f), 0, 30.0f);
         harness.frame();
     }

@@ -1,7 +1,6 @@
 // The joint panel's gizmos: sizes, what each binding shows, and what a drag does to the camera,
 // the touch and the history.
 #include "../posing/panel_fixture.h"
-#include "editor/manager_gizmo_hooks.h"
 #include "editor/tactra_orbit_script.h"
 #include "platform/app.h"
 #include "platform/input.h"
@@ -19,12 +18,11 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         manager->myOptionData.isGizmoToggle = true;
-        panel().gizmoHooks = &hooks;
-        panel().InitVexa();
-        if (!manager->gestureCameraConroller) {
-            manager->gestureCameraConroller = TactraOrbitScript::Create(refOf(render::mainCamera()->node()));
-        }
+        // The scene binds the panel's gizmos to the manager and the orbit camera to its camera.
+        ASSERT_TRUE(panel()._objectRotationGizmo);
+        ASSERT_NE(panel().gizmoHooks, nullptr);
         orbit = manager->gestureCameraConroller;
+        ASSERT_TRUE(orbit);
         harness.frame();
     }
     Gizmo& g(const Ref<Gizmo>& handle) { return *handle.get(); }
@@ -50,7 +48,6 @@ protected:
         return std::nullopt;
     }
 
-    ManagerGizmoHooks hooks;
     Ref<TactraOrbitScript> orbit;
 };
 

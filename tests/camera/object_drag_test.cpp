@@ -12,8 +12,8 @@ protected:
         CameraTest::SetUp();
         orbit->OrbitXSpeed = orbit->OrbitYSpeed = 0.0f;  // keep the view still while the object moves
         figure = &addFigure(*m);
-        drag = &figure->node().attach<TactraPanRotateScaleScript>();
-        harness.frame();
+        drag = figure->node().component<TactraPanRotateScaleScript>();
+        ASSERT_NE(drag, nullptr) << "every figure carries its drag from creation";
         m->curSelectedModel = refOf(*figure);
         drag->isLockMover = false;
         m->curControlMode = gestoMainManager::ControlModeType::ModelMove;
@@ -107,4 +107,12 @@ TEST_F(ObjectDrag, LeftControlMouseDragMovesTheCameraAndTheObjectInsteadOfOrbiti
     EXPECT_FALSE(sameVector(pivot().worldPosition(), piv)) << "the camera move carries the pivot";
     EXPECT_FALSE(sameVector(figure->node().worldPosition(), start));
     EXPECT_EQ(m->myWorkHitoryList.size(), 1u);
+}
+
+TEST_F(ObjectDrag, RemoveMeUnhooksTheDrag) {
+    figure->RemoveMe();
+    const Vec3 start = figure->node().worldPosition();
+    dragAcross();
+    EXPECT_TRUE(sameVector(figure->node().worldPosition(), start));
+    EXPECT_TRUE(m->myWorkHitoryList.empty());
 }

@@ -1,5 +1,6 @@
 // The orbit camera from scripted gestures, keys and the manager's locks and re-centring.
 #include "camera_fixture.h"
+#include "platform/ui_canvas.h"
 
 #include <cmath>
 
@@ -158,4 +159,31 @@ TEST_F(CameraTest, CameraKeysAndTheWheelMoveThroughTheManualMove) {
     harness.frame(0.1);
     const float zoom = 1.0f * 4.0f * 0.1f * 4.0f;  // wheel × 4 × sensitivity, × dt × 4
     EXPECT_NEAR(glm::distance(camera().worldPosition(), pivot().worldPosition()), distance - zoom, 1e-3f);
+}
+
+TEST_F(CameraTest, TheCameraStaysLockedWhileAPanelSliderIsHeld) {
+    gestoModelController& figure = addFigure(*m);
+    m->SetSelectModel(figure.uniqueID, false, true);
+    harness.frame();
+    const ui::Slider& slider = *m->mainJointController->sliderXAxis.get();
+    const ui::Canvas* canvas = slider.canvas();
+    const Vec2 centre = slider.rect().centre() * canvas->scale() + canvas->screenSize() * 0.5f;
+    const Vec3 cam = camera().worldPosition();
+    const Vec3 placed = figure.node().worldPosition();
+    m->ClearHistoryBuffer();
+
+    in().moveMouse(centre);
+    in().pressButton(0);
+    harness.frame();
+    for (int i = 1; i <= 6; ++i) {
+        in().moveMouse(centre - Vec2(10.0f * static_cast<float>(i), 0.0f));
+        harness.frame();
+        EXPECT_TRUE(orbit->isLockAllGesture) << "frame " << i;
+    }
+    EXPECT_TRUE(sameVector(camera().worldPosition(), cam)) << "the drag on the slider did not orbit";
+    EXPECT_FALSE(sameVector(figure.node().worldPosition(), placed)) << "the slider moved the figure";
+    in().releaseButton(0);
+    harness.frame();
+    EXPECT_FALSE(orbit->isLockAllGesture) << "unlocked after the frame of the release";
+    EXPECT_EQ(m->myWorkHitoryList.size(), 1u);
 }

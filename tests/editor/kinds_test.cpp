@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 
 #include "content/animal_rigs.h"
+#include "editor/tactra_pan_rotate_scale_script.h"
 #include "content/data_files.h"
 #include "platform/content.h"
 #include "platform/physics.h"
@@ -12,6 +13,8 @@ using namespace plat;
 namespace {
 
 constexpr std::uint32_t kTemplateTag = 0x7E57;
+// A pixel of the view with neither an object nor the interface under it.
+constexpr Vec2 kEmpty{1270.0f, 710.0f};
 
 // A prop reaching 0.25 below its origin, with a mesh collider on the pick layer.
 Asset<Template> boxProp() {
@@ -120,6 +123,22 @@ TEST_F(KindsTest, OtherKindsTakePostIncrementedIds) {
     EXPECT_EQ(rigOf<gestoHorseController>(m.LoadNewHorse(1, false, false, 0)).uniqueID, 10);
 }
 
+TEST_F(KindsTest, EveryKindCarriesItsLockedDragFromCreation) {
+    gestoMainManager& m = openWithPacks();
+    const std::pair<const char*, Ref<Node>> made[] = {
+        {"figure", m.LoadNewModel(1, false, 0, 0, 1)}, {"prop", m.LoadNewProp(1, 3, false, 0)},
+        {"horse", m.LoadNewHorse(1, false, false, 0)}, {"dragon", m.LoadNewDragon(1, false, 0)},
+        {"dinosaur", m.LoadNewDino(3, false, 0)},      {"vehicle", m.LoadNewVehicle(7, false, 0)},
+    };
+    m.DeselectAllObjects();
+    for (const auto& [kind, node] : made) {
+        ASSERT_TRUE(node) << kind;
+        const TactraPanRotateScaleScript* drag = node->component<TactraPanRotateScaleScript>();
+        ASSERT_NE(drag, nullptr) << kind;
+        EXPECT_TRUE(drag->isLockMover) << kind;
+    }
+}
+
 TEST_F(KindsTest, TypesAndBundles) {
     gestoMainManager& m = open();
     clearToast(m);
@@ -215,6 +234,10 @@ TEST_F(KindsTest, ClickingAHorsePartSelectsTheHorseAndTheJoint) {
     EXPECT_EQ(m.curSelectedHorse.get(), &horse);
     EXPECT_EQ(horse.curSelectedJoint, part->myPartsIndex);
     EXPECT_FALSE(m.curSelectedModel);
+    const GestoJointSliderController& panel = *m.mainJointController.get();
+    EXPECT_TRUE(panel.isHorseJoint) << "the panel took the horse's joint";
+    EXPECT_EQ(panel.targetJoint.get(), horse.GetSelectedJoint().get());
+    EXPECT_EQ(panel.curSelectedHorse.get(), &horse);
 
     // A figure selected afterwards takes the selection.
     gestoModelController& figure = addFigure(m);
@@ -238,7 +261,7 @@ TEST_F(KindsTest, ClickingAPropSelectsItWhole) {
     EXPECT_TRUE(prop.isSelected);
 
     // A quick tap on empty space takes the highlight away and keeps the selection.
-    harness.click({20.0f, 700.0f});
+    harness.click(kEmpty);
     EXPECT_FALSE(prop.isSelected);
     EXPECT_EQ(m.curSelectedProp.get(), &prop);
 }
@@ -254,6 +277,10 @@ TEST_F(KindsTest, AHeldPropIsTakenOnReleaseWhateverWentDown) {
     prop.parentModelUniqueID = figure.uniqueID;
     harness.frame();
 
+    // The drag from the head to the prop is an orbit gesture too (about half a degree per pixel
+    // at 60 frames per second): the view is held still so that the release lands on the prop.
+    TactraOrbitScript& orbit = *m.gestureCameraConroller.get();
+    orbit.OrbitXSpeed = orbit.OrbitYSpeed = 0.0f;
     const Vec3 at = render::mainCamera()->worldToPixel(held->worldPosition());
     harness.mouseDrag(pixelOf(figure, "Rot_Head"), {at.x, at.y}, 4);
     EXPECT_EQ(m.curSelectedHandProp.get(), &prop);
@@ -271,7 +298,7 @@ TEST_F(KindsTest, AHeldPropIsTakenOnReleaseWhateverWentDown) {
     second->component<gestoPropController>()->propType = GestoPropsType::rightHand;
     m.DeselectAllObjects();
     harness.frame();
-    harness.mouseDrag({20.0f, 700.0f}, {at.x, at.y}, 4);
+    harness.mouseDrag(kEmpty, {at.x, at.y}, 4);
     EXPECT_FALSE(m.curSelectedHandProp);
 }
 

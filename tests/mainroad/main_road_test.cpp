@@ -1,11 +1,8 @@
 // The main road through the desktop program's own loop on SDL's offscreen driver, with the real
-// store in a fresh data folder: start, add a figure (Insert), click a joint, turn it, undo, redo,
-// quit; start again on the same folder and the pose is back from the autosave slot. The final frame
-// is kept as a PNG under $GESTO_ARTIFACT_DIR.
-//
-// The joint panel, the undo keys and the autosave on quit and at start are not wired into the
-// editing scene yet; until they are, the script turns the joint and records it as the panel's
-// release does, calls undo and redo, and saves and loads slot -1 where those hooks will.
+// store in a fresh data folder: start, add a figure (Insert), click a joint, drag the joint panel's
+// X slider and let go, undo (Ctrl+Z), redo (Ctrl+Y), quit (the autosave); start again on the same
+// folder and the pose is back from the autosave slot. The final frame is kept as a PNG under
+// $GESTO_ARTIFACT_DIR.
 #include "editor/gesto_main_manager.h"
 #include "editor/main_scene.h"
 #include "platform/app.h"
@@ -13,8 +10,8 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/ui_canvas.h"
 #include "platform/sdl/desktop.h"
-#include "storage/project_slot.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +26,14 @@ using namespace plat;
 namespace {
 
 constexpr const char* kJoint = "Rot_Head";
-const Vec3 kTurn{0.0f, 0.0f, 30.0f};
+// Frames of the first run: the X slider is pressed, pulled over kPullFrames, held, then let go.
+constexpr int kPress = 10;
+constexpr int kPullFrames = 6;
+constexpr int kLetGo = 70;
+constexpr float kPullPixels = 90.0f;
 
-// Runs one step of the script per frame number; the program's own loop drives the frames.
+// Runs one step of the script per frame number; the program's own loop drives the frames. Input
+// given in one frame is seen in the next, so each check waits a frame after its input.
 class Script : public Component {
 public:
     std::map<int, std::function<void()>> steps;
@@ -64,6 +66,25 @@ Vec2 pixelOf(const Node& joint) {
     return {p.x, p.y};
 }
 
+Node* headOfFirstFigure() { return manager().myLoadedModelList.at(0)->GetJointAtName(kJoint).get(); }
+
+// The centre of the panel's X slider on the screen.
+Vec2 sliderPixel() {
+    const ui::Slider& x = *manager().mainJointController->sliderXAxis.get();
+    const ui::Canvas* canvas = x.canvas();
+    return x.rect().centre() * canvas->scale() + canvas->screenSize() * 0.5f;
+}
+
+void pressKeys(input::Key a, input::Key b) {
+    input::backend().pressKey(a);
+    input::backend().pressKey(b);
+}
+
+void releaseKeys(input::Key a, input::Key b) {
+    input::backend().releaseKey(b);
+    input::backend().releaseKey(a);
+}
+
 int run(std::function<void(Script&)> write) {
     scene::registerScene("MainRoadStart", [write] {
         scene::loadScene("MainRoad");
@@ -71,7 +92,7 @@ int run(std::function<void(Script&)> write) {
     });
     DesktopOptions options;
     options.scene = "MainRoadStart";
-    options.maxFrames = 60;  // a script that never quits still ends
+    options.maxFrames = 120;  // a script that never quits still ends
     const int code = runDesktop(options);
     closePrefs();
     return code;
@@ -96,51 +117,69 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
 
     Vec3 rest{0.0f}, posed{0.0f}, afterUndo{0.0f}, afterRedo{0.0f};
     bool selected = false;
-    bool saved = false;
+    bool panelShown = false;
+    std::size_t steps = 0;
+    float sliderAfterRelease = -1.0f;
+    Vec2 slider{0.0f};
     ASSERT_EQ(run([&](Script& s) {
-                  s.steps[2] = [] { input::backend().pressKey(input::Key::Insert); };
-                  s.steps[3] = [] { input::backend().releaseKey(input::Key::Insert); };
+                  using input::Key;
+                  s.steps[2] = [] { input::backend().pressKey(Key::Insert); };
+                  s.steps[3] = [] { input::backend().releaseKey(Key::Insert); };
                   s.steps[6] = [] {
-                      const gestoModelController* figure = manager().myLoadedModelList.at(0).get();
-                      input::backend().moveMouse(pixelOf(*figure->GetJointAtName(kJoint).get()));
+                      input::backend().moveMouse(pixelOf(*headOfFirstFigure()));
                       input::backend().pressButton(0);
                   };
                   s.steps[7] = [] { input::backend().releaseButton(0); };
-                  s.steps[10] = [&] {
+                  s.steps[kPress] = [&] {
                       gestoMainManager& m = manager();
-                      gestoModelController* figure = m.curSelectedModel.get();
-                      Node* joint = figure ? figure->GetSelectedJoint().get() : nullptr;
+                      const gestoModelController* figure = m.curSelectedModel.get();
+                      const Node* joint = figure ? figure->GetSelectedJoint().get() : nullptr;
                       selected = joint && joint->name() == kJoint;
-                      if (!selected) return;
-                      // What the panel's release records for a slider drag.
-                      const Quat before = joint->localRotation();
+                      const GestoJointSliderController* panel = m.mainJointController.get();
+                      panelShown = panel && panel->node().activeInTree() && panel->targetJoint.get() == joint;
+                      if (!selected || !panelShown) return;
                       rest = joint->localEuler();
-                      joint->setLocalEuler(rest + kTurn);
-                      posed = joint->localEuler();
-                      m.AddWork_RotateJoint(figure->uniqueID, before, before, *joint, nullptr);
+                      slider = sliderPixel();
+                      input::backend().moveMouse(slider);
+                      input::backend().pressButton(0);
                   };
-                  s.steps[12] = [&] {
-                      manager().UndoWork();
-                      afterUndo = manager().myLoadedModelList.at(0)->GetJointAtName(kJoint)->localEuler();
+                  for (int i = 1; i <= kPullFrames; ++i) {
+                      s.steps[kPress + i] = [&, i] {
+                          const float t = static_cast<float>(i) / kPullFrames;
+                          input::backend().moveMouse(slider - Vec2(kPullPixels * t, 0.0f));
+                      };
+                  }
+                  s.steps[kLetGo] = [] { input::backend().releaseButton(0); };
+                  s.steps[kLetGo + 2] = [&] {
+                      posed = headOfFirstFigure()->localEuler();
+                      steps = manager().myWorkHitoryList.size();
+                      sliderAfterRelease = manager().mainJointController->valueX();
+                      pressKeys(Key::LeftControl, Key::Z);
                   };
-                  s.steps[14] = [&] {
-                      manager().RedoWork();
-                      afterRedo = manager().myLoadedModelList.at(0)->GetJointAtName(kJoint)->localEuler();
+                  s.steps[kLetGo + 3] = [] { releaseKeys(Key::LeftControl, Key::Z); };
+                  s.steps[kLetGo + 5] = [&] {
+                      afterUndo = headOfFirstFigure()->localEuler();
+                      pressKeys(Key::LeftControl, Key::Y);
                   };
-                  s.steps[16] = [] { app::quit(); };
-                  s.atQuit = [&] { saved = manager().SaveFile_ProjectData(storage::kAutosaveSlot); };
+                  s.steps[kLetGo + 6] = [] { releaseKeys(Key::LeftControl, Key::Y); };
+                  s.steps[kLetGo + 8] = [&] {
+                      afterRedo = headOfFirstFigure()->localEuler();
+                      app::quit();
+                  };
               }),
               0);
     ASSERT_TRUE(selected) << "the click did not select " << kJoint;
+    ASSERT_TRUE(panelShown) << "the joint panel did not take the selected joint";
+    EXPECT_GT(apart(posed, rest), 0.1f) << "the held slider turned the head";
+    EXPECT_EQ(steps, 1u) << "letting go records one step";
+    EXPECT_EQ(sliderAfterRelease, 0.5f);
     EXPECT_LT(apart(afterUndo, rest), 1e-3f);
     EXPECT_LT(apart(afterRedo, posed), 1e-3f);
-    EXPECT_TRUE(saved);
 
     Vec3 restored{-1.0f};
     std::size_t figures = 0;
     Image last;
     ASSERT_EQ(run([&](Script& s) {
-                  s.steps[2] = [] { manager().LoadFile_ProjectData(storage::kAutosaveSlot); };
                   s.steps[6] = [&] {
                       figures = manager().myLoadedModelList.size();
                       if (figures == 1) restored = manager().myLoadedModelList[0]->GetJointAtName(kJoint)->localEuler();

@@ -295,3 +295,20 @@ TEST_F(PanelTest, EyeGridRedrawsOnTabsAndRecordsRealChanges) {
     panel().OnSelectedChild_EyeDirection(8);
     EXPECT_EQ(rec.calls.size(), 3u) << "one step per eye changed";
 }
+
+TEST_F(PanelTest, TheVisorButtonFlipsTheSelectedFiguresExtendJointWithoutAStep) {
+    Ref<Node> made = manager->LoadNewModel(22, false, 0, 0, 1);
+    ASSERT_TRUE(made);
+    harness.frame();
+    gestoModelController& armour = *made->component<gestoModelController>();
+    ASSERT_TRUE(armour.ExtendJoint);
+    manager->SetSelectModel(armour.uniqueID, false, false);
+    panel().curEquipState = false;
+    panel().OnClickEquip();
+    EXPECT_TRUE(panel().curEquipState);
+    EXPECT_TRUE(sameVector(armour.ExtendJoint->localEuler(), Vec3(0.0f)));
+    panel().OnClickEquip();
+    EXPECT_TRUE(sameVector(armour.ExtendJoint->localEuler(), {72.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(rec.calls.empty());
+    EXPECT_TRUE(manager->myWorkHitoryList.empty());
+}

@@ -15,6 +15,18 @@ protected:
         panel().recorders = &history;
     }
     ManagerPanelRecorders history;
+
+    static Vec2 widgetPixel(const ui::Widget& w) {
+        const ui::Canvas* canvas = w.canvas();
+        return w.rect().centre() * canvas->scale() + canvas->screenSize() * 0.5f;
+    }
+    ui::Button& undoButton() {
+        for (ui::Button* b : manager->uiGroupWorkHistory->componentsInSubtree<ui::Button>(Include::All)) {
+            if (b->node().name() == "ButtonUndo") return *b;
+        }
+        ADD_FAILURE() << "no undo button";
+        return *panel().buttonResetJoint.get();
+    }
 };
 
 Node* jointNamed(const std::vector<Ref<Node>>& list, const std::string& exact) {
@@ -66,29 +78,45 @@ TEST_F(PanelHistoryTest, ObjectMoveAndLightTurnAreHistorySteps) {
     EXPECT_EQ(manager->myWorkHitoryList.back().workType, HistoryType::changeLight);
 }
 
-// The whole road with the manager's picking: a click selects the head, the panel takes the joint
-// as the manager's selection hook hands it over, a mouse drag on the X slider turns the head in the
-// view and letting go records one step.
+// The whole road with the manager's picking: a click selects the head and the manager hands it
+// to the panel, a mouse drag on the X slider turns the head in the view and letting go records
+// one step.
 TEST_F(PanelHistoryTest, PickedJointIsPosedByDraggingASlider) {
     gestoModelController& figure = addFigure();
     const Vec3 headAt = render::mainCamera()->worldToPixel(figure.GetJointAtName("Rot_Head")->worldPosition());
     harness.click({headAt.x, headAt.y});
     ASSERT_EQ(manager->curSelectedModel.get(), &figure);
     ASSERT_EQ(figure.GetSelectedJointName(), "Rot_Head");
-    panel().SetData(figure.uniqueID, figure.GetSelectedJointName(), figure.GetSelectedJoint(), figure.GetSelectedSubJoint(),
-                    figure.GetSelectedMirrorJoint(), figure.GetSubJointForceValue(), figure.GetSelectedMirrorSubJoint(),
-                    kUp);
-    harness.frame();
     Node* head = figure.GetSelectedJoint().get();
+    ASSERT_EQ(panel().targetJoint.get(), head);
     const Quat before = head->localRotation();
 
-    ui::Slider& x = *panel().sliderXAxis.get();
-    const ui::Canvas* canvas = x.canvas();
-    const Vec2 screen = canvas->screenSize();
-    const Vec2 centre = x.rect().centre() * canvas->scale() + screen * 0.5f;
-    harness.mouseDrag(centre, centre - Vec2(60.0f * canvas->scale(), 0.0f), 20);
+    const Vec2 centre = widgetPixel(*panel().sliderXAxis.get());
+    harness.mouseDrag(centre, centre - Vec2(60.0f * panel().sliderXAxis->canvas()->scale(), 0.0f), 20);
     EXPECT_FALSE(sameRotation(before, head->localRotation())) << "the head turned while the slider was held";
-    EXPECT_EQ(x.value(), 0.5f) << "the slider sprang back";
+    EXPECT_EQ(panel().valueX(), 0.5f) << "the slider sprang back";
+    ASSERT_EQ(manager->myWorkHitoryList.size(), 1u);
+    EXPECT_EQ(manager->myWorkHitoryList.back().targetMainString, "Rot_Head");
+
+    // The undo button's click is a release too: it records nothing of its own.
+    harness.click(widgetPixel(undoButton()));
+    EXPECT_TRUE(sameRotation(before, head->localRotation()));
+    EXPECT_EQ(manager->myWorkHitoryList.size(), 1u);
+    EXPECT_EQ(manager->curHistoryCursor, -1);
+    manager->RedoWork();
+    EXPECT_FALSE(sameRotation(before, head->localRotation())) << "the redo tail survived the click";
+}
+
+// A tap on empty space deselects and hides the panel; an edit not yet released is recorded
+// first, whichever of the manager and the panel sees the release first.
+TEST_F(PanelHistoryTest, ATapOnEmptySpaceRecordsThePendingEditBeforeHiding) {
+    gestoModelController& figure = addFigure();
+    const Vec3 headAt = render::mainCamera()->worldToPixel(figure.GetJointAtName("Rot_Head")->worldPosition());
+    harness.click({headAt.x, headAt.y});
+    ASSERT_TRUE(panel().node().activeInTree());
+    hold(0.3f, 0.5f, 0.5f, 0.5f, 0.5);
+    harness.click({20.0f, 700.0f});
+    EXPECT_FALSE(panel().node().activeInTree());
     ASSERT_EQ(manager->myWorkHitoryList.size(), 1u);
     EXPECT_EQ(manager->myWorkHitoryList.back().targetMainString, "Rot_Head");
 }

@@ -1,5 +1,5 @@
-// panel_fixture.h: the editing scene on the headless harness with the joint panel built under its
-// interface, a recorder standing in for the history, and small hand-made rigs.
+// panel_fixture.h: the editing scene on the headless harness with the manager's joint panel, a
+// recorder standing in for the history, and small hand-made rigs.
 #pragma once
 
 #include "editor/gesto_main_manager.h"
@@ -7,6 +7,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/testing/harness.h"
+#include "platform/ui_canvas.h"
 #include "posing/gesto_joint_slider_controller.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +171,7 @@ protected:
         ASSERT_NE(manager, nullptr);
         manager->myOptionData.sliderPower = 5.0f;
         manager->myOptionData.sliderAcce = 1.7f;
-        panelRef = GestoJointSliderController::Create(manager->groupLayer1->parentRef());
+        panelRef = manager->mainJointController;
         ASSERT_TRUE(panelRef);
         panel().recorders = &rec;
         panel().commands = &rec;
@@ -198,10 +199,17 @@ protected:
         panel().sliderZAxis->setValue(z);
         panel().sliderWAxis->setValue(w);
     }
-    // A click on the empty top-right corner: its release ends the edit, as the end of a drag does.
+    // The finger that held the sliders lifts over the panel's title bar: a release on the
+    // interface ends the edit and selects or deselects nothing.
+    void letGo() { harness.click(titlePixel()); }
     void release() {
         set(0.5f, 0.5f, 0.5f, 0.5f);
-        harness.click({1270.0f, 710.0f});
+        letGo();
+    }
+    plat::Vec2 titlePixel() {
+        const plat::ui::Sprite& title = *panel().spriteBackground.get();
+        const plat::ui::Canvas* canvas = title.canvas();
+        return title.rect().centre() * canvas->scale() + canvas->screenSize() * 0.5f;
     }
 
     gestoModelController& addFigure() {

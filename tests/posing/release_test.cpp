@@ -24,7 +24,7 @@ TEST_F(PanelTest, ReleaseRecordsTheTurnOnceAndSnapsSlidersBack) {
     const Quat twistBefore = twist->localRotation();
     panel().SetData(figure.uniqueID, arm->name(), refOf(arm), refOf(twist), {}, 0.66f, {}, kUp);
     hold(0.3f, 0.3f, 0.5f, 0.5f, 1.0);
-    harness.click({1270.0f, 710.0f});  // let go while the sliders are still pulled
+    letGo();  // while the sliders are still pulled
     EXPECT_EQ(panel().valueX(), 0.5f);
     EXPECT_EQ(panel().valueY(), 0.5f);
     ASSERT_EQ(rec.calls.size(), 1u);

@@ -1,0 +1,48 @@
+#include "editor/manager_panel_commands.h"
+
+#include "editor/gesto_main_manager.h"
+
+namespace {
+
+constexpr int kCentreDirection = 4;
+
+gestoMainManager* manager() { return gestoMainManager::instance.get(); }
+
+gestoModelController* eyeFigure() {
+    gestoMainManager* m = manager();
+    gestoModelController* figure = m ? m->curSelectedModel.get() : nullptr;
+    return figure && figure->isAvaliable_EyeControl ? figure : nullptr;
+}
+
+TactraOrbitScript* orbit() {
+    gestoMainManager* m = manager();
+    return m ? m->gestureCameraConroller.get() : nullptr;
+}
+
+}  // namespace
+
+int ManagerPanelCommands::GetCurrentModel_EyeDir(int side) {
+    const gestoModelController* figure = eyeFigure();
+    return figure ? figure->GetEyeDirection(side) : kCentreDirection;
+}
+
+void ManagerPanelCommands::SetCurrentModel_EyeDir(int side, int direction, bool record) {
+    gestoModelController* figure = eyeFigure();
+    if (!figure) return;
+    const int before = figure->GetEyeDirection(side);
+    figure->SetEyeDirection(side, direction);
+    const int after = figure->GetEyeDirection(side);
+    if (record && before != after) manager()->AddWork_ChangeEyePos(figure->uniqueID, side, before, after);
+}
+
+void ManagerPanelCommands::resetOrbitCamera(int viewType) {
+    if (gestoMainManager* m = manager()) m->resetOrbitCamera(viewType);
+}
+
+void ManagerPanelCommands::CameraMoveManual(float x, float y, float z) {
+    if (TactraOrbitScript* o = orbit()) o->CameraMoveManual(x, y, z);
+}
+
+void ManagerPanelCommands::SetMenualPanVelocity(float x, float y, float z) {
+    if (TactraOrbitScript* o = orbit()) o->SetMenualPanVelocity(x, y, z);
+}

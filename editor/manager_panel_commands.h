@@ -1,0 +1,25 @@
+// manager_panel_commands.h: the manager's answers to the joint panel's commands: the camera
+// resets and moves of the orbit camera, and the selected figure's eye directions. The hand-pose,
+// figure-mirror and dragon-editor commands belong to editors the scene does not have yet; until
+// they come the panel's calls to them change nothing.
+//
+//   static ManagerPanelCommands commands;
+//   panel->commands = &commands;
+#pragma once
+
+#include "posing/joint_panel_services.h"
+
+class ManagerPanelCommands final : public JointPanelCommands {
+public:
+    // The centre direction (4) without a selected figure.
+    int GetCurrentModel_EyeDir(int side) override;
+    void SetCurrentModel_EyeDir(int side, int direction, bool record) override;
+    void SetHandPoseInstant(int, int) override {}
+    void SetHandPoseMirror(bool) override {}
+    void SetMirrorModel(int, bool) override {}
+    void resetOrbitCamera(int viewType) override;
+    void CameraMoveManual(float x, float y, float z) override;
+    void SetMenualPanVelocity(float x, float y, float z) override;
+    void CloseDragonFootEditor() override {}
+    void OnClickOpenWingEdit(int) override {}
+};
