@@ -709,9 +709,6 @@ public:
     // ---- end of folders --------------------------------------------------------------------------
 
     // ---- per-object commands and re-creation (main_manager_objects*.cpp) -------------------------
-    // The joint panel; the scene wiring sets it, it may be empty.
-    plat::Ref<GestoJointSliderController> mainJointController;
-
     // Copies land on their source with a new id; a forced id keeps the seed, a random position
     // moves the copy up to 2 m aside on the ground plane. None when nothing could be made.
     plat::Ref<gestoModelController> CopyPasteModel(int _srcUniqueID, bool _bForceUniqueID, int _forcedUniqueID,

@@ -258,8 +258,4 @@ void gestoMainManager::SetWorkBuffer(const gestoWorkHistoryData& w, bool isUndo)
         SetWorkBuffer_Objects(w, isUndo);
         break;
     }
-    // The joint panel, when shown, takes the values now in the scene as its previous ones.
-    if (GestoJointSliderController* panel = mainJointController.get(); panel && panel->node().activeInTree()) {
-        panel->SetOldPosition();
-    }
 }

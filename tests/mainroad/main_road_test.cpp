@@ -118,7 +118,7 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
     Vec3 rest{0.0f}, posed{0.0f}, afterUndo{0.0f}, afterRedo{0.0f};
     bool selected = false;
     bool panelShown = false;
-    std::size_t steps = 0;
+    std::size_t steps = 0, stepsBefore = 0;
     float sliderAfterRelease = -1.0f;
     Vec2 slider{0.0f};
     ASSERT_EQ(run([&](Script& s) {
@@ -139,6 +139,7 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
                       panelShown = panel && panel->node().activeInTree() && panel->targetJoint.get() == joint;
                       if (!selected || !panelShown) return;
                       rest = joint->localEuler();
+                      stepsBefore = manager().myWorkHitoryList.size();
                       slider = sliderPixel();
                       input::backend().moveMouse(slider);
                       input::backend().pressButton(0);
@@ -171,7 +172,7 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
     ASSERT_TRUE(selected) << "the click did not select " << kJoint;
     ASSERT_TRUE(panelShown) << "the joint panel did not take the selected joint";
     EXPECT_GT(apart(posed, rest), 0.1f) << "the held slider turned the head";
-    EXPECT_EQ(steps, 1u) << "letting go records one step";
+    EXPECT_EQ(steps, stepsBefore + 1) << "letting go records one step";
     EXPECT_EQ(sliderAfterRelease, 0.5f);
     EXPECT_LT(apart(afterUndo, rest), 1e-3f);
     EXPECT_LT(apart(afterRedo, posed), 1e-3f);

@@ -302,6 +302,7 @@ TEST_F(PanelTest, TheVisorButtonFlipsTheSelectedFiguresExtendJointWithoutAStep) 
     harness.frame();
     gestoModelController& armour = *made->component<gestoModelController>();
     ASSERT_TRUE(armour.ExtendJoint);
+    manager->ClearHistoryBuffer();
     manager->SetSelectModel(armour.uniqueID, false, false);
     panel().curEquipState = false;
     panel().OnClickEquip();
