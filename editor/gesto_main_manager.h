@@ -26,6 +26,9 @@
 #include "figures/gesto_model_controller.h"
 #include "figures/gesto_prop_controller.h"
 #include "figures/gesto_vehicle_controller.h"
+#include "online/asset_bundle_manager.h"
+#include "online/content_packs.h"
+#include "online/material_loader.h"
 #include "platform/app.h"
 #include "platform/atlas.h"
 #include "platform/content.h"
@@ -45,6 +48,8 @@
 #include "shell/xml_records.h"
 #include "storage/project_slot.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -579,6 +584,36 @@ public:
     bool SaveFile_AutoWorks();
     // ---- end of project slots --------------------------------------------------------------------
 
+    // ---- content packs (main_manager_packs.cpp) --------------------------------------------------
+    // The pack files and downloads, on the manager's own object; taken (or attached) at creation.
+    plat::Ref<AssetBundleManager> myAssetBundleManager;
+    // Attaches the pack manager, binds the presence tests to myDownloadedBundle, gives the popup
+    // the downloads and fills the figures' pack hooks. Called once from onCreate.
+    void InitContentPacks();
+    bool CheckDLCState(int index, bool bShowIndicator);
+    bool isDLCModelReady(int index, int& packName);
+    std::string GetBundleFullPath(int index, const std::string& name) const;
+    int GetBundleSize(int index) const;
+    std::string GetBundleName(int index) const;
+    void SetReserveAction(int index, ReserveAfterDownloadState subState);
+    // Packaged costume materials by MaterialPackIndex: the program's own, and the armour tables,
+    // which fill from the armour pack once it is loaded.
+    std::vector<MaterialLoader> myMaterialPack;
+    void InitPackagedMaterial(int arry, bool bShowIndicator);
+    plat::Asset<plat::Material> GetPackagedMaterial(int arry, int index);
+    // After the popup stored a pack: loads it and runs the creation that waited for it.
+    void ExcuteReservedAction() override;
+    // Runs `load` at once when pack `pack` is usable (loading it with the indicator); otherwise
+    // opens the download question and runs `load` once the pack has arrived. True when it ran.
+    bool LoadWithPack(int pack, std::function<void()> load);
+    // The pickers' creation of pack-borne objects, through LoadWithPack.
+    void AddNewHorse(int horseID);
+    void AddNewDragon(int dragonID);
+    void AddNewDino(int dinoID);
+    void AddNewVehicle(int vehicleID);
+    void AddNewProp(int category, int index);
+    // ---- end of content packs --------------------------------------------------------------------
+
 private:
     // The input that began the current touch; only its release ends the touch.
     enum class TouchSource { None, Touch, Mouse };
@@ -586,6 +621,9 @@ private:
     std::optional<plat::RayHit> CastPickRay() const;
     void ForgetTouchOf(TouchedModelType type, int uniqueID);
     plat::Ref<plat::Node> ReplaceModel(gestoModelController& old, int modelType, int dressID);
+    // Content packs: the presence tests over myDownloadedBundle, and the creation waiting for a download.
+    std::unique_ptr<ContentPacks> contentPacks_;
+    std::function<void()> reservedLoad_;
 
     TouchSource touchSource_ = TouchSource::None;
     int touchId_ = 0;

@@ -18,6 +18,7 @@ void gestoMainManager::onCreate() {
     gestoTextSource::setInstance(Ref<Component>(this));
     myDownloadedBundle.clear();
     myDownloadedBundle.resize(kPackCount);
+    InitContentPacks();
 }
 
 void gestoMainManager::onStart() {
