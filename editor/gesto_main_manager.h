@@ -606,6 +606,9 @@ public:
     // Runs `load` at once when pack `pack` is usable (loading it with the indicator); otherwise
     // opens the download question and runs `load` once the pack has arrived. True when it ran.
     bool LoadWithPack(int pack, std::function<void()> load);
+    // Loads the stored packs that a slot's objects need, so that rebuilding it finds them loaded
+    // (packs that are not on the device stay absent and their objects are skipped).
+    void LoadStoredPacksFor(const storage::ProjectSlot& slot);
     // The pickers' creation of pack-borne objects, through LoadWithPack.
     void AddNewHorse(int horseID);
     void AddNewDragon(int dragonID);

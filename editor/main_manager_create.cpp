@@ -65,10 +65,8 @@ Ref<Node> gestoMainManager::LoadModelPrefab(int _modelType, bool _isAttacedGuard
     if (_modelType == 30 || _modelType == 31) {
         // ---- content packs: the armour pack is loaded from the device when it is stored ----
         if (!CheckDLCState(kArmorPack1, false)) return {};
-        std::optional<ContentBundle>& bundle = myDownloadedBundle[kArmorPack1];
-        if (!bundle) return {};
-        const std::string asset = bundle->findFirstContaining(name);
-        if (!asset.empty()) source = bundle->load<Template>(asset);
+        const std::string asset = GetBundleFullPath(kArmorPack1, name);
+        if (!asset.empty()) source = myDownloadedBundle[kArmorPack1]->load<Template>(asset);
     } else if (_modelType >= 18 && _modelType <= 32) {
         if (!isShippedPack(GetModelPack(_modelType)) || _modelType >= static_cast<int>(myModelFullPath.size())) return {};
         source = content::load<Template>(myModelFullPath[_modelType] + name);

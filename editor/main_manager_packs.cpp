@@ -61,9 +61,8 @@ bool gestoMainManager::CheckDLCState(int index, bool bShowIndicator) {
 }
 
 bool gestoMainManager::isDLCModelReady(int index, int& packName) {
-    if (contentPacks_) return contentPacks_->isDLCModelReady(index, packName);
-    ContentPacks::isDLCModel(index, packName);
-    return packName == eNone || isBuiltInPack(packName);
+    packName = eNone;
+    return contentPacks_ && contentPacks_->isDLCModelReady(index, packName);
 }
 
 std::string gestoMainManager::GetBundleFullPath(int index, const std::string& name) const {
@@ -121,6 +120,20 @@ void gestoMainManager::ExcuteReservedAction() {
     reservedAction = -1;
     // A stored pack that fails to open stays absent: the question comes again next time.
     if (pack >= 0 && CheckDLCState(pack, true) && load) load();
+}
+
+void gestoMainManager::LoadStoredPacksFor(const storage::ProjectSlot& slot) {
+    if (!slot.dragons.empty()) CheckDLCState(eDragonPack, false);
+    if (!slot.horses.empty()) CheckDLCState(eHorsePack, false);
+    if (!slot.dinos.empty()) CheckDLCState(eDinoPack, false);
+    // Vehicles, armour figures and weapon props load their packs when they are made; held weapons
+    // read the loaded pack only.
+    for (const storage::SlotFigure& f : slot.figures) {
+        if (f.record.EquipLeftHandPropCategory == 4 || f.record.EquipRightHandPropCategory == 4) {
+            CheckDLCState(eAsianWeapon, false);
+            break;
+        }
+    }
 }
 
 void gestoMainManager::AddNewHorse(int horseID) {

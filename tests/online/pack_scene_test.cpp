@@ -65,6 +65,13 @@ TEST_F(PackSceneTest, ANewcomerAddingAHorseIsAskedDownloadsAndGetsIt) {
     m.AddNewHorse(1);
     EXPECT_FALSE(shown(p)) << "a loaded pack asks nothing";
     EXPECT_EQ(m.myLoadedHorseList.size(), 2u);
+
+    // The next run loads the stored pack for the saved horses and asks nothing.
+    ASSERT_TRUE(m.SaveFile_AutoWorks());
+    gestoMainManager& next = restart();
+    harness.frame();
+    EXPECT_EQ(next.myLoadedHorseList.size(), 2u);
+    EXPECT_FALSE(shown(popup(next)));
 }
 
 TEST_F(PackSceneTest, AStoredPackThatFailsItsCheckIsOfferedAgain) {
@@ -152,6 +159,11 @@ TEST_F(PackSceneTest, TheDownloadWidgetsShowProgressCancelAndFailure) {
     EXPECT_FALSE(shown(p));
     EXPECT_FALSE(std::filesystem::exists(storedPack(m, "horsepack")));
     EXPECT_TRUE(m.myLoadedHorseList.empty());
+
+    // The same popup asks ordinary questions again, without the bar.
+    p.InitPopup(5, "title", "text", 0);
+    EXPECT_FALSE(p.bLockClosePopup);
+    EXPECT_FALSE(p.progressTrack->node().ownActive());
 }
 
 TEST_F(PackSceneTest, ArmourFiguresAndWeaponHandPropsComeFromTheirPacks) {
