@@ -587,8 +587,8 @@ public:
     // ---- content packs (main_manager_packs.cpp) --------------------------------------------------
     // The pack files and downloads, on the manager's own object; taken (or attached) at creation.
     plat::Ref<AssetBundleManager> myAssetBundleManager;
-    // Attaches the pack manager, binds the presence tests to myDownloadedBundle, gives the popup
-    // the downloads and fills the figures' pack hooks. Called once from onCreate.
+    // Attaches the pack manager, binds the presence tests to myDownloadedBundle, sets up the
+    // material packs and fills the figures' pack and material hooks. Called once from onCreate.
     void InitContentPacks();
     bool CheckDLCState(int index, bool bShowIndicator);
     bool isDLCModelReady(int index, int& packName);

@@ -75,7 +75,6 @@ void gestoPopupController::InitDLCDownloadPopup(int packIndex) {
                                             .setNo = text(labelNo),
                                             .setProgress = [this](bool shown, float p) { setProgress(shown, p); },
                                             .onSucceeded = [this] {
-                                                bLockClosePopup = false;
                                                 if (gestoPopupReceiver* r = answerTo("download")) r->ExcuteReservedAction();
                                             }});
     download.InitDLCDownloadPopup(packIndex);

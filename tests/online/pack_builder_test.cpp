@@ -153,9 +153,11 @@ TEST(PackBuild, TheBuildShipsEveryPackWithItsTemplates) {
         EXPECT_EQ(listed->assets, expected);
         std::optional<plat::ContentBundle> bundle = plat::ContentBundle::open(stem + ".ovb");
         ASSERT_TRUE(bundle);
-        plat::Asset<plat::Template> first = bundle->load<plat::Template>(expected.front());
-        ASSERT_TRUE(first);
-        EXPECT_TRUE(plat::instantiate(first));
+        for (const std::string& asset : expected) {
+            const bool made = asset.ends_with(".mat") ? bool(bundle->load<plat::Material>(asset))
+                                                      : bool(bundle->load<plat::Template>(asset));
+            EXPECT_TRUE(made) << asset;
+        }
     }
     std::optional<plat::ContentBundle> horses = plat::ContentBundle::open(std::string(GESTO_BUILD_PACKS_DIR) + "/horsepack.ovb");
     ASSERT_TRUE(horses);

@@ -6,8 +6,14 @@
 
 #include "online/dlc_asset_index.h"
 #include "online/pack_config.h"
+#include "platform/app.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/image.h"
+#include "platform/ui_canvas.h"
+
+#include <cmath>
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -200,6 +206,50 @@ TEST_F(PackSceneTest, ArmourFiguresAndWeaponHandPropsComeFromTheirPacks) {
     EXPECT_EQ(hand.curCategory, 4);
 
     EXPECT_TRUE(m.LoadNewProp(7, 1, false, 0)) << "free weapon props come from the same pack";
+}
+
+// Drawn: the bar of a half-done download is filled on its left half only.
+class PackPopupRenderTest : public EditorTest {
+protected:
+    PackPopupRenderTest() : EditorTest(plat::testing::Harness::Render::Gl) {}
+};
+
+TEST_F(PackPopupRenderTest, TheProgressBarFillsFromItsLeftEnd) {
+    if (!harness.rendering()) GTEST_SKIP() << "no headless GL context here";
+    gestoMainManager& m = open();
+    gestoPopupController& p = *m.popupManager.get();
+    p.downloads = m.myAssetBundleManager;
+    p.InitDLCDownloadPopup(eHorsePack);
+    p.download.downloadDepth = 1;
+    m.myAssetBundleManager->curDownloadProgress = 0.5f;
+    harness.frame();  // the popup lays out its bar
+
+    plat::Image shot;
+    const auto id = plat::frame::addSystem(plat::Phase::EndOfFrame, [&] {
+        shot = plat::render::readScreen({0, 0, plat::app::screenWidth(), plat::app::screenHeight()},
+                                        plat::PixelFormat::Rgb24);
+    });
+    harness.frame();
+    plat::frame::removeSystem(id);
+    if (const char* dir = std::getenv("GESTO_ARTIFACT_DIR")) {
+        std::filesystem::create_directories(dir);
+        const plat::Bytes png = shot.encodePng();
+        plat::files::writeAllBytes(std::string(dir) + "/download_popup_half.png", png);
+    }
+    const plat::ui::Canvas* canvas = p.progressTrack->canvas();
+    ASSERT_NE(canvas, nullptr);
+    const plat::ui::RectF bar = p.progressTrack->rect();
+    const auto colourAt = [&](float along) {
+        const plat::Vec2 px = canvas->uiToScreen({bar.min.x + bar.size().x * along, bar.centre().y});
+        return shot.pixel(static_cast<int>(px.x), static_cast<int>(px.y));
+    };
+    const plat::Color fill = p.progressFill->color();
+    const plat::Color track = p.progressTrack->color();
+    const auto near = [](const plat::Color& a, const plat::Color& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.12f;
+    };
+    EXPECT_TRUE(near(colourAt(0.25f), fill)) << "the done half";
+    EXPECT_TRUE(near(colourAt(0.75f), track)) << "the half still to come";
 }
 
 }  // namespace
