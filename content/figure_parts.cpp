@@ -215,6 +215,8 @@ const HandPresets& handPresets() {
     return presets;
 }
 
+}  // namespace
+
 // --- Hand props ---------------------------------------------------------------------------------
 
 // Handle along the hand's length (down its local -y) and a head that differs by category and number.
@@ -232,6 +234,8 @@ plat::Asset<plat::Template> buildHandProp(int category, int index, const std::st
     addRenderer(builder.root(), "Mesh", w.finish(), whiteMaterial());
     return builder.freeze();
 }
+
+namespace {
 
 // --- Hair, glasses, hair accessories ---------------------------------------------------------------
 

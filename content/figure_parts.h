@@ -20,6 +20,7 @@
 #include "platform/material.h"
 #include "platform/scene.h"
 
+#include <string>
 #include <vector>
 
 class gestoFingerPresetController;
@@ -38,6 +39,9 @@ struct PartMaterials {
 const PartMaterials* partMaterials();
 
 void registerFigureParts(const TemplateSink& add);
+
+// Hand prop `index` of hand-prop category `category`, named `name` (the packs hold some of them).
+plat::Asset<plat::Template> buildHandProp(int category, int index, const std::string& name);
 
 // Hand-pose preset `index` of the family of `modelID`; none for an index outside the presets.
 const gestoFingerPresetController* handPosePreset(int modelID, int index);

@@ -3,6 +3,7 @@
 #include "content/data_files.h"
 #include "content/figure_parts.h"
 #include "content/mannequin_mesh.h"
+#include "content/pack_content.h"
 #include "content/rest_animation.h"
 #include "figures/gesto_model_controller.h"
 #include "figures/name_rules.h"
@@ -240,6 +241,7 @@ void registerHumanFigures(const TemplateSink& add) {
     const HumanFigureCatalogue* catalogue = humanFigureCatalogue();
     if (!catalogue) return;
     for (const HumanFigureType& entry : catalogue->types) {
+        if (isPackFigureType(entry.type)) continue;
         for (const HumanFigurePath& path : humanFigurePaths(entry.type)) {
             const int type = entry.type;
             const bool dressed = path.dressed;

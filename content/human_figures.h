@@ -70,7 +70,8 @@ plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::st
                                              const std::set<std::string>& suitGroups, HumanFigureOptions options,
                                              int modelID = 0);
 
-// Every resource path of every figure type with the builder of that variant.
+// Every resource path of every built-in figure type with the builder of that variant (the armour
+// figures ship in their pack, pack_content.h).
 void registerHumanFigures(const TemplateSink& add);
 
 }  // namespace content

@@ -1,8 +1,6 @@
 #include "content/rig_templates.h"
 
-#include "content/animal_rigs.h"
 #include "content/prop_templates.h"
-#include "content/vehicle_rigs.h"
 
 #include <cstdio>
 
@@ -10,6 +8,8 @@ namespace content {
 namespace {
 
 constexpr const char* kPacks = "assets/resources/assetbundleresources/";
+// Its props ship in the oriental-weapon pack.
+constexpr int kPackPropCategory = 7;
 
 std::string twoDigits(int n) {
     char digits[16];
@@ -31,15 +31,13 @@ std::string vehiclePath(int type) {
 }
 
 void registerRigTemplates(const TemplateSink& add) {
-    add(horsePath(), [] { return buildHorse(); });
-    add(dragonPath(), [] { return buildDragon(); });
-    for (int type : dinosaurTypes()) add(dinosaurPath(type), [type] { return buildDinosaur(type); });
-    for (int type : vehicleTypes()) add(vehiclePath(type), [type] { return buildVehicle(type); });
     const PropCatalogue* catalogue = propCatalogue();
     if (!catalogue) return;
-    for (const PropCategory& category : catalogue->categories)
+    for (const PropCategory& category : catalogue->categories) {
+        if (category.category == kPackPropCategory) continue;
         for (int number = 1; number <= static_cast<int>(category.props.size()); ++number)
             add(propPath(category.category, number), [c = category.category, number] { return buildProp(c, number); });
+    }
 }
 
 }  // namespace content

@@ -29,6 +29,9 @@
 #include "figures/gesto_model_controller.h"
 #include "figures/gesto_prop_controller.h"
 #include "figures/gesto_vehicle_controller.h"
+#include "online/asset_bundle_manager.h"
+#include "online/content_packs.h"
+#include "online/material_loader.h"
 #include "platform/app.h"
 #include "platform/atlas.h"
 #include "platform/content.h"
@@ -50,6 +53,8 @@
 #include "shell/xml_records.h"
 #include "storage/project_slot.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -782,6 +787,39 @@ public:
     void JoinFolder(ModelCategory category, int folderID, int uniqueID);
     // ---- end of per-object commands --------------------------------------------------------------
 
+    // ---- content packs (main_manager_packs.cpp) --------------------------------------------------
+    // The pack files and downloads, on the manager's own object; taken (or attached) at creation.
+    plat::Ref<AssetBundleManager> myAssetBundleManager;
+    // Attaches the pack manager, binds the presence tests to myDownloadedBundle, sets up the
+    // material packs and fills the figures' pack and material hooks. Called once from onCreate.
+    void InitContentPacks();
+    bool CheckDLCState(int index, bool bShowIndicator);
+    bool isDLCModelReady(int index, int& packName);
+    std::string GetBundleFullPath(int index, const std::string& name) const;
+    int GetBundleSize(int index) const;
+    std::string GetBundleName(int index) const;
+    void SetReserveAction(int index, ReserveAfterDownloadState subState);
+    // Packaged costume materials by MaterialPackIndex: the program's own, and the armour tables,
+    // which fill from the armour pack once it is loaded.
+    std::vector<MaterialLoader> myMaterialPack;
+    void InitPackagedMaterial(int arry, bool bShowIndicator);
+    plat::Asset<plat::Material> GetPackagedMaterial(int arry, int index);
+    // After the popup stored a pack: loads it and runs the creation that waited for it.
+    void ExcuteReservedAction() override;
+    // Runs `load` at once when pack `pack` is usable (loading it with the indicator); otherwise
+    // opens the download question and runs `load` once the pack has arrived. True when it ran.
+    bool LoadWithPack(int pack, std::function<void()> load);
+    // Loads the stored packs that a slot's objects need, so that rebuilding it finds them loaded
+    // (packs that are not on the device stay absent and their objects are skipped).
+    void LoadStoredPacksFor(const storage::ProjectSlot& slot);
+    // The pickers' creation of pack-borne objects, through LoadWithPack.
+    void AddNewHorse(int horseID);
+    void AddNewDragon(int dragonID);
+    void AddNewDino(int dinoID);
+    void AddNewVehicle(int vehicleID);
+    void AddNewProp(int category, int index);
+    // ---- end of content packs --------------------------------------------------------------------
+
 private:
     // The input that began the current touch; only its release ends the touch.
     enum class TouchSource { None, Touch, Mouse };
@@ -791,6 +829,9 @@ private:
     // The selected horse, dragon, dinosaur or vehicle of that category (main_manager_objects_edit.cpp).
     GestoRigController* selectedRig(ModelCategory category) const;
     plat::Ref<plat::Node> ReplaceModel(gestoModelController& old, int modelType, int dressID);
+    // Content packs: the presence tests over myDownloadedBundle, and the creation waiting for a download.
+    std::unique_ptr<ContentPacks> contentPacks_;
+    std::function<void()> reservedLoad_;
 
     TouchSource touchSource_ = TouchSource::None;
     int touchId_ = 0;

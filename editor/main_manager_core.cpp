@@ -19,6 +19,7 @@ void gestoMainManager::onCreate() {
     myDownloadedBundle.clear();
     myDownloadedBundle.resize(kPackCount);
     FillPartServices();
+    InitContentPacks();
 }
 
 void gestoMainManager::onStart() {

@@ -64,10 +64,10 @@ Ref<Node> gestoMainManager::LoadModelPrefab(int _modelType, bool _isAttacedGuard
     const std::string& name = prefabModelsName[_modelType];
     Asset<Template> source;
     if (_modelType == 30 || _modelType == 31) {
-        std::optional<ContentBundle>& bundle = myDownloadedBundle[kArmorPack1];
-        if (!bundle) return {};
-        const std::string asset = bundle->findFirstContaining(name);
-        if (!asset.empty()) source = bundle->load<Template>(asset);
+        // ---- content packs: the armour pack is loaded from the device when it is stored ----
+        if (!CheckDLCState(kArmorPack1, false)) return {};
+        const std::string asset = GetBundleFullPath(kArmorPack1, name);
+        if (!asset.empty()) source = myDownloadedBundle[kArmorPack1]->load<Template>(asset);
     } else if (_modelType >= 18 && _modelType <= 32) {
         if (!isShippedPack(GetModelPack(_modelType)) || _modelType >= static_cast<int>(myModelFullPath.size())) return {};
         source = content::load<Template>(myModelFullPath[_modelType] + name);
@@ -232,7 +232,7 @@ Ref<Node> gestoMainManager::MakeProp(int _propCategory, int _propIndex) {
     Asset<Template> source;
     if (_propCategory >= 0 && _propCategory < static_cast<int>(std::size(kPropPaths))) {
         source = content::load<Template>(format(kPropPaths[_propCategory], _propIndex));
-    } else if (_propCategory == 7) {
+    } else if (_propCategory == 7 && CheckDLCState(kAsianWeapon, true)) {  // content packs: loaded on demand
         source = bundleTemplate(myDownloadedBundle, kAsianWeapon, format(kAsianWeaponAsset, _propIndex));
     }
     if (!source) return {};
@@ -326,6 +326,8 @@ Ref<Node> gestoMainManager::LoadNewVehicle(int _VehicleID, bool _bForceUniqueID,
     const std::string asset =
         car ? format("assets/resources/assetbundleresources/CarPack/Prefabs/prefab_vehicle_car{0:00}.prefab", _VehicleID - 7)
             : format("assets/resources/assetbundleresources/bicyclepack/prefabs/prefab_vehicle_{0:00}.prefab", _VehicleID);
+    // ---- content packs: the vehicle's pack is loaded on demand ----
+    if (!CheckDLCState(car ? kCarPack1 : kVehiclePack1, true)) return {};
     const auto source = bundleTemplate(myDownloadedBundle, car ? kCarPack1 : kVehiclePack1, asset);
     GestoVehicleController* vehicle =
         placeNewRig(source, myLoadedVehicleList, _bForceUniqueID, _uniqueID, curUniqueSeed_Vehicle, curModelVisibleMode);

@@ -316,6 +316,7 @@ void gestoMainManager::DeleteGroup_GroupOnly(int folderID, bool record) {
     drainChildren(*f, [&](const GestoGroupItem& item) {
         RemoveChild_Folder(static_cast<int>(item.category), folderID, item.uniqueID, false);
     });
+    HideJointPanel();
     f->RemoveMe();
     destroy(f->nodeRef());
     curSelectedFolder = {};
@@ -446,6 +447,7 @@ void gestoMainManager::SetSelectFolder(int uniqueID, bool, bool) {
     if (!f) return;
     f->SelectAll(true);
     curSelectedFolder = folder;
+    if (GestoJointSliderController* panel = mainJointController.get()) panel->SetDataForFolder(*f);
     if (TactraPanRotateScaleScript* drag = f->node().component<TactraPanRotateScaleScript>()) drag->isLockMover = false;
 }
 

@@ -180,6 +180,7 @@ storage::ProjectSlot gestoMainManager::CaptureProjectSlot() const {
 }
 
 void gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
+    LoadStoredPacksFor(s);  // content packs: what the slot's objects are made from
     UniqueSeed = s.uniqueSeed;
     if (s.cameraPosition != Vec3(0.0f)) {
         if (Camera* camera = render::mainCamera()) {

@@ -3,6 +3,7 @@
 #include "content/template_sink.h"
 
 #include "content/data_files.h"
+#include "content/figure_parts.h"
 #include "content/human_figures.h"
 #include "content/rig_templates.h"
 #include "content/ui_sprites.h"
@@ -253,6 +254,8 @@ std::optional<MainSceneLayout> parseMainSceneLayout(std::string_view jsonText) {
 
 void registerMainScene() {
     ::content::registerBuiltInContent();
+    // The manager overrides the hooks it answers itself when the scene starts.
+    ::content::fillPartServices(figures::partServices());
     scene::registerScene(kMainScene, build);
 }
 

@@ -38,8 +38,12 @@ bool namesAsset(const std::string& assetStem, const std::string& wanted) {
 
 }  // namespace
 
-ContentPacks::ContentPacks(plat::Ref<AssetBundleManager> manager) : manager_(manager) {
-    if (AssetBundleManager* m = manager_.get()) myDownloadedBundle.resize(m->assetBundleNames.size());
+ContentPacks::ContentPacks(plat::Ref<AssetBundleManager> manager) : ContentPacks(manager, ownTable_) {}
+
+ContentPacks::ContentPacks(plat::Ref<AssetBundleManager> manager, std::vector<std::optional<plat::ContentBundle>>& table)
+    : myDownloadedBundle(table), manager_(manager) {
+    const AssetBundleManager* m = manager_.get();
+    if (m && myDownloadedBundle.size() < m->assetBundleNames.size()) myDownloadedBundle.resize(m->assetBundleNames.size());
 }
 
 bool ContentPacks::CheckDLCState(int index, bool bShowIndicator) {

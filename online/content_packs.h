@@ -22,11 +22,18 @@
 #include <vector>
 
 class ContentPacks {
+    std::vector<std::optional<plat::ContentBundle>> ownTable_;
+
 public:
     // One empty slot per bundle name of `manager`, which must be created (configured) already.
     explicit ContentPacks(plat::Ref<AssetBundleManager> manager);
+    // The same over `table`, which outlives this (the main manager's table); it grows to one slot
+    // per bundle name and keeps the bundles it holds.
+    ContentPacks(plat::Ref<AssetBundleManager> manager, std::vector<std::optional<plat::ContentBundle>>& table);
+    ContentPacks(const ContentPacks&) = delete;
+    ContentPacks& operator=(const ContentPacks&) = delete;
 
-    std::vector<std::optional<plat::ContentBundle>> myDownloadedBundle;
+    std::vector<std::optional<plat::ContentBundle>>& myDownloadedBundle;
     // The manager's loading indicator around a load that may stall.
     std::function<void()> startLoadingIndicator;
     std::function<void()> stopLoadingIndicator;

@@ -31,12 +31,14 @@ void DLCDownloadPopup::InitDLCDownloadPopup(int packIndex) {
     view_.setDesc(plat::format(view_.text(kTextDownloadQuestion), bundleFullSize, bundleName));
     view_.setYes(view_.text(kTextDownload));
     view_.setNo(view_.text(kTextNo));
+    showProgress(false, 0.0f);
 }
 
 void DLCDownloadPopup::OnClickYes() {
     if (!isShown || downloadDepth != 0) return;
     if (AssetBundleManager* m = manager_.get()) m->StartDownloadDLC(curIndex);
     downloadDepth = 1;
+    showProgress(true, 0.0f);
 }
 
 void DLCDownloadPopup::OnClickNo() {
@@ -62,11 +64,13 @@ void DLCDownloadPopup::update() {
         return;
     }
     if (m->isFailedDownload) {
+        showProgress(false, 0.0f);
         view_.setDesc(view_.text(kTextNetworkError));
         return;
     }
     const int done = static_cast<int>(m->curDownloadProgress * static_cast<float>(bundleFullSize));
     view_.setDesc(plat::format(view_.text(kTextDownloading), done, bundleFullSize, bundleName));
+    showProgress(true, m->curDownloadProgress);
     if (m->isSuccessDownload) {
         m->workDone();
         hide();
@@ -76,5 +80,10 @@ void DLCDownloadPopup::update() {
 
 void DLCDownloadPopup::hide() {
     isShown = false;
+    showProgress(false, 0.0f);
     view_.setShown(false);
+}
+
+void DLCDownloadPopup::showProgress(bool shown, float progress) {
+    if (view_.setProgress) view_.setProgress(shown, progress);
 }

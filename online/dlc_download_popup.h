@@ -8,8 +8,9 @@
 //                                          .onSucceeded = [&] { manager.ExcuteReservedAction(); }});
 //   download.InitDLCDownloadPopup(eHorsePack);
 //
-// Asking -> Yes -> downloading -> success: the popup hides and the reserved action runs. A failed
-// download shows text 493 and waits for No or Escape; the reserved action never runs for it.
+// Asking -> Yes -> downloading (the progress bar follows the download) -> success: the popup hides
+// and the reserved action runs. A failed download hides the bar, shows text 493 and waits for No or
+// Escape, which close it; the reserved action never runs for it.
 #pragma once
 
 #include "online/asset_bundle_manager.h"
@@ -26,6 +27,8 @@ struct DLCDownloadPopupView {
     std::function<void(const std::string&)> setDesc;
     std::function<void(const std::string&)> setYes;
     std::function<void(const std::string&)> setNo;
+    // The progress bar: shown at `progress` (0 to 1) while downloading, hidden otherwise.
+    std::function<void(bool shown, float progress)> setProgress;
     std::function<void()> onSucceeded;  // the main manager's ExcuteReservedAction
 };
 
@@ -47,6 +50,7 @@ public:
 
 private:
     void hide();
+    void showProgress(bool shown, float progress);
 
     plat::Ref<AssetBundleManager> manager_;
     DLCDownloadPopupView view_;

@@ -37,10 +37,17 @@ std::optional<std::vector<plat::ContentBundle::Entry>> entriesOf(const PackDefin
     return entries;
 }
 
-std::optional<PackInfo> buildPack(const PackDefinition& pack, const std::string& folder) {
+std::optional<PackInfo> buildPack(const PackDefinition& pack, std::vector<plat::ContentBundle::Entry> extra,
+                                  const std::string& folder) {
     std::optional<std::vector<plat::ContentBundle::Entry>> entries = entriesOf(pack);
+    if (!entries) return std::nullopt;
+    for (auto& e : extra) entries->push_back(std::move(e));
+    if (entries->empty()) {
+        plat::log::error("PackBuild", "pack " + pack.name + " has no content");
+        return std::nullopt;
+    }
     const std::string path = folder + "/" + pack.name + ".ovb";
-    if (!entries || !plat::ContentBundle::write(path, *entries)) return std::nullopt;
+    if (!plat::ContentBundle::write(path, *entries)) return std::nullopt;
     std::optional<plat::Bytes> digest = plat::ContentBundle::sha256Of(path);
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -66,7 +73,7 @@ std::optional<PackDefinitions> readPackDefinitions(const std::string& path) {
 }
 
 std::optional<PackConfig> buildPacks(const PackDefinitions& definitions, const std::string& folder,
-                                     const std::string& contentServer) {
+                                     const std::string& contentServer, const PackEntries& programEntries) {
     if (!contentServer.empty() && !isHttpsUrl(contentServer)) {
         return refuse("content server " + contentServer + " is not an https address");
     }
@@ -79,12 +86,15 @@ std::optional<PackConfig> buildPacks(const PackDefinitions& definitions, const s
     if (!plat::files::createDirectories(folder)) return refuse("cannot create " + folder);
     PackConfig config;
     config.baseURL = contentServer;
-    for (const PackDefinition& pack : definitions.packs) {
+    for (std::size_t i = 0; i < definitions.packs.size(); ++i) {
+        const PackDefinition& pack = definitions.packs[i];
         if (pack.builtIn) {
             config.packs.push_back({pack.name, true, 0, ""});
             continue;
         }
-        std::optional<PackInfo> info = buildPack(pack, folder);
+        std::optional<PackInfo> info =
+            buildPack(pack, programEntries ? programEntries(static_cast<int>(i)) : std::vector<plat::ContentBundle::Entry>{},
+                      folder);
         if (!info) return refuse("pack " + pack.name + " not built");
         config.packs.push_back(*info);
     }

@@ -8,6 +8,7 @@
 #include "shell/gesto_popup_receiver.h"
 #include "shell/gesto_text_source.h"
 
+#include <algorithm>
 #include <memory>
 
 PLAT_COMPONENT(gestoPopupController, "gestoPopupController");
@@ -38,18 +39,21 @@ plat::ui::Layout gestoPopupController::build(const plat::ui::LayoutOptions& opti
     popup.labelDesc = plat::Ref<plat::ui::Label>(layout.find<plat::ui::Label>("Desc"));
     popup.labelYes = plat::Ref<plat::ui::Label>(layout.find<plat::ui::Label>("YesCaption"));
     popup.labelNo = plat::Ref<plat::ui::Label>(layout.find<plat::ui::Label>("NoCaption"));
+    popup.progressTrack = plat::Ref<plat::ui::Sprite>(layout.find<plat::ui::Sprite>("ProgressTrack"));
+    popup.progressFill = plat::Ref<plat::ui::Sprite>(layout.find<plat::ui::Sprite>("ProgressFill"));
     // The texts are set on each opening; the labels follow language changes for their font only.
     for (const auto& label : {popup.labelTitle, popup.labelDesc, popup.labelYes, popup.labelNo}) {
         if (plat::ui::Label* l = label.get()) GestoFixedString::attach(*l, -1);
     }
+    popup.setProgress(false, 0.0f);
     root->setActive(false);
     return layout;
 }
 
 void gestoPopupController::InitPopup(int code, const std::string& title, const std::string& text, int type) {
-    node().setActive(true);
-    // The screen may have changed size since the popup was laid out: the dimmed background follows.
-    for (plat::ui::Widget* w : node().componentsInSubtree<plat::ui::Widget>(plat::Include::All)) w->applyAnchors();
+    bLockClosePopup = false;
+    setProgress(false, 0.0f);
+    show();
     curIndex = code;
     setText(labelTitle, title);
     setText(labelDesc, text);
@@ -58,18 +62,49 @@ void gestoPopupController::InitPopup(int code, const std::string& title, const s
     popupType = type;
 }
 
+void gestoPopupController::InitDLCDownloadPopup(int packIndex) {
+    bLockClosePopup = true;
+    const auto text = [this](const plat::Ref<plat::ui::Label>& label) {
+        return [label](const std::string& t) { setText(label, t); };
+    };
+    download = DLCDownloadPopup(downloads, {.text = [](int id) { return gestoTextSource::text(id); },
+                                            .setShown = [this](bool shown) { shown ? show() : hide(); },
+                                            .setTitle = text(labelTitle),
+                                            .setDesc = text(labelDesc),
+                                            .setYes = text(labelYes),
+                                            .setNo = text(labelNo),
+                                            .setProgress = [this](bool shown, float p) { setProgress(shown, p); },
+                                            .onSucceeded = [this] {
+                                                if (gestoPopupReceiver* r = answerTo("download")) r->ExcuteReservedAction();
+                                            }});
+    download.InitDLCDownloadPopup(packIndex);
+    curIndex = packIndex;
+}
+
 void gestoPopupController::OnClickYes() {
+    if (bLockClosePopup) {
+        download.OnClickYes();
+        return;
+    }
     hide();
     if (gestoPopupReceiver* r = answerTo("Yes")) r->OnPopupMessageYes(curIndex);
 }
 
 void gestoPopupController::OnClickNo() {
+    if (bLockClosePopup) {
+        download.OnClickNo();
+        return;
+    }
     hide();
     if (gestoPopupReceiver* r = answerTo("No")) r->OnPopupMessageNo(curIndex);
 }
 
 void gestoPopupController::onUpdate() {
     using plat::input::Key;
+    if (bLockClosePopup) {
+        download.update();
+        return;
+    }
     if (plat::input::keyReleased(Key::Escape)) {
         plat::input::consume(Key::Escape);
         OnClickNo();
@@ -80,6 +115,24 @@ void gestoPopupController::onUpdate() {
 }
 
 void gestoPopupController::hide() { node().setActive(false); }
+
+void gestoPopupController::show() {
+    node().setActive(true);
+    // The screen may have changed size since the popup was laid out: the dimmed background follows.
+    for (plat::ui::Widget* w : node().componentsInSubtree<plat::ui::Widget>(plat::Include::All)) w->applyAnchors();
+}
+
+void gestoPopupController::setProgress(bool shown, float progress) {
+    plat::ui::Sprite* track = progressTrack.get();
+    plat::ui::Sprite* fill = progressFill.get();
+    if (!track || !fill) return;
+    track->node().setActive(shown);
+    // The fill grows from the track's left end.
+    const int width = static_cast<int>(static_cast<float>(track->width()) * std::clamp(progress, 0.0f, 1.0f));
+    fill->setWidth(width);
+    fill->setLocalPosition({(static_cast<float>(width) - static_cast<float>(track->width())) * 0.5f, 0.0f});
+    fill->node().setActive(shown && width > 0);
+}
 
 gestoPopupReceiver* gestoPopupController::answerTo(const char* answer) {
     auto* r = dynamic_cast<gestoPopupReceiver*>(receiver.get());

@@ -10,4 +10,6 @@ public:
     virtual ~gestoPopupReceiver() = default;
     virtual void OnPopupMessageYes(int code) = 0;
     virtual void OnPopupMessageNo(int code) = 0;
+    // After a content pack that the popup downloaded has been stored.
+    virtual void ExcuteReservedAction() {}
 };

@@ -1,5 +1,6 @@
 // gesto-packs: builds the content packs at build time.
 //   gesto-packs <pack definitions .json> <output folder> [https content server]
+#include "content/pack_content.h"
 #include "online/pack_builder.h"
 
 #include <cstdio>
@@ -11,5 +12,5 @@ int main(int argc, char** argv) {
     }
     std::optional<PackDefinitions> definitions = readPackDefinitions(argv[1]);
     if (!definitions) return 1;
-    return buildPacks(*definitions, argv[2], argc == 4 ? argv[3] : "") ? 0 : 1;
+    return buildPacks(*definitions, argv[2], argc == 4 ? argv[3] : "", content::packEntries) ? 0 : 1;
 }

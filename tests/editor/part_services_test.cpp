@@ -15,6 +15,17 @@ protected:
     static figures::FigurePartServices& services() { return figures::partServices(); }
 };
 
+TEST_F(PartServicesTest, TheEditingSceneAnswersTheContentTablesToo) {
+    open();
+    // Colours, hand poses and gaze placements come from the shipped tables, not from the manager.
+    ASSERT_TRUE(services().modelMaterial && services().eyeMaterial && services().handPosePreset && services().eyeTransform);
+    EXPECT_TRUE(services().modelMaterial(1));
+    EXPECT_TRUE(services().eyeMaterial(1));
+    EXPECT_NE(services().handPosePreset(1, 1), nullptr);
+    EXPECT_TRUE(services().eyeTransform(1, 0, 4));
+    ASSERT_TRUE(services().packagedMaterial);
+}
+
 TEST_F(PartServicesTest, FloorDragModeAndTouchComeFromTheManager) {
     gestoMainManager& m = open();
     ASSERT_TRUE(services().floorCollider);

@@ -18,11 +18,11 @@ protected:
         FolderTest::SetUp();
         m->myOptionData.sliderPower = 5.0f;
         m->myOptionData.sliderAcce = 1.7f;
-        panelRef = GestoJointSliderController::Create(m->groupLayer1->parentRef());
+        panelRef = m->mainJointController;
         ASSERT_TRUE(panelRef);
         folder = &folderWithEverything();
+        // Selecting the folder sets the scene's panel up for it.
         m->SetSelectFolder(folder->UniqueID, false, true);
-        panel().SetDataForFolder(*folder);
         harness.frame();
     }
 

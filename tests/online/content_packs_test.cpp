@@ -1,4 +1,5 @@
 #include "online/content_packs.h"
+#include "online/material_loader.h"
 
 #include "pack_fixture.h"
 
@@ -182,6 +183,29 @@ TEST(PackConfigFile, ReadsTheGeneratedFileAndRefusesAPlainHttpServer) {
     plat::files::writeAllBytes(folder + "/packs.json", plat::Bytes{'{', 'x'});
     EXPECT_FALSE(loadPackConfig(folder));
     EXPECT_FALSE(loadPackConfig(folder + "/missing"));
+}
+
+TEST_F(ContentPacksTest, MaterialLoaderTakesTheFirstMatchOnceAndKeepsIt) {
+    plat::ContentBundle::registerDecoder<plat::Material>(kFixtureTag, [](const plat::Bytes& b) {
+        return plat::Material::create(std::string(b.begin(), b.end()));
+    });
+    writeBundle(scratch("first.ovb"), {"a/armor_inner_00.mat", "b/armor_inner_00.mat", "a/armor_armor_00.mat"});
+    writeBundle(scratch("second.ovb"), {"c/armor_inner_00.mat", "c/armor_weapon_00.mat"});
+    std::optional<plat::ContentBundle> first = plat::ContentBundle::open(scratch("first.ovb"));
+    std::optional<plat::ContentBundle> second = plat::ContentBundle::open(scratch("second.ovb"));
+    ASSERT_TRUE(first && second);
+
+    MaterialLoader loader{.packName = eArmorPack1, .materialName = {"armor_inner_00", "armor_weapon_00"}};
+    loader.Init(nullptr);
+    EXPECT_FALSE(loader.GetMaterial(0)) << "no bundle, nothing loaded";
+    loader.Init(&*first);
+    ASSERT_TRUE(loader.GetMaterial(0));
+    EXPECT_EQ(loader.GetMaterial(0)->name(), "a/armor_inner_00.mat") << "the first in bundle order";
+    EXPECT_FALSE(loader.GetMaterial(1)) << "a fragment the bundle lacks stays empty";
+    EXPECT_FALSE(loader.GetMaterial(2));
+    loader.Init(&*second);
+    EXPECT_EQ(loader.GetMaterial(0)->name(), "a/armor_inner_00.mat") << "slot 0 filled: a second bundle is ignored";
+    EXPECT_FALSE(loader.GetMaterial(1));
 }
 
 }  // namespace

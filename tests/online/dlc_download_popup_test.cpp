@@ -16,6 +16,8 @@ namespace {
 struct FakePopup {
     bool shown = false;
     std::string title, desc, yes, no;
+    bool barShown = false;
+    float bar = -1.0f;
     int reservedActions = 0;
 
     DLCDownloadPopupView view() {
@@ -29,6 +31,7 @@ struct FakePopup {
                 .setDesc = [this](const std::string& t) { desc = t; },
                 .setYes = [this](const std::string& t) { yes = t; },
                 .setNo = [this](const std::string& t) { no = t; },
+                .setProgress = [this](bool s, float p) { barShown = s, bar = p; },
                 .onSucceeded = [this] { ++reservedActions; }};
     }
 };
@@ -70,6 +73,7 @@ TEST_F(DownloadPopupTest, AsksThenDownloadsAndResumesTheReservedAction) {
     EXPECT_EQ(fake.desc, "horsepack (100 MB)?");
     EXPECT_EQ(fake.yes, "#395");
     EXPECT_EQ(fake.no, "#101");
+    EXPECT_FALSE(fake.barShown) << "no bar while asking";
     harness.pressKey(Key::Return);
     harness.frame();
     popup.update();
@@ -79,7 +83,10 @@ TEST_F(DownloadPopupTest, AsksThenDownloadsAndResumesTheReservedAction) {
     popup.OnClickYes();
     popup.OnClickYes();
     EXPECT_EQ(popup.downloadDepth, 1);
+    EXPECT_TRUE(fake.barShown);
+    EXPECT_EQ(fake.bar, 0.0f);
     ASSERT_TRUE(stepUntilHidden());
+    EXPECT_FALSE(fake.barShown);
     EXPECT_EQ(fake.reservedActions, 1);
     EXPECT_EQ(fake.desc, "horsepack 100/100");
     EXPECT_FALSE(abm->isSuccessDownload) << "workDone was called";
@@ -95,6 +102,8 @@ TEST_F(DownloadPopupTest, ProgressTextTruncatesTheAmountDownloaded) {
     popup.update();
     EXPECT_EQ(fake.desc, "horsepack 99/100");
     EXPECT_TRUE(fake.shown);
+    EXPECT_TRUE(fake.barShown);
+    EXPECT_EQ(fake.bar, 0.999f);
 }
 
 TEST_F(DownloadPopupTest, EscapeAndNoCloseWithoutTheReservedAction) {
@@ -136,6 +145,7 @@ TEST_F(DownloadPopupTest, AFailedDownloadSaysSoAndWaitsForNo) {
     }));
     popup.update();
     EXPECT_EQ(fake.desc, "#493");
+    EXPECT_FALSE(fake.barShown);
     harness.frames(3);
     popup.update();
     EXPECT_TRUE(fake.shown);

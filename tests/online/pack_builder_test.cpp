@@ -1,3 +1,5 @@
+#include "content/pack_content.h"
+#include "figures/gesto_horse_controller.h"
 #include "online/content_packs.h"
 #include "online/pack_builder.h"
 
@@ -44,7 +46,7 @@ void registerFixtureTemplates() {
 PackDefinitions fixtureDefinitions() {
     PackDefinitions defs;
     defs.packs = {{"humananimation", true, {}},
-                  {"dragonpack", false, {}},
+                  {"dragonpack", false, {{"assets/dragonpack/prefabs/prefab_dragon_01.prefab", "test/horse_01"}}},
                   {"horsepack", false, {{"assets/horsepack/prefabs/prefab_horse_01.prefab", "test/horse_01"}}}};
     return defs;
 }
@@ -72,6 +74,7 @@ TEST(PackBuild, PacksTemplatesThatAFreshMachineThenDownloadsAndLoads) {
     std::optional<PackConfig> built = buildPacks(fixtureDefinitions(), folder, "");
     ASSERT_TRUE(built);
     ASSERT_EQ(built->packs.size(), 3u);
+    EXPECT_TRUE(built->packs[0].builtIn);
     expectPacksMatch(*built, folder);
     std::optional<plat::Bytes> manifest = plat::files::readAllBytes(folder + "/horsepack.manifest");
     std::optional<PackManifest> listed = plat::json::fromText<PackManifest>(std::string(manifest->begin(), manifest->end()));
@@ -113,6 +116,7 @@ TEST(PackBuild, RefusesDefinitionsThatCannotBecomePacks) {
         {"missing template", [](PackDefinitions& d) { d.packs[2].assets[0].resource = "test/missing"; }, ""},
         {"unpackable template", [](PackDefinitions& d) { d.packs[2].assets.push_back({"x.prefab", "test/unpackable"}); }, ""},
         {"built-in pack with assets", [](PackDefinitions& d) { d.packs[0].assets = d.packs[2].assets; }, ""},
+        {"empty downloadable pack", [](PackDefinitions& d) { d.packs[1].assets.clear(); }, ""},
         {"plain http server", [](PackDefinitions&) {}, "http://packs.example/"},
     };
     for (const Case& c : cases) {
@@ -125,12 +129,42 @@ TEST(PackBuild, RefusesDefinitionsThatCannotBecomePacks) {
     }
 }
 
-TEST(PackBuild, TheBuildShipsEveryPackWithItsConfiguration) {
+TEST(PackBuild, TheBuildShipsEveryPackWithItsTemplates) {
+    plat::testing::Harness harness;
     std::optional<PackConfig> config = loadPackConfig(GESTO_BUILD_PACKS_DIR);
     ASSERT_TRUE(config) << "the gesto_packs target writes " GESTO_BUILD_PACKS_DIR;
     ASSERT_EQ(config->packs.size(), 12u);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(config->packs[i].builtIn, isBuiltInPack(i)) << i;
     expectPacksMatch(*config, GESTO_BUILD_PACKS_DIR);
+
+    // Every downloadable pack holds the program's templates of that pack, and they load from it.
+    content::registerPackTemplateDecoder();
+    for (int i = 0; i < 12; ++i) {
+        if (isBuiltInPack(i)) continue;
+        SCOPED_TRACE(config->packs[i].name);
+        std::vector<std::string> expected;
+        for (const auto& e : content::packEntries(i)) expected.push_back(e.name);
+        ASSERT_FALSE(expected.empty());
+        const std::string stem = std::string(GESTO_BUILD_PACKS_DIR) + "/" + config->packs[i].name;
+        std::optional<plat::Bytes> manifest = plat::files::readAllBytes(stem + ".manifest");
+        ASSERT_TRUE(manifest);
+        std::optional<PackManifest> listed = plat::json::fromText<PackManifest>(std::string(manifest->begin(), manifest->end()));
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed->assets, expected);
+        std::optional<plat::ContentBundle> bundle = plat::ContentBundle::open(stem + ".ovb");
+        ASSERT_TRUE(bundle);
+        for (const std::string& asset : expected) {
+            const bool made = asset.ends_with(".mat") ? bool(bundle->load<plat::Material>(asset))
+                                                      : bool(bundle->load<plat::Template>(asset));
+            EXPECT_TRUE(made) << asset;
+        }
+    }
+    std::optional<plat::ContentBundle> horses = plat::ContentBundle::open(std::string(GESTO_BUILD_PACKS_DIR) + "/horsepack.ovb");
+    ASSERT_TRUE(horses);
+    plat::Asset<plat::Template> horse =
+        horses->load<plat::Template>("assets/resources/assetbundleresources/horsepack/prefabs/prefab_horse_01.prefab");
+    ASSERT_TRUE(horse);
+    EXPECT_NE(horse->root().component<gestoHorseController>(), nullptr);
 }
 
 }  // namespace

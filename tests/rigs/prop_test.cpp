@@ -62,6 +62,7 @@ TEST_F(PropTest, EveryTabHasItsPropsEachWithAModelAndAColourTable) {
         plat::content::registerBuilder<plat::Template>(path, std::move(make));
     });
     EXPECT_TRUE(plat::content::load<plat::Template>("props/prefab_props_figure_14"));
+    EXPECT_FALSE(plat::content::load<plat::Template>(content::propPath(7, 1))) << "ships in the oriental-weapon pack";
 }
 
 TEST_F(PropTest, VersionTwoSelectionSwapsInAFreshCopyOfTheHighlightMaterial) {

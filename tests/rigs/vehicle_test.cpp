@@ -1,9 +1,14 @@
 // Vehicles: turning and sliding joints from the template, their defaults, joint-info links,
 // records and the paint table.
+#include "content/pack_content.h"
 #include "content/rig_templates.h"
+#include "content/template_sink.h"
 #include "content/vehicle_rigs.h"
 #include "figures/gesto_vehicle_controller.h"
 #include "platform/content.h"
+#include "platform/format.h"
+
+#include <map>
 #include "rig_fixture.h"
 
 namespace {
@@ -135,21 +140,33 @@ TEST_F(VehicleTest, EveryTypeHasEightPaintsThatGoIntoItsMainSlotInEveryMode) {
     }
 }
 
-TEST_F(VehicleTest, TemplatesAreReachableByTheirPackPaths) {
-    content::registerRigTemplates([](const std::string& path, content::TemplateMaker make) {
-        plat::content::registerBuilder<plat::Template>(path, std::move(make));
-    });
+TEST_F(VehicleTest, TemplatesShipInTheirPacksUnderTheirAssetNames) {
     EXPECT_EQ(content::vehiclePath(7), "assets/resources/assetbundleresources/bicyclepack/prefabs/prefab_vehicle_07");
     EXPECT_EQ(content::vehiclePath(8), "assets/resources/assetbundleresources/CarPack/Prefabs/prefab_vehicle_car01");
+    std::map<std::string, std::pair<int, content::TemplateMaker>> shipped;
+    content::forEachPackTemplate([&](int pack, const std::string& asset, content::TemplateMaker make) {
+        EXPECT_TRUE(shipped.emplace(asset, std::make_pair(pack, std::move(make))).second) << asset << " twice";
+    });
+    const auto packOf = [&](const std::string& path) {
+        auto it = shipped.find(plat::toLowerAscii(path) + ".prefab");
+        return it == shipped.end() ? -1 : it->second.first;
+    };
     for (int type : content::vehicleTypes()) {
-        auto tmpl = plat::content::load<plat::Template>(content::vehiclePath(type));
-        ASSERT_TRUE(tmpl) << type;
+        SCOPED_TRACE(type);
+        ASSERT_EQ(packOf(content::vehiclePath(type)), type >= 8 ? 9 : 3);
+        auto tmpl = shipped[plat::toLowerAscii(content::vehiclePath(type)) + ".prefab"].second();
+        ASSERT_TRUE(tmpl);
         EXPECT_NE(tmpl->root().component<GestoVehicleController>(), nullptr);
     }
-    EXPECT_TRUE(plat::content::load<plat::Template>(content::horsePath()));
-    EXPECT_TRUE(plat::content::load<plat::Template>(content::dragonPath()));
-    EXPECT_TRUE(plat::content::load<plat::Template>(content::dinosaurPath(6)));
-    EXPECT_FALSE(plat::content::load<plat::Template>(content::dinosaurPath(7)));
+    EXPECT_EQ(packOf(content::horsePath()), 2);
+    EXPECT_EQ(packOf(content::dragonPath()), 1);
+    EXPECT_EQ(packOf(content::dinosaurPath(6)), 8);
+    EXPECT_EQ(packOf(content::dinosaurPath(7)), -1);
+
+    // The program's own content no longer hands them out.
+    content::registerBuiltInContent();
+    EXPECT_FALSE(plat::content::load<plat::Template>(content::horsePath()));
+    EXPECT_FALSE(plat::content::load<plat::Template>(content::vehiclePath(0)));
 }
 
 TEST(VehicleFileTest, MalformedDescriptionsAreRefused) {
