@@ -373,6 +373,8 @@ private:
     void setJointLook();
     void setCaption(PanelCaption& caption, int index);
     void setCaptionText(const std::string& text);
+    // Labels are centred on their node: the title keeps its start beside the icon whatever its length.
+    void placeTitle();
     void showSwitch(PanelSwitch& s, bool shown, int value);
     void setAllSliders(float v);
     // The current target's local position, scale and Euler angles as the before-state.

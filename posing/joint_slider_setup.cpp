@@ -63,11 +63,23 @@ void GestoJointSliderController::setCaption(PanelCaption& caption, int index) {
     caption.index = index;
     const gestoMainManager* m = gestoMainManager::instance.get();
     if (ui::Label* l = caption.label.get()) l->setText(m ? m->GetXmlString(index) : std::string());
+    if (&caption == &labelJointName) placeTitle();
 }
 
 void GestoJointSliderController::setCaptionText(const std::string& text) {
     labelJointName.index = -1;
     if (ui::Label* l = labelJointName.label.get()) l->setText(text);
+    placeTitle();
+}
+
+void GestoJointSliderController::placeTitle() {
+    static constexpr float kGapAfterIcon = 23.0f;
+    const ui::Sprite* icon = spriteTitleIcon.get();
+    ui::Label* label = labelJointName.label.get();
+    if (!icon || !label) return;
+    const Vec3 at = icon->node().localPosition();
+    const float start = at.x + static_cast<float>(icon->width()) * 0.5f + kGapAfterIcon;
+    label->node().setLocalPosition({start + static_cast<float>(label->width()) * 0.5f, at.y + 1.0f, 0.0f});
 }
 
 void GestoJointSliderController::showSwitch(PanelSwitch& s, bool shown, int value) {
@@ -217,7 +229,7 @@ void GestoJointSliderController::SetSliderSize(int count) {
     const int width = compact ? 208 : 270;
     const int touchWidth = compact ? 216 : 280;
     setLocal(nodeOf(spriteTitleIcon), compact ? Vec3(-188, -17, 0) : Vec3(-255, -17, 0));
-    setLocal(nodeOf(labelJointName.label), compact ? Vec3(-175, -16, 0) : Vec3(-220, -16, 0));
+    placeTitle();
     if (ui::Sprite* bg = mainBackground.get()) {
         bg->setSize(width, 430);
         bg->node().setLocalPosition({-width * 0.5f, -215.0f, 0.0f});

@@ -98,6 +98,23 @@ TEST_F(PanelTest, HeadWithEyeControlShowsTheEyeSwitch) {
     EXPECT_FALSE(panel().objSwitchButtonEyeOrHead.node->ownActive());
 }
 
+TEST_F(PanelTest, TheTitleStartsBesideItsIconWhateverItsLength) {
+    auto& horse = makeRig<gestoHorseController>({"horse_Spine1", "horse_stirrup_left"}, 2);
+    horse.node().setActive(true);
+    harness.frame();
+    float starts[2];
+    const char* joints[] = {"horse_Spine1", "horse_stirrup_left"};
+    for (int i = 0; i < 2; ++i) {
+        panel().SetDataHorseJoint(2, joints[i], horse.GetJointAtName(joints[i]), {}, horse.nodeRef());
+        const ui::Label& title = *panel().labelJointName.label.get();
+        const ui::Sprite& icon = *panel().spriteTitleIcon.get();
+        ASSERT_GT(title.width(), 0);
+        starts[i] = title.node().localPosition().x - static_cast<float>(title.width()) * 0.5f;
+        EXPECT_GT(starts[i], icon.node().localPosition().x + static_cast<float>(icon.width()) * 0.5f) << joints[i];
+    }
+    EXPECT_FLOAT_EQ(starts[0], starts[1]);
+}
+
 TEST_F(PanelTest, RigJointSetUps) {
     auto& horse = makeRig<gestoHorseController>({"horse_Spine1", "horse_stirrup_left"}, 2);
     horse.node().setActive(true);
