@@ -92,10 +92,10 @@ protected:
     static constexpr int kVehicleType = 7;
 
     void SetUp() override {
-        registerRigDecoder();
+        rig_packs::registerDecoder(::content::dinosaurTypes().front());
         plat::content::registerBuilder<plat::Template>("Props/prefab_Props_Normal_03", [] { return boxProp(); });
         m = &open();
-        loadRigPacks(kDinoType, kVehicleType, "bare vehicle");
+        rig_packs::load(harness, *m, kDinoType, kVehicleType, "bare vehicle");
         makeEveryKind(kDinoType, kVehicleType);
         place(figure->node(), {-2, 0, 1}, {0, 20, 0});
         place(prop->node(), {3, 0.5f, 0}, {0, 10, 5});

@@ -117,9 +117,9 @@ protected:
         figures::partServices().modelMaterial = [](int) { return plat::Material::create("body"); };
         figures::partServices().eyeMaterial = [](int) { return plat::Material::create("eye"); };
         dinoType = content::dinosaurTypes().front();
-        registerRigDecoder();
+        rig_packs::registerDecoder(dinoType);
         m = &open();
-        loadRigPacks(dinoType, 0, "vehicle");
+        rig_packs::load(harness, *m, dinoType, 0, "vehicle");
 
         panel = GestoJointSliderController::Create(m->groupLayer1->parentRef());
         ASSERT_TRUE(panel);
