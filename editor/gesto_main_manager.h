@@ -607,10 +607,20 @@ public:
     void ClearProjectScene();
     // Writes the scene to the autosave slot -1; false when the store could not save.
     bool SaveFile_AutoWorks();
+    // The confirmation popup's codes: the asker gives one, the popup's Yes runs what it names.
+    static constexpr int kPopupResetFigure = 1;
+    static constexpr int kPopupDeleteFigure = 2;
     static constexpr int kPopupLoadFile = 4;
     static constexpr int kPopupNewProject = 5;
     static constexpr int kPopupSaveFile = 7;
     static constexpr int kPopupDeleteFile = 8;
+    static constexpr int kPopupDeleteProp = 9;
+    static constexpr int kPopupDeleteHorse = 10;
+    static constexpr int kPopupDeleteDragon = 11;
+    static constexpr int kPopupDeleteVehicle = 12;
+    static constexpr int kPopupDeleteDino = 13;
+    static constexpr int kPopupReleaseFolder = 14;
+    static constexpr int kPopupDeleteFolder = 15;
     // The confirmations before a slot of curSelectedSaveSlot is loaded, overwritten or emptied, and
     // before a new project; the popup's Yes runs the command (main_manager_popup.cpp).
     void ConfirmLoadFile();
@@ -709,8 +719,8 @@ public:
     void endAdjustCenter(const plat::Vec3& prevPivot);
     // A child deleted inside its folder comes back under its id into that folder.
     void RestoreDeletedFolderChild(const gestoWorkHistoryData& work);
-    // Undo and redo of the folder kinds (82 to 97).
-    void SetWorkBuffer_Folder(const gestoWorkHistoryData& work, bool isUndo);
+    // Undo and redo of the folder kinds (82 to 97); false, doing nothing, for any other kind.
+    bool SetWorkBuffer_Folder(const gestoWorkHistoryData& work, bool isUndo);
     // ---- end of folders --------------------------------------------------------------------------
 
     // ---- per-object commands and re-creation (main_manager_objects*.cpp) -------------------------

@@ -409,13 +409,6 @@ void gestoMainManager::OnClickGroupReset() {
     folder->node().setWorldEuler(Vec3(0.0f));
 }
 
-namespace {
-
-constexpr int kCodeReleaseFolder = 14;
-constexpr int kCodeDeleteFolder = 15;
-
-}  // namespace
-
 void gestoMainManager::OnClickGroupDelete() {
     GestoFolderController* folder = curSelectedFolder.get();
     if (!folder) return;
@@ -423,13 +416,13 @@ void gestoMainManager::OnClickGroupDelete() {
         DeleteGroup_GroupOnly(folder->UniqueID, true);
         return;
     }
-    if (gestoPopupController* popup = popupManager.get()) popup->InitPopup(kCodeDeleteFolder, GetXmlString(4), GetXmlString(405), 0);
+    if (gestoPopupController* popup = popupManager.get()) popup->InitPopup(kPopupDeleteFolder, GetXmlString(4), GetXmlString(405), 0);
 }
 
 void gestoMainManager::OnClickGroupRealse() {
     GestoFolderController* folder = curSelectedFolder.get();
     if (!folder || folder->myChildrenList.empty()) return;
-    if (gestoPopupController* popup = popupManager.get()) popup->InitPopup(kCodeReleaseFolder, GetXmlString(4), GetXmlString(406), 0);
+    if (gestoPopupController* popup = popupManager.get()) popup->InitPopup(kPopupReleaseFolder, GetXmlString(4), GetXmlString(406), 0);
 }
 
 void gestoMainManager::AdjustFolderCenter(int folderID, const Vec3& worldMove) {

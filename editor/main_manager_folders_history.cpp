@@ -84,7 +84,7 @@ void gestoMainManager::endAdjustCenter(const Vec3& prevPivot) {
     if (const GestoFolderController* folder = curSelectedFolder.get()) AddWork_AdjustGroupCenter(folder->UniqueID, prevPivot);
 }
 
-void gestoMainManager::SetWorkBuffer_Folder(const gestoWorkHistoryData& w, bool isUndo) {
+bool gestoMainManager::SetWorkBuffer_Folder(const gestoWorkHistoryData& w, bool isUndo) {
     const int id = w.uniqueID;
     const int category = w.changedIntValue;
     const int child = w.changedIntValue2;
@@ -163,6 +163,7 @@ void gestoMainManager::SetWorkBuffer_Folder(const gestoWorkHistoryData& w, bool 
                 folder->AdjustCentral(isUndo ? w.prevVectorPos : -w.prevVectorPos);
             break;
         default:
-            break;
+            return false;
     }
+    return true;
 }

@@ -236,26 +236,8 @@ void gestoMainManager::SetWorkBuffer(const gestoWorkHistoryData& w, bool isUndo)
     case HistoryType::mirrorPoseDino:
         mirrorRig(GetDinoController(id).get());
         break;
-    case HistoryType::createGroup:
-    case HistoryType::createGroupAndAddChild:
-    case HistoryType::addChild_Group:
-    case HistoryType::releaseChild_Group:
-    case HistoryType::releaseGroup:
-    case HistoryType::deleteGroup:
-    case HistoryType::deleteGroupFull:
-    case HistoryType::deleteGroupChild_Human:
-    case HistoryType::deleteGroupChild_Horse:
-    case HistoryType::deleteGroupChild_Dragon:
-    case HistoryType::deleteGroupChild_Vehicle:
-    case HistoryType::deleteGroupChild_Props:
-    case HistoryType::deleteGroupChild_Dino:
-    case HistoryType::copyGroupFull:
-    case HistoryType::moveGroup:
-    case HistoryType::moveGroupCentral:
-        SetWorkBuffer_Folder(w, isUndo);
-        break;
     default:
-        SetWorkBuffer_Objects(w, isUndo);
+        if (!SetWorkBuffer_Folder(w, isUndo)) SetWorkBuffer_Objects(w, isUndo);
         break;
     }
 }

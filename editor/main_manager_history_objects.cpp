@@ -416,7 +416,7 @@ void gestoMainManager::ResetAllWork() {
     case ModelCategory::eHuman:
         // The reset itself waits for the confirmation; its Yes records the step.
         curSelectedModel->SelectAll(true);
-        if (gestoPopupController* popup = popupManager.get()) popup->InitPopup(1, GetXmlString(4), GetXmlString(3), 0);
+        if (gestoPopupController* popup = popupManager.get()) popup->InitPopup(kPopupResetFigure, GetXmlString(4), GetXmlString(3), 0);
         break;
     case ModelCategory::eProps: {
         gestoPropController& prop = *curSelectedProp.get();

@@ -11,15 +11,6 @@ constexpr int kTitleConfirm = 4;
 constexpr int kTextDeleteFigure = 13;
 constexpr int kTextDeleteObject = 174;
 
-enum DeleteCode {
-    kDeleteFigure = 2,
-    kDeleteProp = 9,
-    kDeleteHorse = 10,
-    kDeleteDragon = 11,
-    kDeleteVehicle = 12,
-    kDeleteDino = 13,
-};
-
 template <class Data, class Rig>
 std::shared_ptr<const Data> poseOf(const Rig& rig) {
     auto pose = std::make_shared<Data>();
@@ -54,27 +45,27 @@ void gestoMainManager::OnClickDeleteModel() {
     switch (SelectedHistoryCategory()) {
     case ModelCategory::eHuman:
         curSelectedModel->SelectAll(true);
-        ask(kDeleteFigure, kTextDeleteFigure);
+        ask(kPopupDeleteFigure, kTextDeleteFigure);
         break;
     case ModelCategory::eProps:
         curSelectedProp->SetSelect(true);
-        ask(kDeleteProp, kTextDeleteObject);
+        ask(kPopupDeleteProp, kTextDeleteObject);
         break;
     case ModelCategory::eHorse:
         curSelectedHorse->SetSelect(true);
-        ask(kDeleteHorse, kTextDeleteObject);
+        ask(kPopupDeleteHorse, kTextDeleteObject);
         break;
     case ModelCategory::eDragon:
         curSelectedDragon->SetSelect(true);
-        ask(kDeleteDragon, kTextDeleteObject);
+        ask(kPopupDeleteDragon, kTextDeleteObject);
         break;
     case ModelCategory::eVehicle:
         curSelectedVehicle->SetSelect(true);
-        ask(kDeleteVehicle, kTextDeleteObject);
+        ask(kPopupDeleteVehicle, kTextDeleteObject);
         break;
     case ModelCategory::eDino:
         curSelectedDino->SetSelect(true);
-        ask(kDeleteDino, kTextDeleteObject);
+        ask(kPopupDeleteDino, kTextDeleteObject);
         break;
     default:
         // The object list's category follows the selection; with nothing selected it is the
@@ -104,32 +95,32 @@ void deleteSelected(gestoMainManager& m, Ref<Rig> selected, ModelCategory catego
 
 void gestoMainManager::DeleteSelectedObject(int popupCode) {
     switch (popupCode) {
-    case kDeleteFigure:
+    case kPopupDeleteFigure:
         if (gestoPropController* held = curSelectedHandProp.get()) held->SetSelect(false);
         curSelectedHandProp = {};
         deleteSelected(*this, curSelectedModel, ModelCategory::eHuman,
                        [this](const gestoModelController& f) { AddWork_DeleteModel(f.uniqueID, f); });
         break;
-    case kDeleteProp:
+    case kPopupDeleteProp:
         deleteSelected(*this, curSelectedProp, ModelCategory::eProps,
                        [this](const gestoPropController& p) { AddWork_DeleteGlobalProp(p.uniqueID, p); });
         break;
-    case kDeleteHorse:
+    case kPopupDeleteHorse:
         deleteSelected(*this, curSelectedHorse, ModelCategory::eHorse, [this](const gestoHorseController& h) {
             AddWork_DeleteHorse(h.uniqueID, poseOf<HorsePoseData>(h));
         });
         break;
-    case kDeleteDragon:
+    case kPopupDeleteDragon:
         deleteSelected(*this, curSelectedDragon, ModelCategory::eDragon, [this](const GestoDragonController& d) {
             AddWork_DeleteDragon(d.uniqueID, poseOf<DragonPoseData>(d));
         });
         break;
-    case kDeleteVehicle:
+    case kPopupDeleteVehicle:
         deleteSelected(*this, curSelectedVehicle, ModelCategory::eVehicle, [this](const GestoVehicleController& v) {
             AddWork_DeleteVehicle(v.uniqueID, poseOf<VehiclePoseData>(v));
         });
         break;
-    case kDeleteDino:
+    case kPopupDeleteDino:
         deleteSelected(*this, curSelectedDino, ModelCategory::eDino, [this](const GestoDinoController& d) {
             AddWork_DeleteDino(d.uniqueID, poseOf<DinoPoseData>(d));
         });

@@ -5,18 +5,6 @@ using namespace plat;
 
 namespace {
 
-enum PopupCode {
-    kResetFigure = 1,
-    kDeleteFigure = 2,
-    kDeleteProp = 9,
-    kDeleteHorse = 10,
-    kDeleteDragon = 11,
-    kDeleteVehicle = 12,
-    kDeleteDino = 13,
-    kReleaseFolder = 14,
-    kDeleteFolder = 15,
-};
-
 void unselectJoints(gestoModelController* figure) {
     if (!figure) return;
     figure->SelectAll(false);
@@ -27,7 +15,7 @@ void unselectJoints(gestoModelController* figure) {
 
 void gestoMainManager::OnPopupMessageYes(int code) {
     switch (code) {
-        case kResetFigure:
+        case kPopupResetFigure:
             if (gestoModelController* figure = curSelectedModel.get()) {
                 AddWork_ResetDefaultPose(figure->uniqueID, *figure);
                 figure->ResetAllJointLock();
@@ -35,12 +23,12 @@ void gestoMainManager::OnPopupMessageYes(int code) {
                 unselectJoints(figure);
             }
             break;
-        case kDeleteFigure:
-        case kDeleteProp:
-        case kDeleteHorse:
-        case kDeleteDragon:
-        case kDeleteVehicle:
-        case kDeleteDino:
+        case kPopupDeleteFigure:
+        case kPopupDeleteProp:
+        case kPopupDeleteHorse:
+        case kPopupDeleteDragon:
+        case kPopupDeleteVehicle:
+        case kPopupDeleteDino:
             DeleteSelectedObject(code);
             break;
         case kPopupLoadFile:
@@ -58,10 +46,10 @@ void gestoMainManager::OnPopupMessageYes(int code) {
             // The autosave is never offered for deletion; no slot chosen must not empty it.
             if (curSelectedSaveSlot >= 0) DeleteProjectData(curSelectedSaveSlot);
             break;
-        case kReleaseFolder:
+        case kPopupReleaseFolder:
             ReleaseGroup(curSelectedFolder, true);
             break;
-        case kDeleteFolder:
+        case kPopupDeleteFolder:
             DeleteGroup(curSelectedFolder, true);
             break;
         default:
@@ -70,5 +58,5 @@ void gestoMainManager::OnPopupMessageYes(int code) {
 }
 
 void gestoMainManager::OnPopupMessageNo(int code) {
-    if (code == kResetFigure || code == kDeleteFigure) unselectJoints(curSelectedModel.get());
+    if (code == kPopupResetFigure || code == kPopupDeleteFigure) unselectJoints(curSelectedModel.get());
 }

@@ -4,15 +4,12 @@
 // click records nothing more, whichever of the two runs first.
 #include "editor/gesto_main_manager.h"
 #include "posing/gesto_joint_slider_controller.h"
+#include "posing/joint_slider_helpers.h"
 
 using namespace plat;
+using namespace joint_slider;
 
 namespace {
-
-template <class T>
-void show(const Ref<T>& w, bool on) {
-    if (T* t = w.get()) t->node().setActive(on);
-}
 
 void enable(const Ref<ui::Slider>& slider, bool on) {
     ui::Slider* s = slider.get();

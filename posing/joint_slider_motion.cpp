@@ -3,23 +3,12 @@
 // and bicycle joints).
 #include "editor/gesto_main_manager.h"
 #include "posing/gesto_joint_slider_controller.h"
+#include "posing/joint_slider_helpers.h"
 
 #include <cmath>
 
 using namespace plat;
-
-namespace {
-
-float dt() { return static_cast<float>(clock::delta()); }
-
-gestoOptionData options() {
-    const gestoMainManager* m = gestoMainManager::instance.get();
-    return m ? m->myOptionData : gestoOptionData{};
-}
-
-bool off(float v) { return v != GestoJointSliderController::kRest; }
-
-}  // namespace
+using namespace joint_slider;
 
 float GestoJointSliderController::SliderRate(float v, float gain) const {
     if (!off(v)) return 0.0f;

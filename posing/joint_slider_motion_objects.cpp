@@ -2,10 +2,12 @@
 // moves and 15-degree turns, each followed by a 0.1 s pause.
 #include "editor/gesto_main_manager.h"
 #include "posing/gesto_joint_slider_controller.h"
+#include "posing/joint_slider_helpers.h"
 
 #include <cmath>
 
 using namespace plat;
+using namespace joint_slider;
 
 namespace {
 
@@ -14,15 +16,7 @@ constexpr float kStepTurn = 15.0f;
 constexpr float kStepPause = 0.1f;
 constexpr float kMinPropScale = 0.05f;
 
-float dt() { return static_cast<float>(clock::delta()); }
-
-bool off(float v) { return v != GestoJointSliderController::kRest; }
 bool below(float v) { return v < GestoJointSliderController::kRest; }
-
-gestoOptionData options() {
-    const gestoMainManager* m = gestoMainManager::instance.get();
-    return m ? m->myOptionData : gestoOptionData{};
-}
 
 // The unsigned amount a step-snap accumulator grows by this frame.
 float stepAmount(float v, float gain) {

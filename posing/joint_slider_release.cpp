@@ -3,19 +3,16 @@
 #include "editor/gesto_main_manager.h"
 #include "platform/input.h"
 #include "posing/gesto_joint_slider_controller.h"
+#include "posing/joint_slider_helpers.h"
 
 using namespace plat;
+using namespace joint_slider;
 
 namespace {
 
 Quat localRotation(const Ref<Node>& n) {
     const Node* node = n.get();
     return node ? node->localRotation() : identityQuat();
-}
-
-template <class T>
-void show(const Ref<T>& w, bool on) {
-    if (T* t = w.get()) t->node().setActive(on);
 }
 
 }  // namespace

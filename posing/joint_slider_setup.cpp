@@ -2,30 +2,15 @@
 // the camera; the eye-direction grid of a head.
 #include "editor/gesto_main_manager.h"
 #include "posing/gesto_joint_slider_controller.h"
+#include "posing/joint_slider_helpers.h"
 
 using namespace plat;
+using namespace joint_slider;
 
 namespace {
 
-template <class T>
-void show(const Ref<T>& w, bool on) {
-    if (T* t = w.get()) {
-        if constexpr (std::is_same_v<T, Node>) {
-            t->setActive(on);
-        } else {
-            t->node().setActive(on);
-        }
-    }
-}
-
 void setLocal(const Ref<Node>& n, const Vec3& p) {
     if (Node* node = n.get()) node->setLocalPosition(p);
-}
-
-template <class T>
-Ref<Node> nodeOf(const Ref<T>& w) {
-    T* t = w.get();
-    return t ? t->nodeRef() : Ref<Node>();
 }
 
 const Color kChosen{0.36f, 0.78f, 0.76f, 1.0f};

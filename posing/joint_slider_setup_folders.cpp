@@ -2,34 +2,15 @@
 // release step, and the pivot drags of the move gizmo.
 #include "editor/gesto_main_manager.h"
 #include "posing/gesto_joint_slider_controller.h"
+#include "posing/joint_slider_helpers.h"
 
 using namespace plat;
+using namespace joint_slider;
 
 namespace {
 
-float dt() { return static_cast<float>(clock::delta()); }
-
-bool off(float v) { return v != GestoJointSliderController::kRest; }
-
 // Folder modes other than move, scale and rotate move the pivot.
 bool isCentreMode(int mode) { return mode != 0 && mode != 1 && mode != 2; }
-
-template <class T>
-void show(const Ref<T>& w, bool on) {
-    if (T* t = w.get()) {
-        if constexpr (std::is_same_v<T, Node>) {
-            t->setActive(on);
-        } else {
-            t->node().setActive(on);
-        }
-    }
-}
-
-template <class T>
-Ref<Node> nodeOf(const Ref<T>& w) {
-    T* t = w.get();
-    return t ? t->nodeRef() : Ref<Node>();
-}
 
 }  // namespace
 

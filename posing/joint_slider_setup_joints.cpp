@@ -3,17 +3,14 @@
 // recognised by the names the rigs carry.
 #include "editor/gesto_main_manager.h"
 #include "posing/gesto_joint_slider_controller.h"
+#include "posing/joint_slider_helpers.h"
 
 using namespace plat;
+using namespace joint_slider;
 
 namespace {
 
 bool has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
-
-template <class T>
-void show(const Ref<T>& w, bool on) {
-    if (T* t = w.get()) t->node().setActive(on);
-}
 
 bool anyOf(const std::string& name, std::initializer_list<const char*> names) {
     for (const char* n : names) {

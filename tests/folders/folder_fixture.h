@@ -3,8 +3,7 @@
 // undo and redo can make them again, and a comparable picture of objects and folders.
 #pragma once
 
-#include "../editor/editor_fixture.h"
-#include "content/animal_rigs.h"
+#include "../support/every_kind_fixture.h"
 #include "platform/content.h"
 #include "platform/physics.h"
 
@@ -87,45 +86,17 @@ struct FolderScene {
     }
 };
 
-class FolderTest : public EditorTest {
+class FolderTest : public EveryKindTest {
 protected:
-    static constexpr std::uint32_t kTemplateTag = 0xF01D;
-    static constexpr int kPropCategory = 1;
-    static constexpr int kPropIndex = 3;
     static constexpr int kDinoType = 3;
     static constexpr int kVehicleType = 7;
 
-    gestoMainManager* m = nullptr;
-    gestoModelController* figure = nullptr;
-    gestoPropController* prop = nullptr;
-    gestoHorseController* horse = nullptr;
-    GestoDragonController* dragon = nullptr;
-    GestoDinoController* dino = nullptr;
-    GestoVehicleController* vehicle = nullptr;
-
     void SetUp() override {
-        plat::ContentBundle::registerDecoder<plat::Template>(kTemplateTag, [](const plat::Bytes& b) -> plat::Asset<plat::Template> {
-            const std::string what(b.begin(), b.end());
-            if (what == "horse") return ::content::buildHorse();
-            if (what == "dragon") return ::content::buildDragon();
-            if (what == "dino") return ::content::buildDinosaur(::content::dinosaurTypes().front());
-            if (what == "vehicle") return bareVehicle();
-            return nullptr;
-        });
+        rig_packs::registerDecoder(::content::dinosaurTypes().front());
         plat::content::registerBuilder<plat::Template>("Props/prefab_Props_Normal_03", [] { return boxProp(); });
         m = &open();
-        const std::string prefix = "assets/resources/assetbundleresources/";
-        loadPack(2, prefix + "horsepack/prefabs/prefab_horse_01.prefab", "horse");
-        loadPack(1, prefix + "dragonpack/prefabs/prefab_dragon_01.prefab", "dragon");
-        loadPack(8, prefix + "dinopack/prefabs/prefab_dino_03.prefab", "dino");
-        loadPack(3, prefix + "bicyclepack/prefabs/prefab_vehicle_07.prefab", "vehicle");
-
-        figure = &addFigure(*m);
-        prop = rigOf<gestoPropController>(m->LoadNewProp(kPropCategory, kPropIndex, false, 0));
-        horse = rigOf<gestoHorseController>(m->LoadNewHorse(1, false, false, 0));
-        dragon = rigOf<GestoDragonController>(m->LoadNewDragon(1, false, 0));
-        dino = rigOf<GestoDinoController>(m->LoadNewDino(kDinoType, false, 0));
-        vehicle = rigOf<GestoVehicleController>(m->LoadNewVehicle(kVehicleType, false, 0));
+        rig_packs::load(harness, *m, kDinoType, kVehicleType, "bare vehicle");
+        makeEveryKind(kDinoType, kVehicleType);
         place(figure->node(), {-2, 0, 1}, {0, 20, 0});
         place(prop->node(), {3, 0.5f, 0}, {0, 10, 5});
         place(horse->node(), {2, 0, 3}, {0, -30, 0});
@@ -168,31 +139,10 @@ protected:
 
     FolderScene scene() const { return FolderScene::take(*m); }
 
-    template <class Rig>
-    static Rig* rigOf(const plat::Ref<plat::Node>& node) {
-        EXPECT_TRUE(node);
-        return node ? node->component<Rig>() : nullptr;
-    }
-
 private:
     static void place(plat::Node& n, plat::Vec3 at, plat::Vec3 euler) {
         n.setWorldPosition(at);
         n.setWorldEuler(euler);
-    }
-
-    void loadPack(int pack, const std::string& asset, const std::string& what) {
-        const std::vector<plat::ContentBundle::Entry> entries{{asset, kTemplateTag, plat::Bytes(what.begin(), what.end())}};
-        const std::string path = harness.dataFolder() + "/pack" + std::to_string(pack) + ".bundle";
-        ASSERT_TRUE(plat::ContentBundle::write(path, entries));
-        m->myDownloadedBundle[pack] = plat::ContentBundle::open(path);
-        ASSERT_TRUE(m->myDownloadedBundle[pack]);
-    }
-
-    static plat::Asset<plat::Template> bareVehicle() {
-        plat::TemplateBuilder b("prefab_vehicle");
-        plat::Ref<plat::Node> hip = plat::Node::create("RootHip", b.root());
-        b.root()->attach<GestoVehicleController>().RootHip = hip;
-        return b.freeze();
     }
 
     static plat::Asset<plat::Template> boxProp() {

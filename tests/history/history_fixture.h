@@ -2,9 +2,7 @@
 // as loading would, and a snapshot of every transform in the scene to compare undo and redo with.
 #pragma once
 
-#include "../editor/editor_fixture.h"
-#include "content/animal_rigs.h"
-#include "content/vehicle_rigs.h"
+#include "../support/every_kind_fixture.h"
 
 #include <string>
 #include <vector>
@@ -48,16 +46,9 @@ struct SceneSnapshot {
     }
 };
 
-class HistoryTest : public EditorTest {
+// The rigs are instantiated and listed directly, with fixed ids, rather than made by the manager.
+class HistoryTest : public EveryKindTest {
 protected:
-    gestoMainManager* m = nullptr;
-    gestoModelController* figure = nullptr;
-    gestoPropController* prop = nullptr;
-    gestoHorseController* horse = nullptr;
-    GestoDragonController* dragon = nullptr;
-    GestoDinoController* dino = nullptr;
-    GestoVehicleController* vehicle = nullptr;
-
     void SetUp() override {
         m = &open();
         figure = &addFigure(*m);

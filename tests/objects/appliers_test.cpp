@@ -149,13 +149,7 @@ TEST_F(AppliersTest, ResetPoseUndoesToTheRecordedStateAndRedoesToTheDefault) {
     m->popupManager->OnClickYes();
     ASSERT_EQ(m->myWorkHitoryList.size(), 1u);
     EXPECT_EQ(last().workType, HistoryType::resetTPose);
-    const SceneState rest = captureScene(*m);
-    ASSERT_NE(differences(posed, rest), "");
-
-    m->UndoWork();
-    EXPECT_EQ(differences(posed, captureScene(*m)), "");
-    m->RedoWork();
-    EXPECT_EQ(differences(rest, captureScene(*m)), "");
+    expectUndoAndRedoBetween(posed, captureScene(*m));
 }
 
 TEST_F(AppliersTest, PresetPosesOfAnimalsGoBackAndForth) {
@@ -173,12 +167,7 @@ TEST_F(AppliersTest, PresetPosesOfAnimalsGoBackAndForth) {
         c.select();
         const SceneState posed = captureScene(*m);
         m->ResetAllWork();
-        const SceneState rest = captureScene(*m);
-        ASSERT_NE(differences(posed, rest), "");
-        m->UndoWork();
-        EXPECT_EQ(differences(posed, captureScene(*m)), "");
-        m->RedoWork();
-        EXPECT_EQ(differences(rest, captureScene(*m)), "");
+        expectUndoAndRedoBetween(posed, captureScene(*m));
     }
 }
 

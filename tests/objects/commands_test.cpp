@@ -248,12 +248,7 @@ TEST_F(CommandsTest, MirrorOfFiguresAndAnimalsUndoesAndRedoes) {
         harness.frame();
         ASSERT_FALSE(m->myWorkHitoryList.empty());
         EXPECT_EQ(last().workType, c.kind);
-        const SceneState after = captureScene(*m);
-        ASSERT_NE(differences(before, after), "") << "the mirror changed the pose";
-        m->UndoWork();
-        EXPECT_EQ(differences(before, captureScene(*m)), "");
-        m->RedoWork();
-        EXPECT_EQ(differences(after, captureScene(*m)), "");
+        expectUndoAndRedoBetween(before, captureScene(*m));
     }
 }
 

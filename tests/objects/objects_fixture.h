@@ -4,11 +4,8 @@
 // undo and redo with.
 #pragma once
 
-#include "../editor/editor_fixture.h"
-#include "content/animal_rigs.h"
-#include "content/vehicle_rigs.h"
+#include "../support/every_kind_fixture.h"
 #include "figures/figure_part_services.h"
-#include "platform/content.h"
 
 #include <functional>
 #include <map>
@@ -61,34 +58,25 @@ inline SceneState captureScene(const gestoMainManager& m) {
         o.looks = {p.propCategory, p.propID, p.materialIndex, p.ParentFolderIndex};
         s[key(ModelCategory::eProps, p.uniqueID)] = o;
     }
-    for (const auto& ref : m.myLoadedHorseList) {
-        const gestoHorseController& h = *ref.get();
-        ObjectState o = placementOf(h);
-        o.joints = rotationsOf(h.myJointList);
-        o.looks = {h.horseID, h.GetMaterialIndex(), h.isEquipedArmor ? 1 : 0, h.ParentFolderIndex};
-        s[key(ModelCategory::eHorse, h.uniqueID)] = o;
-    }
-    for (const auto& ref : m.myLoadedDragonList) {
-        const GestoDragonController& d = *ref.get();
-        ObjectState o = placementOf(d);
-        o.joints = rotationsOf(d.myJointList);
-        o.looks = {d.dragonID, d.GetMaterialIndex(), d.ParentFolderIndex};
-        s[key(ModelCategory::eDragon, d.uniqueID)] = o;
-    }
-    for (const auto& ref : m.myLoadedDinoList) {
-        const GestoDinoController& d = *ref.get();
-        ObjectState o = placementOf(d);
-        o.joints = rotationsOf(d.myJointList);
-        o.looks = {d.dinoTypeID, d.GetMaterialIndex(), d.ParentFolderIndex};
-        s[key(ModelCategory::eDino, d.uniqueID)] = o;
-    }
-    for (const auto& ref : m.myLoadedVehicleList) {
-        const GestoVehicleController& v = *ref.get();
-        ObjectState o = placementOf(v);
-        o.joints = rotationsOf(v.myJointRotList);
-        o.looks = {v.bikeID, v.GetMaterialIndex(), v.ParentFolderIndex};
-        s[key(ModelCategory::eVehicle, v.uniqueID)] = o;
-    }
+    // A rig: its joints, then its type and what else it looks like, its colour and its folder.
+    auto rigs = [&](ModelCategory c, const auto& list, auto joints, auto looks) {
+        for (const auto& ref : list) {
+            const auto& r = *ref.get();
+            ObjectState o = placementOf(r);
+            o.joints = rotationsOf(r.*joints);
+            o.looks = looks(r);
+            o.looks.insert(o.looks.end(), {r.GetMaterialIndex(), r.ParentFolderIndex});
+            s[key(c, r.uniqueID)] = o;
+        }
+    };
+    rigs(ModelCategory::eHorse, m.myLoadedHorseList, &gestoHorseController::myJointList,
+         [](const gestoHorseController& h) { return std::vector<int>{h.horseID, h.isEquipedArmor ? 1 : 0}; });
+    rigs(ModelCategory::eDragon, m.myLoadedDragonList, &GestoDragonController::myJointList,
+         [](const GestoDragonController& d) { return std::vector<int>{d.dragonID}; });
+    rigs(ModelCategory::eDino, m.myLoadedDinoList, &GestoDinoController::myJointList,
+         [](const GestoDinoController& d) { return std::vector<int>{d.dinoTypeID}; });
+    rigs(ModelCategory::eVehicle, m.myLoadedVehicleList, &GestoVehicleController::myJointRotList,
+         [](const GestoVehicleController& v) { return std::vector<int>{v.bikeID}; });
     return s;
 }
 
@@ -119,17 +107,8 @@ inline std::string differences(const SceneState& a, const SceneState& b) {
     return out.str();
 }
 
-class ObjectsTest : public EditorTest {
+class ObjectsTest : public EveryKindTest {
 protected:
-    static constexpr std::uint32_t kTemplateTag = 0x0B1E;
-
-    gestoMainManager* m = nullptr;
-    gestoModelController* figure = nullptr;
-    gestoPropController* prop = nullptr;
-    gestoHorseController* horse = nullptr;
-    GestoDragonController* dragon = nullptr;
-    GestoDinoController* dino = nullptr;
-    GestoVehicleController* vehicle = nullptr;
     plat::Ref<GestoJointSliderController> panel;
     int dinoType = 0;
 
@@ -138,32 +117,15 @@ protected:
         figures::partServices().modelMaterial = [](int) { return plat::Material::create("body"); };
         figures::partServices().eyeMaterial = [](int) { return plat::Material::create("eye"); };
         dinoType = content::dinosaurTypes().front();
-        const int type = dinoType;
-        plat::ContentBundle::registerDecoder<plat::Template>(kTemplateTag, [type](const plat::Bytes& b) -> plat::Asset<plat::Template> {
-            const std::string what(b.begin(), b.end());
-            if (what == "horse") return content::buildHorse();
-            if (what == "dragon") return content::buildDragon();
-            if (what == "dino") return content::buildDinosaur(type);
-            if (what == "vehicle") return content::buildVehicle(0);
-            return nullptr;
-        });
+        rig_packs::registerDecoder(dinoType);
         m = &open();
-        const std::string prefix = "assets/resources/assetbundleresources/";
-        loadPack(2, {{prefix + "horsepack/prefabs/prefab_horse_01.prefab", "horse"}});
-        loadPack(1, {{prefix + "dragonpack/prefabs/prefab_dragon_01.prefab", "dragon"}});
-        loadPack(8, {{prefix + "dinopack/prefabs/prefab_dino_" + twoDigits(dinoType) + ".prefab", "dino"}});
-        loadPack(3, {{prefix + "bicyclepack/prefabs/prefab_vehicle_00.prefab", "vehicle"}});
+        rig_packs::load(harness, *m, dinoType, 0, "vehicle");
 
         panel = GestoJointSliderController::Create(m->groupLayer1->parentRef());
         ASSERT_TRUE(panel);
         m->mainJointController = panel;
 
-        figure = &addFigure(*m);
-        prop = m->LoadNewProp(1, 3, false, 0)->component<gestoPropController>();
-        horse = m->LoadNewHorse(1, false, false, 0)->component<gestoHorseController>();
-        dragon = m->LoadNewDragon(1, false, 0)->component<GestoDragonController>();
-        dino = m->LoadNewDino(dinoType, false, 0)->component<GestoDinoController>();
-        vehicle = m->LoadNewVehicle(0, false, 0)->component<GestoVehicleController>();
+        makeEveryKind(dinoType, 0);
         harness.frame();
         setApart();
         // The colours took, so that a copy or a re-creation that loses one shows.
@@ -234,18 +196,16 @@ protected:
         n.setLocalScale(plat::Vec3(scale));
     }
 
-    static std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-    void loadPack(int pack, const std::vector<std::pair<std::string, std::string>>& assets) {
-        std::vector<plat::ContentBundle::Entry> entries;
-        for (const auto& [name, what] : assets) entries.push_back({name, kTemplateTag, plat::Bytes(what.begin(), what.end())});
-        const std::string path = harness.dataFolder() + "/pack" + std::to_string(pack) + ".bundle";
-        ASSERT_TRUE(plat::ContentBundle::write(path, entries));
-        m->myDownloadedBundle[pack] = plat::ContentBundle::open(path);
-        ASSERT_TRUE(m->myDownloadedBundle[pack]);
-    }
-
     const gestoWorkHistoryData& last() const { return m->myWorkHitoryList.back(); }
+
+    // The edit changed the scene from `before` to `after`; undo gives `before` back, redo `after`.
+    void expectUndoAndRedoBetween(const SceneState& before, const SceneState& after) {
+        ASSERT_NE(differences(before, after), "") << "the edit changed the scene";
+        m->UndoWork();
+        EXPECT_EQ(differences(before, captureScene(*m)), "");
+        m->RedoWork();
+        EXPECT_EQ(differences(after, captureScene(*m)), "");
+    }
 
     // No selection, touch record or joint-panel target of the manager still names a node of the
     // removed object (its node is gone from the scene or about to go).

@@ -2,10 +2,7 @@
 // one posed object of every kind made through the manager's creation operations, as a user would.
 #pragma once
 
-#include "../editor/editor_fixture.h"
-#include "content/animal_rigs.h"
-#include "content/vehicle_rigs.h"
-#include "platform/content.h"
+#include "../support/every_kind_fixture.h"
 #include "platform/json.h"
 
 #include <cmath>
@@ -16,29 +13,10 @@
 
 class SlotSceneTest : public EditorTest {
 protected:
-    static constexpr std::uint32_t kTemplateTag = 0x51A7;
     static constexpr int kDinoType = 3;
     static constexpr int kVehicleType = 0;
 
-    void SetUp() override {
-        plat::ContentBundle::registerDecoder<plat::Template>(kTemplateTag,
-                                                            [](const plat::Bytes& b) -> plat::Asset<plat::Template> {
-            const std::string what(b.begin(), b.end());
-            if (what == "horse") return content::buildHorse();
-            if (what == "dragon") return content::buildDragon();
-            if (what == "dino") return content::buildDinosaur(kDinoType);
-            if (what == "vehicle") return content::buildVehicle(kVehicleType);
-            return nullptr;
-        });
-    }
-
-    void loadPack(gestoMainManager& m, int pack, const std::string& asset, const std::string& what) {
-        const std::vector<plat::ContentBundle::Entry> entries{{asset, kTemplateTag, plat::Bytes(what.begin(), what.end())}};
-        const std::string path = harness.dataFolder() + "/pack" + std::to_string(pack) + ".bundle";
-        ASSERT_TRUE(plat::ContentBundle::write(path, entries));
-        m.myDownloadedBundle[pack] = plat::ContentBundle::open(path);
-        ASSERT_TRUE(m.myDownloadedBundle[pack]);
-    }
+    void SetUp() override { rig_packs::registerDecoder(kDinoType); }
 
     gestoMainManager& openWithPacks() {
         gestoMainManager& m = open();
@@ -46,13 +24,7 @@ protected:
         return m;
     }
 
-    void loadPacks(gestoMainManager& m) {
-        const std::string prefix = "assets/resources/assetbundleresources/";
-        loadPack(m, 2, prefix + "horsepack/prefabs/prefab_horse_01.prefab", "horse");
-        loadPack(m, 1, prefix + "dragonpack/prefabs/prefab_dragon_01.prefab", "dragon");
-        loadPack(m, 8, prefix + "dinopack/prefabs/prefab_dino_03.prefab", "dino");
-        loadPack(m, 3, prefix + "bicyclepack/prefabs/prefab_vehicle_00.prefab", "vehicle");
-    }
+    void loadPacks(gestoMainManager& m) { rig_packs::load(harness, m, kDinoType, kVehicleType, "vehicle"); }
 
     template <class Rig>
     static Rig& rigOf(const plat::Ref<plat::Node>& made) {

@@ -1,0 +1,40 @@
+// joint_slider_helpers.h: the small helpers the joint panel's sources share: showing a widget,
+// a widget's node, the frame's time step, a slider off its rest and the slider options.
+#pragma once
+
+#include "editor/gesto_main_manager.h"
+#include "posing/gesto_joint_slider_controller.h"
+
+#include <type_traits>
+
+namespace joint_slider {
+
+// Shows or hides a node, or the node a component sits on; nothing for an empty reference.
+template <class T>
+void show(const plat::Ref<T>& w, bool on) {
+    if (T* t = w.get()) {
+        if constexpr (std::is_same_v<T, plat::Node>) {
+            t->setActive(on);
+        } else {
+            t->node().setActive(on);
+        }
+    }
+}
+
+template <class T>
+plat::Ref<plat::Node> nodeOf(const plat::Ref<T>& w) {
+    T* t = w.get();
+    return t ? t->nodeRef() : plat::Ref<plat::Node>();
+}
+
+inline float dt() { return static_cast<float>(plat::clock::delta()); }
+
+inline bool off(float v) { return v != GestoJointSliderController::kRest; }
+
+// The manager's slider options, the defaults without a manager.
+inline gestoOptionData options() {
+    const gestoMainManager* m = gestoMainManager::instance.get();
+    return m ? m->myOptionData : gestoOptionData{};
+}
+
+}  // namespace joint_slider
