@@ -5,7 +5,6 @@
 #include "platform/log.h"
 
 #include <BulletSoftBody/btDefaultSoftBodySolver.h>
-#include <BulletSoftBody/btSoftBodyHelpers.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
@@ -15,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -217,14 +217,9 @@ struct Solver::World {
         int particleCount = 0;
         cloth.particleOf_ = weld(surface->positions, particleCount);
         const Mat4 toWorld = cloth.node().toWorldMatrix();
-        std::vector<btScalar> coords(static_cast<std::size_t>(particleCount) * 3);
-        for (std::size_t v = 0; v < surface->positions.size(); ++v) {
-            const Vec3 w = transformPoint(toWorld, surface->positions[v]);
-            const std::size_t p = static_cast<std::size_t>(cloth.particleOf_[v]) * 3;
-            coords[p] = w.x;
-            coords[p + 1] = w.y;
-            coords[p + 2] = w.z;
-        }
+        std::vector<btVector3> points(static_cast<std::size_t>(particleCount));
+        for (std::size_t v = 0; v < surface->positions.size(); ++v)
+            points[static_cast<std::size_t>(cloth.particleOf_[v])] = toBt(transformPoint(toWorld, surface->positions[v]));
         std::vector<int> triangles;
         for (std::size_t i = 0; i + 2 < surface->indices.size(); i += 3) {
             const int a = cloth.particleOf_[surface->indices[i]];
@@ -237,14 +232,16 @@ struct Solver::World {
             log::warning("Cloth", "'" + cloth.node().name() + "' has only degenerate triangles");
             return;
         }
-        c.body.reset(btSoftBodyHelpers::CreateFromTriMesh(world.getWorldInfo(), coords.data(), triangles.data(),
-                                                          static_cast<int>(triangles.size() / 3), false));
+        std::vector<bool> held(static_cast<std::size_t>(particleCount), false);
+        c.body = makeBody(world.getWorldInfo(), points, triangles, held);
         configure(*c.body);
 
+        // A particle no triangle holds has nothing to hang from: it follows the skin.
         std::vector<bool> pinned(static_cast<std::size_t>(particleCount), false);
         for (std::size_t v = 0; v < cloth.particleOf_.size(); ++v) {
             const int p = cloth.particleOf_[v];
-            if (v >= cloth.pinWeights_.size() || cloth.pinWeights_[v] <= 0.0f || pinned[p]) continue;
+            const bool pin = !held[p] || (v < cloth.pinWeights_.size() && cloth.pinWeights_[v] > 0.0f);
+            if (!pin || pinned[p]) continue;
             pinned[p] = true;
             c.pinParticles.push_back(p);
             c.pinVertices.push_back(static_cast<int>(v));
@@ -254,6 +251,24 @@ struct Solver::World {
         c.builtFrom = mesh;
         cloth.surface_ = surface;
         renderer->setDrawnSurface(surface);
+    }
+
+    // One node per particle, whether or not a triangle holds it (held marks those that are), so
+    // particle and node indices agree; one link per distinct edge.
+    static std::unique_ptr<btSoftBody> makeBody(btSoftBodyWorldInfo& info, const std::vector<btVector3>& points,
+                                                const std::vector<int>& triangles, std::vector<bool>& held) {
+        auto body = std::make_unique<btSoftBody>(&info, static_cast<int>(points.size()), points.data(), nullptr);
+        std::set<std::pair<int, int>> edges;
+        for (std::size_t i = 0; i < triangles.size(); i += 3) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const int a = triangles[i + k];
+                const int b = triangles[i + (k + 1) % 3];
+                held[static_cast<std::size_t>(a)] = true;
+                if (edges.insert(std::minmax(a, b)).second) body->appendLink(a, b);
+            }
+            body->appendFace(triangles[i], triangles[i + 1], triangles[i + 2]);
+        }
+        return body;
     }
 
     static void configure(btSoftBody& body) {

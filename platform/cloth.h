@@ -46,8 +46,8 @@ private:
     bool paused_ = false;
 };
 
-// On a node with a SkinnedRenderer. Vertices whose pin weight is above zero follow the skin; the
-// others are simulated. Enabling, or joining a solver, restarts from the skinned pose at the next
+// On a node with a SkinnedRenderer. Vertices whose pin weight is above zero follow the skin, and so
+// do vertices no triangle holds; the others are simulated. Enabling, or joining a solver, restarts from the skinned pose at the next
 // fixed step.
 class Cloth : public Component {
 public:

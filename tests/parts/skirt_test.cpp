@@ -1,8 +1,12 @@
 #include "parts_fixture.h"
 
+#include "figures/skirt_generator.h"
 #include "platform/cloth.h"
 #include "platform/input.h"
 #include "platform/render.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,8 +34,29 @@ protected:
     static std::vector<plat::Vec3> surface(const gestoModelController& rig) {
         return rig.mySkirtCloth->currentMesh()->positions;
     }
-    // A main camera facing the figure; the pixel of the skirt's front, half way down, and its
-    // vertex.
+    // As the editor makes a new figure: the skirt regenerated with its physics off.
+    gestoModelController& editorFigure() {
+        gestoModelController& rig = make(18);
+        rig.SetID(18, 1, 1);
+        rig.SetMaterial(0);
+        rig.ChangeVisibleMode(0);
+        rig.RefreshHighlightMesh();
+        rig.skirtPhysicsOn = false;
+        rig.ReloadSkirt();
+        rig.SetMaterialCostume(0);
+        return rig;
+    }
+    // Every vertex of the cloth is a number and lies around the figure's hips.
+    static void expectOnTheFigure(const gestoModelController& rig, const char* when) {
+        const plat::Vec3 hips = rig.mySkirtGenerator->Root_Hips->worldPosition();
+        for (const plat::Vec3& p : surface(rig)) {
+            const plat::Vec3 w = rig.mySkirtObject->localToWorldPoint(p);
+            ASSERT_TRUE(std::isfinite(w.x) && std::isfinite(w.y) && std::isfinite(w.z)) << when;
+            ASSERT_LT(glm::distance(w, hips), 1.0f) << when;
+        }
+    }
+    // A main camera facing the figure; the pixel of the skirt's front, half way down (away from
+    // the hem, which sways across the ray), and its vertex.
     std::pair<plat::Vec2, std::size_t> aimAtSkirt(const gestoModelController& rig) {
         eye = plat::Node::create("Camera");
         eye->setWorldPosition({0.0f, 0.8f, 2.5f});
@@ -40,9 +65,14 @@ protected:
         camera.setMain(true);
         harness.frame();
         const std::vector<plat::Vec3> points = surface(rig);
+        const auto [low, high] = std::minmax_element(points.begin(), points.end(),
+                                                     [](const plat::Vec3& a, const plat::Vec3& b) { return a.y < b.y; });
+        const float middle = (low->y + high->y) * 0.5f;
+        const float band = (high->y - low->y) * 0.2f;
         std::size_t front = 0;
         for (std::size_t i = 0; i < points.size(); ++i)
-            if (points[i].z > points[front].z && points[i].y < points.front().y - 0.1f) front = i;
+            if (std::abs(points[i].y - middle) < band && (std::abs(points[front].y - middle) >= band || points[i].z > points[front].z))
+                front = i;
         const plat::Vec3 px = camera.worldToPixel(rig.mySkirtObject->localToWorldPoint(points[front]));
         return {{px.x, px.y}, front};
     }
@@ -172,6 +202,24 @@ TEST_F(SkirtTest, DraggingPullsTheClothOnlyInDragMode) {
         plat::destroy(eye);
         harness.frame();
     }
+}
+
+TEST_F(SkirtTest, NewEditorFigureClothStaysOnTheFigureAndTakesATouch) {
+    gestoModelController& rig = editorFigure();
+    expectOnTheFigure(rig, "regenerated with its physics off");
+    rig.ToggleSkirtPhysics(true);
+    expectOnTheFigure(rig, "switched on");
+    harness.frames(10);
+    expectOnTheFigure(rig, "simulated");
+    rig.ReloadSkirt();
+    expectOnTheFigure(rig, "regenerated while simulating");
+
+    plat::Ref<plat::Node> probeNode = plat::Node::create("Probe");
+    auto& probe = probeNode->attach<TouchProbe>();
+    probe.rig = &rig;
+    harness.tap(aimAtSkirt(rig).first);
+    ASSERT_FALSE(probe.answers.empty());
+    EXPECT_TRUE(probe.answers.front());
 }
 
 }  // namespace

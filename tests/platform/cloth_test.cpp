@@ -273,6 +273,36 @@ TEST(Cloth, MeshesItCannotSimulateLeaveTheSkinDrawn) {
     }
 }
 
+// A vertex that no kept triangle holds, numbered after all the others, still has its own particle:
+// it stays with the skin and every simulated vertex stays finite.
+TEST(Cloth, VertexNoTriangleHoldsFollowsTheSkin) {
+    struct Case {
+        const char* what;
+        bool degenerateTriangle;
+        bool pinned;
+    } cases[] = {{"loose", false, false}, {"in a degenerate triangle only", true, false}, {"loose and pinned", false, true}};
+    for (const Case& c : cases) {
+        ClothScene s;
+        Asset<Mesh> mesh = stripMesh();
+        const auto loose = static_cast<std::uint32_t>(mesh->positions.size());
+        mesh->positions.push_back({0.0f, 0.5f, 0.0f});
+        mesh->normals.push_back(kUp);
+        mesh->skin.push_back(mesh->skin.front());
+        if (c.degenerateTriangle) mesh->indices.insert(mesh->indices.end(), {loose, loose, 0});
+        s.renderer.setMesh(mesh);
+        std::vector<float> pins(mesh->positions.size(), 0.0f);
+        if (c.pinned) pins[loose] = 1.0f;
+        s.cloth.setPinWeights(pins);
+        s.steps(10);
+        ASSERT_TRUE(s.renderer.drawnSurface()) << c.what;
+        const Asset<Mesh> now = s.cloth.currentMesh();
+        for (const Vec3& p : now->positions)
+            ASSERT_LT(glm::length(s.strip->localToWorldPoint(p)), 3.0f) << c.what;
+        EXPECT_EQ(now->positions[loose], s.pose().positions[loose]) << c.what;
+        EXPECT_LT(s.particle(vertexAt(kAlong - 1)).y, kHeight - 0.05f) << c.what;  // the strip still falls
+    }
+}
+
 TEST(Cloth, SkirtFromATemplateSimulatesWithOnePickCollider) {
     plat::testing::Harness h;
     TemplateBuilder b("Skirt");
