@@ -74,6 +74,9 @@ public:
     static constexpr int limitCountVehicle = 32;
     static constexpr int limitCountDino = 32;
     static constexpr int limitCountFolder = 100;
+    // How far the orbit camera stands from an object it re-centres on: the start camera's distance,
+    // which frames a standing figure with the scene's lens (the world is in metres).
+    static constexpr float kFocusDistance = 5.2f;
 
     // Edit history.
     int curHistoryCursor = -1;
@@ -564,9 +567,11 @@ public:
     // ---- orbit camera and object drag (main_manager_drag.cpp) ------------------------------------
     plat::Ref<TactraOrbitScript> gestureCameraConroller;
 
-    // Re-centres on the first selection among figure, prop, dragon, horse, vehicle and dinosaur
-    // (the origin without one): 0 front, 1 left, 2 right, at distance 30.
+    // Re-centres on the first selection among figure, prop, dragon, horse, vehicle, folder and
+    // dinosaur (the origin without one): 0 front, 1 left, 2 right, at kFocusDistance.
     void resetOrbitCamera(int type);
+    // Re-centres from the front on one object: a selection that asks for camera focus.
+    void FocusCameraOn(const plat::Node& object) const;
     plat::Vec3 GetCameraPos() const;
     plat::Vec3 GetCameraPivotPos() const;
     void SetCameraState(const plat::Vec3& cameraPos, const plat::Vec3& pivotPos);

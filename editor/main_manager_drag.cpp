@@ -4,11 +4,9 @@
 
 using namespace plat;
 
-namespace {
-
-constexpr float kFocusDistance = 30.0f;
-
-}  // namespace
+void gestoMainManager::FocusCameraOn(const Node& object) const {
+    if (TactraOrbitScript* orbit = gestureCameraConroller.get()) orbit->RefreshCameraPosition(object.worldPosition(), 0, kFocusDistance);
+}
 
 void gestoMainManager::resetOrbitCamera(int type) {
     TactraOrbitScript* orbit = gestureCameraConroller.get();

@@ -433,7 +433,7 @@ void gestoMainManager::AdjustFolderCenter_ChildrenOnly(int folderID, const Vec3&
     if (GestoFolderController* folder = GetFolderController(folderID).get()) folder->AdjustCentral_ChildrenOnly(worldMove);
 }
 
-void gestoMainManager::SetSelectFolder(int uniqueID, bool, bool) {
+void gestoMainManager::SetSelectFolder(int uniqueID, bool bCameraAutoFocused, bool) {
     DeselectAllObjects();
     const Ref<GestoFolderController> folder = GetFolderController(uniqueID);
     GestoFolderController* f = folder.get();
@@ -442,6 +442,7 @@ void gestoMainManager::SetSelectFolder(int uniqueID, bool, bool) {
     curSelectedFolder = folder;
     if (GestoJointSliderController* panel = mainJointController.get()) panel->SetDataForFolder(*f);
     if (TactraPanRotateScaleScript* drag = f->node().component<TactraPanRotateScaleScript>()) drag->isLockMover = false;
+    if (bCameraAutoFocused) FocusCameraOn(f->node());
 }
 
 void gestoMainManager::DeselectFolder() {

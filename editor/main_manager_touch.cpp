@@ -58,16 +58,23 @@ void hidePanel(const gestoMainManager& m) {
     if (GestoJointSliderController* panel = panelOf(m)) panel->SetHideAll();
 }
 
+// The orbit camera looks at a newly selected object from the front, when the caller asks.
+void focusOn(const gestoMainManager& m, const Node& object, bool asked) {
+    if (asked) m.FocusCameraOn(object);
+}
+
 // A selected rig may be dragged; taken as a whole it is highlighted and set up on the panel.
 template <class Rig>
-void selectWhole(const gestoMainManager& m, const Ref<Rig>& rig, bool fullBody,
+void selectWhole(const gestoMainManager& m, const Ref<Rig>& rig, bool fullBody, bool focus,
                  void (GestoJointSliderController::*setUp)(Rig&)) {
     Rig* r = rig.get();
     if (!r) return;
     allowDrag(rig, true);
-    if (!fullBody) return;
-    r->SelectAll(true);
-    if (GestoJointSliderController* panel = panelOf(m)) (panel->*setUp)(*r);
+    if (fullBody) {
+        r->SelectAll(true);
+        if (GestoJointSliderController* panel = panelOf(m)) (panel->*setUp)(*r);
+    }
+    focusOn(m, r->node(), focus);
 }
 
 }  // namespace
@@ -359,11 +366,13 @@ void gestoMainManager::SetSelectModel(int uniqueID, bool bCameraAutoFocused, boo
     if (!model) return;
     curSelectedModel = model;
     allowDrag(model, true);
-    if (!isSelectFullBody) return;
-    model->SelectAll(true);
-    if (GestoJointSliderController* panel = panelOf(*this)) {
-        panel->SetDataForModel(*model.get(), GetXmlString(GetModelNameIndex(GetModelType(uniqueID))));
+    if (isSelectFullBody) {
+        model->SelectAll(true);
+        if (GestoJointSliderController* panel = panelOf(*this)) {
+            panel->SetDataForModel(*model.get(), GetXmlString(GetModelNameIndex(GetModelType(uniqueID))));
+        }
     }
+    focusOn(*this, model->node(), bCameraAutoFocused);
 }
 
 void gestoMainManager::SetSelectProp(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
@@ -372,33 +381,35 @@ void gestoMainManager::SetSelectProp(int uniqueID, bool bCameraAutoFocused, bool
     if (!prop) return;
     curSelectedProp = prop;
     allowDrag(prop, true);
-    if (!isSelectFullBody) return;
-    prop->SetSelect(true);
-    if (GestoJointSliderController* panel = panelOf(*this)) panel->SetDataForGlobalProps(uniqueID, prop->nodeRef());
+    if (isSelectFullBody) {
+        prop->SetSelect(true);
+        if (GestoJointSliderController* panel = panelOf(*this)) panel->SetDataForGlobalProps(uniqueID, prop->nodeRef());
+    }
+    focusOn(*this, prop->node(), bCameraAutoFocused);
 }
 
 void gestoMainManager::SetSelectHorse(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
     DeselectAllObjects();
     curSelectedHorse = GetHorseController(uniqueID);
-    selectWhole(*this, curSelectedHorse, isSelectFullBody, &GestoJointSliderController::SetDataForHorse);
+    selectWhole(*this, curSelectedHorse, isSelectFullBody, bCameraAutoFocused, &GestoJointSliderController::SetDataForHorse);
 }
 
 void gestoMainManager::SetSelectDragon(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
     DeselectAllObjects();
     curSelectedDragon = GetDragonController(uniqueID);
-    selectWhole(*this, curSelectedDragon, isSelectFullBody, &GestoJointSliderController::SetDataForDragon);
+    selectWhole(*this, curSelectedDragon, isSelectFullBody, bCameraAutoFocused, &GestoJointSliderController::SetDataForDragon);
 }
 
 void gestoMainManager::SetSelectVehicle(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
     DeselectAllObjects();
     curSelectedVehicle = GetVehicleController(uniqueID);
-    selectWhole(*this, curSelectedVehicle, isSelectFullBody, &GestoJointSliderController::SetDataForVehicle);
+    selectWhole(*this, curSelectedVehicle, isSelectFullBody, bCameraAutoFocused, &GestoJointSliderController::SetDataForVehicle);
 }
 
 void gestoMainManager::SetSelectDino(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
     DeselectAllObjects();
     curSelectedDino = GetDinoController(uniqueID);
-    selectWhole(*this, curSelectedDino, isSelectFullBody, &GestoJointSliderController::SetDataForDino);
+    selectWhole(*this, curSelectedDino, isSelectFullBody, bCameraAutoFocused, &GestoJointSliderController::SetDataForDino);
 }
 
 void gestoMainManager::DeselectAllObjects() {

@@ -10,7 +10,8 @@ using namespace plat;
 
 namespace {
 
-constexpr float kPivotHeight = 4.66f;
+// Half a standing figure's height (metres): the pivot sits at a figure's middle.
+constexpr float kPivotHeight = 0.9f;
 // A camera move across the whole screen moves camera and pivot by this many units.
 constexpr float kScreenMoveUnits = 6.0f;
 constexpr float kFlingScale = 0.01f;

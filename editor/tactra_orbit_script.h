@@ -8,7 +8,7 @@
 // panel's camera sliders.
 //
 //   Ref<TactraOrbitScript> orbit = TactraOrbitScript::Create(mainCamera);   // pivot made beside it
-//   orbit->RefreshCameraPosition(selected->worldPosition(), 0, 30.0f);
+//   orbit->RefreshCameraPosition(selected->worldPosition(), 0, gestoMainManager::kFocusDistance);
 #pragma once
 
 #include "platform/gesture.h"
@@ -55,8 +55,8 @@ public:
     void onUpdate() override;
     void onAfterUpdate() override;
 
-    // Pivot at point + (0, 4.66, 0); camera dist in front (dir 0), to the right (1) or to the left
-    // (any other) of it and 4.66 higher, looking at it.
+    // Pivot at point + (0, 0.9, 0), a figure's middle; camera dist in front (dir 0), to the right (1)
+    // or to the left (any other) of it and 0.9 higher, looking at it.
     void RefreshCameraPosition(const plat::Vec3& point, int dir, float dist);
     void SetMenualState(const plat::Vec3& pos, const plat::Vec3& targetPos);
     // Locking also stops a coasting fling.

@@ -21,23 +21,33 @@ float horizontalAngle(const Vec3& v) { return glm::degrees(std::atan2(v.x, v.z))
 
 TEST_P(CameraCentre, NothingSelectedCentresOnTheOrigin) {
     m->resetOrbitCamera(GetParam().type);
-    EXPECT_TRUE(sameVector(pivot().worldPosition(), {0.0f, 4.66f, 0.0f}));
+    EXPECT_TRUE(sameVector(pivot().worldPosition(), {0.0f, 0.9f, 0.0f}));
     EXPECT_TRUE(sameVector(camera().worldPosition(), GetParam().camera));
     const Vec3 toPivot = glm::normalize(pivot().worldPosition() - camera().worldPosition());
     EXPECT_NEAR(glm::dot(camera().forward(), toPivot), 1.0f, 1e-5f) << "the camera looks at the pivot";
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, CameraCentre,
-                         ::testing::Values(CentreCase{0, {0.0f, 9.32f, 30.0f}}, CentreCase{1, {30.0f, 9.32f, 0.0f}},
-                                           CentreCase{2, {-30.0f, 9.32f, 0.0f}}));
+                         ::testing::Values(CentreCase{0, {0.0f, 1.8f, 5.2f}}, CentreCase{1, {5.2f, 1.8f, 0.0f}},
+                                           CentreCase{2, {-5.2f, 1.8f, 0.0f}}));
 
 TEST_F(CameraTest, ReCentresOnTheSelectedObjectAndPresetsRoundTrip) {
     gestoModelController& figure = addFigure(*m);
     figure.node().setLocalPosition({3.0f, 0.0f, -2.0f});
     m->curSelectedModel = refOf(figure);
     m->resetOrbitCamera(0);
-    EXPECT_TRUE(sameVector(pivot().worldPosition(), {3.0f, 4.66f, -2.0f}));
-    EXPECT_TRUE(sameVector(camera().worldPosition(), {3.0f, 9.32f, 28.0f}));
+    EXPECT_TRUE(sameVector(pivot().worldPosition(), {3.0f, 0.9f, -2.0f}));
+    EXPECT_TRUE(sameVector(camera().worldPosition(), {3.0f, 1.8f, 3.2f}));
+
+    // A selection that asks for focus re-centres the same way; one that does not leaves the camera.
+    m->SetSelectModel(figure.uniqueID, false, true);
+    EXPECT_TRUE(sameVector(camera().worldPosition(), {3.0f, 1.8f, 3.2f}));
+    figure.node().setLocalPosition({-1.0f, 0.0f, 0.0f});
+    m->SetSelectModel(figure.uniqueID, false, true);
+    EXPECT_TRUE(sameVector(camera().worldPosition(), {3.0f, 1.8f, 3.2f}));
+    m->SetSelectModel(figure.uniqueID, true, true);
+    EXPECT_TRUE(sameVector(pivot().worldPosition(), {-1.0f, 0.9f, 0.0f}));
+    EXPECT_TRUE(sameVector(camera().worldPosition(), {-1.0f, 1.8f, 5.2f}));
 
     m->SetCameraState({1.0f, 2.0f, 3.0f}, {0.0f, 1.0f, 0.0f});
     EXPECT_TRUE(sameVector(m->GetCameraPos(), {1.0f, 2.0f, 3.0f}));
