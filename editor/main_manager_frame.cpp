@@ -1,6 +1,7 @@
 // The manager's clock: keys while nothing takes the keyboard, then touch and mouse every frame;
 // the touch-lock releases after every component's update; the frame-rate governor per fixed step.
 #include "editor/gesto_main_manager.h"
+#include "posing/gesto_joint_slider_controller.h"
 
 #include "platform/log.h"
 
@@ -98,8 +99,13 @@ void gestoMainManager::UpdateWASD() {
 void gestoMainManager::UpdateShortCut_WithCtrl() {
     // Undo and redo act first; the other Control shortcuts wait for the next frame.
     if (UpdateShortCut_History() || !input::keyHeld(leftCtrl)) return;
-    if (input::keyPressed(Key::N)) onClickNewProject();
-    if (input::keyPressed(Key::D)) CopySelectedObject();
+    if (input::keyPressed(Key::N)) {
+        onClickNewProject();
+    } else if (input::keyPressed(Key::R)) {
+        ResetAllWork();
+    } else if (input::keyPressed(Key::D)) {
+        CopySelectedObject();
+    }
 }
 
 void gestoMainManager::UpdateShortcutSingleKey() {
@@ -116,6 +122,9 @@ void gestoMainManager::UpdateShortcutSingleKey() {
     }
     if (input::keyPressed(Key::Insert)) AddDefaultFigure();
     if (input::keyPressed(Key::Delete)) OnClickDeleteModel();
+    if (GestoJointSliderController* panel = mainJointController.get(); panel && input::keyPressed(Key::R)) {
+        if (panel->node().activeInTree()) panel->OnClickResetJoint();
+    }
     if (input::keyPressed(Key::M)) {
         if (curSelectedModel) {
             OnClickModelMenu_Symm();

@@ -47,6 +47,29 @@ TEST_F(PanelTest, JointResetIsOneStepWhicheverRunsFirst) {
     EXPECT_EQ(rec.calls.size(), before + 1);
 }
 
+TEST_F(PanelTest, TheRKeyResetsTheShownJointAndCtrlRAsksToResetTheFigure) {
+    gestoModelController& figure = addFigure();
+    Node* arm = jointNamed(figure.myJointsList, "Rot_LeftForeArm");
+    ASSERT_NE(arm, nullptr);
+    panel().SetData(figure.uniqueID, arm->name(), refOf(arm), {}, {}, 0.0f, {}, kUp);
+    manager->curSelectedModel = refOf(figure);
+    panel().node().setActive(true);
+    arm->setLocalEuler({0, 0, 30});
+    harness.pressKey(input::Key::R);
+    harness.frame();
+    EXPECT_TRUE(sameRotation(arm->localRotation(), identityQuat()));
+    EXPECT_EQ(count(rec.calls, "rotateJoint"), 1);
+
+    harness.keyDown(input::Key::LeftControl);
+    harness.pressKey(input::Key::R);
+    harness.frame();
+    harness.keyUp(input::Key::LeftControl);
+    harness.frame();
+    const gestoPopupController* popup = manager->popupManager.get();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->node().activeInTree()) << "the whole figure's reset asks first";
+}
+
 TEST_F(PanelTest, ResetOfAHandAlsoResetsTheHandPoseAndUnlocks) {
     gestoModelController& figure = addFigure();
     Node* hand = jointNamed(figure.myJointsList, "Rot_RightHand");
