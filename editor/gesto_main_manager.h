@@ -45,6 +45,7 @@
 #include "posing/gesto_joint_slider_controller.h"
 #include "platform/scene.h"
 #include "posing/gesto_joint_slider_controller.h"
+#include "shell/gesto_cursor_controller.h"
 #include "shell/gesto_popup_controller.h"
 #include "shell/gesto_popup_receiver.h"
 #include "shell/gesto_text_source.h"
@@ -172,6 +173,8 @@ public:
     plat::Ref<gestoToastMessageController> toastMessageController;
     plat::Ref<gestoPopupController> popupManager;
     plat::Ref<GestoUILabels> myLabelsManager;
+    // The mark on the ground under the selected object.
+    plat::Ref<GestoCursorController> cursorController;
     int ScreenShotFlag = 0;
     int ScreenShotFlag_Layer = 0;
     bool prevState_AxisGuide = false;
@@ -841,6 +844,8 @@ private:
 
     std::optional<plat::RayHit> CastPickRay() const;
     void ForgetTouchOf(TouchedModelType type, int uniqueID);
+    // The touch record, the joint panel and the ground cursor let go of an object being removed.
+    void ForgetSceneObject(TouchedModelType type, int uniqueID, const plat::Node& object);
     // The selected horse, dragon, dinosaur or vehicle of that category (main_manager_objects_edit.cpp).
     GestoRigController* selectedRig(ModelCategory category) const;
     plat::Ref<plat::Node> ReplaceModel(gestoModelController& old, int modelType, int dressID);

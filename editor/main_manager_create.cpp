@@ -149,6 +149,7 @@ bool gestoMainManager::ChangeNewModel(int _modelIndex) {
     RemoveSceneObject(curSelectedModel);
     myLoadedModelList.push_back(refOf(figure));
     curSelectedModel = refOf(figure);
+    if (GestoCursorController* cursor = cursorController.get()) cursor->SetCursor(figure.nodeRef());
     AddWork_ChangeModel(figure.uniqueID, oldType, _modelIndex, prevHair, prevGlasses, prevHairAcce);
     return true;
 }
@@ -193,6 +194,7 @@ bool gestoMainManager::ChangeDress(int _UniqueID, int _dressID) {
     RemoveSceneObject(oldRef);
     myLoadedModelList.push_back(refOf(figure));
     curSelectedModel = refOf(figure);
+    if (GestoCursorController* cursor = cursorController.get()) cursor->SetCursor(figure.nodeRef());
     return true;
 }
 

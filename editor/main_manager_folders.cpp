@@ -317,6 +317,7 @@ void gestoMainManager::DeleteGroup_GroupOnly(int folderID, bool record) {
         RemoveChild_Folder(static_cast<int>(item.category), folderID, item.uniqueID, false);
     });
     HideJointPanel();
+    if (GestoCursorController* cursor = cursorController.get(); cursor && cursor->isFollowing(f->node())) cursor->SetCursor({});
     f->RemoveMe();
     destroy(f->nodeRef());
     curSelectedFolder = {};
@@ -440,6 +441,7 @@ void gestoMainManager::SetSelectFolder(int uniqueID, bool bCameraAutoFocused, bo
     if (!f) return;
     f->SelectAll(true);
     curSelectedFolder = folder;
+    if (GestoCursorController* cursor = cursorController.get()) cursor->SetCursor(f->nodeRef());
     if (GestoJointSliderController* panel = mainJointController.get()) panel->SetDataForFolder(*f);
     if (TactraPanRotateScaleScript* drag = f->node().component<TactraPanRotateScaleScript>()) drag->isLockMover = false;
     if (bCameraAutoFocused) FocusCameraOn(f->node());

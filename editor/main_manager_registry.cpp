@@ -201,11 +201,16 @@ void gestoMainManager::ForgetTouchOf(TouchedModelType type, int uniqueID) {
     curTouchType = TouchedModelType::eNone;
 }
 
+void gestoMainManager::ForgetSceneObject(TouchedModelType type, int uniqueID, const Node& object) {
+    ForgetTouchOf(type, uniqueID);
+    ForgetInJointPanel(object);
+    if (GestoCursorController* cursor = cursorController.get(); cursor && cursor->isFollowing(object)) cursor->SetCursor({});
+}
+
 void gestoMainManager::RemoveSceneObject(Ref<gestoModelController> model) {
     gestoModelController* m = model.get();
     if (!m) return;
-    ForgetTouchOf(TouchedModelType::eHumanModel, m->uniqueID);
-    ForgetInJointPanel(m->node());
+    ForgetSceneObject(TouchedModelType::eHumanModel, m->uniqueID, m->node());
     // A held prop goes with its figure.
     if (gestoPropController* held = curSelectedHandProp.get(); held && m->node().isAncestorOf(held->node())) {
         curSelectedHandProp = {};
@@ -216,36 +221,31 @@ void gestoMainManager::RemoveSceneObject(Ref<gestoModelController> model) {
 void gestoMainManager::RemoveSceneObject(Ref<gestoPropController> prop) {
     gestoPropController* p = prop.get();
     if (!p) return;
-    ForgetTouchOf(TouchedModelType::eProps, p->uniqueID);
-    ForgetInJointPanel(p->node());
+    ForgetSceneObject(TouchedModelType::eProps, p->uniqueID, p->node());
     if (curSelectedHandProp == prop) curSelectedHandProp = {};
     removeFrom(myLoadedPropList, curSelectedProp, prop);
 }
 
 void gestoMainManager::RemoveSceneObject(Ref<gestoHorseController> horse) {
     if (!horse) return;
-    ForgetTouchOf(TouchedModelType::eHorse, horse->uniqueID);
-    ForgetInJointPanel(horse->node());
+    ForgetSceneObject(TouchedModelType::eHorse, horse->uniqueID, horse->node());
     removeFrom(myLoadedHorseList, curSelectedHorse, horse);
 }
 
 void gestoMainManager::RemoveSceneObject(Ref<GestoDragonController> dragon) {
     if (!dragon) return;
-    ForgetTouchOf(TouchedModelType::eDragon, dragon->uniqueID);
-    ForgetInJointPanel(dragon->node());
+    ForgetSceneObject(TouchedModelType::eDragon, dragon->uniqueID, dragon->node());
     removeFrom(myLoadedDragonList, curSelectedDragon, dragon);
 }
 
 void gestoMainManager::RemoveSceneObject(Ref<GestoVehicleController> vehicle) {
     if (!vehicle) return;
-    ForgetTouchOf(TouchedModelType::eVehicle, vehicle->uniqueID);
-    ForgetInJointPanel(vehicle->node());
+    ForgetSceneObject(TouchedModelType::eVehicle, vehicle->uniqueID, vehicle->node());
     removeFrom(myLoadedVehicleList, curSelectedVehicle, vehicle);
 }
 
 void gestoMainManager::RemoveSceneObject(Ref<GestoDinoController> dino) {
     if (!dino) return;
-    ForgetTouchOf(TouchedModelType::eDino, dino->uniqueID);
-    ForgetInJointPanel(dino->node());
+    ForgetSceneObject(TouchedModelType::eDino, dino->uniqueID, dino->node());
     removeFrom(myLoadedDinoList, curSelectedDino, dino);
 }

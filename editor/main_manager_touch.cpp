@@ -58,6 +58,10 @@ void hidePanel(const gestoMainManager& m) {
     if (GestoJointSliderController* panel = panelOf(m)) panel->SetHideAll();
 }
 
+void placeCursor(const gestoMainManager& m, const Ref<Node>& object) {
+    if (GestoCursorController* cursor = m.cursorController.get()) cursor->SetCursor(object);
+}
+
 // The orbit camera looks at a newly selected object from the front, when the caller asks.
 void focusOn(const gestoMainManager& m, const Node& object, bool asked) {
     if (asked) m.FocusCameraOn(object);
@@ -70,6 +74,7 @@ void selectWhole(const gestoMainManager& m, const Ref<Rig>& rig, bool fullBody, 
     Rig* r = rig.get();
     if (!r) return;
     allowDrag(rig, true);
+    placeCursor(m, r->nodeRef());
     if (fullBody) {
         r->SelectAll(true);
         if (GestoJointSliderController* panel = panelOf(m)) (panel->*setUp)(*r);
@@ -366,6 +371,7 @@ void gestoMainManager::SetSelectModel(int uniqueID, bool bCameraAutoFocused, boo
     if (!model) return;
     curSelectedModel = model;
     allowDrag(model, true);
+    placeCursor(*this, model->nodeRef());
     if (isSelectFullBody) {
         model->SelectAll(true);
         if (GestoJointSliderController* panel = panelOf(*this)) {
@@ -381,6 +387,7 @@ void gestoMainManager::SetSelectProp(int uniqueID, bool bCameraAutoFocused, bool
     if (!prop) return;
     curSelectedProp = prop;
     allowDrag(prop, true);
+    placeCursor(*this, prop->nodeRef());
     if (isSelectFullBody) {
         prop->SetSelect(true);
         if (GestoJointSliderController* panel = panelOf(*this)) panel->SetDataForGlobalProps(uniqueID, prop->nodeRef());

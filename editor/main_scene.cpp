@@ -12,6 +12,7 @@
 #include "editor/manager_panel_commands.h"
 #include "editor/tactra_orbit_script.h"
 #include "figures/figure_part_services.h"
+#include "shell/gesto_cursor_controller.h"
 #include "platform/app.h"
 #include "platform/content.h"
 #include "platform/hair.h"
@@ -24,7 +25,9 @@
 #include "shell/gesto_fixed_string.h"
 
 #include <charconv>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 using namespace plat;
 
@@ -71,6 +74,35 @@ Ref<Node> makeFloor(const SceneFloorRecord& record) {
     // Hair springs keep above it (the manager hands it to the figures' parts).
     floor->attach<hair::SpringCollider>().setPlane();
     return floor;
+}
+
+// A thin ring with a notch at its front, just above the floor: the mark under the selection.
+Ref<Node> makeCursor() {
+    static constexpr int kSegments = 48;
+    static constexpr float kInner = 0.42f, kOuter = 0.5f, kLift = 0.004f;
+    auto mesh = Mesh::create();
+    for (int i = 0; i <= kSegments; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
+        const Vec3 dir(std::sin(a), 0.0f, std::cos(a));
+        mesh->positions.push_back(dir * kInner + Vec3(0, kLift, 0));
+        mesh->positions.push_back(dir * kOuter + Vec3(0, kLift, 0));
+    }
+    for (std::uint32_t i = 0; i < kSegments; ++i) {
+        const std::uint32_t a = 2 * i;
+        mesh->indices.insert(mesh->indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
+    const auto notch = static_cast<std::uint32_t>(mesh->positions.size());
+    mesh->positions.insert(mesh->positions.end(), {{-0.08f, kLift, kOuter}, {0.08f, kLift, kOuter}, {0.0f, kLift, kOuter + 0.12f}});
+    mesh->indices.insert(mesh->indices.end(), {notch, notch + 2, notch + 1});
+    mesh->normals.assign(mesh->positions.size(), kUp);
+    auto material = Material::create("cursor");
+    material->set("_Color", Color(0.36f, 0.78f, 0.78f, 1.0f));
+    Ref<Node> cursor = Node::create("selectionCursor");
+    Renderer& r = cursor->attach<Renderer>();
+    r.setMesh(mesh);
+    r.setMaterialAsset(0, material);
+    cursor->setActive(false);
+    return cursor;
 }
 
 void setCatalogue(gestoMainManager& m) {
@@ -205,6 +237,9 @@ void build() {
     m.lightBack = back;
     m.floorObject = floor;
     m.folderManager = Node::create("folderManager");
+    GestoCursorController& cursor = managerNode->attach<GestoCursorController>();
+    cursor.myCursor = makeCursor();
+    m.cursorController = refOf(cursor);
     m.myAtlasPack = {::content::uiAtlas()};
     setCatalogue(m);
     setPropMaterials(m, *layout);
