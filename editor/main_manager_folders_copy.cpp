@@ -96,6 +96,15 @@ int nextId(gestoMainManager& m, ModelCategory category) {
     }
 }
 
+// A rig or prop made again from its current pose under a new id.
+template <class Pose, class Object>
+bool copyOf(gestoMainManager& m, const Object* source, int id) {
+    if (!source) return false;
+    Pose r;
+    source->FillCurPose(r);
+    return recreate(m, r, id);
+}
+
 // A copy of one child, in place and under a new id; false when it cannot be made.
 bool copyChild(gestoMainManager& m, const GestoGroupItem& item, int id) {
     const int source = item.uniqueID;
@@ -108,43 +117,12 @@ bool copyChild(gestoMainManager& m, const GestoGroupItem& item, int id) {
                 return recreate(m, r, id);
             }
             return false;
-        case ModelCategory::eProps:
-            if (const gestoPropController* p = m.GetPropController(source).get()) {
-                GestoPropData r;
-                p->FillCurPose(r);
-                return recreate(m, r, id);
-            }
-            return false;
-        case ModelCategory::eHorse:
-            if (const gestoHorseController* h = m.GetHorseController(source).get()) {
-                HorsePoseData r;
-                h->FillCurPose(r);
-                return recreate(m, r, id);
-            }
-            return false;
-        case ModelCategory::eDragon:
-            if (const GestoDragonController* d = m.GetDragonController(source).get()) {
-                DragonPoseData r;
-                d->FillCurPose(r);
-                return recreate(m, r, id);
-            }
-            return false;
-        case ModelCategory::eVehicle:
-            if (const GestoVehicleController* v = m.GetVehicleController(source).get()) {
-                VehiclePoseData r;
-                v->FillCurPose(r);
-                return recreate(m, r, id);
-            }
-            return false;
-        case ModelCategory::eDino:
-            if (const GestoDinoController* d = m.GetDinoController(source).get()) {
-                DinoPoseData r;
-                d->FillCurPose(r);
-                return recreate(m, r, id);
-            }
-            return false;
-        default:
-            return false;
+        case ModelCategory::eProps: return copyOf<GestoPropData>(m, m.GetPropController(source).get(), id);
+        case ModelCategory::eHorse: return copyOf<HorsePoseData>(m, m.GetHorseController(source).get(), id);
+        case ModelCategory::eDragon: return copyOf<DragonPoseData>(m, m.GetDragonController(source).get(), id);
+        case ModelCategory::eVehicle: return copyOf<VehiclePoseData>(m, m.GetVehicleController(source).get(), id);
+        case ModelCategory::eDino: return copyOf<DinoPoseData>(m, m.GetDinoController(source).get(), id);
+        default: return false;
     }
 }
 
