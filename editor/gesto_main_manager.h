@@ -293,6 +293,8 @@ public:
     void OnClickChangeWorkMode();
     // Adds a standing figure of the default type, as the model picker will (Insert key, button).
     void AddDefaultFigure();
+    // Adds a horse as the model picker's animal tab will: its pack is asked for first when missing.
+    void AddDefaultHorse();
 
     // Registry (main_manager_registry.cpp).
     plat::Ref<gestoModelController> GetModelController(int _uniqueID) const;

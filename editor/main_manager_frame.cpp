@@ -150,6 +150,8 @@ void gestoMainManager::AddDefaultFigure() {
     if (Ref<Node> made = LoadNewModel(kDefaultFigureType, false, 0, 0, 1)) made->setLocalPosition({x, 0.0f, 0.0f});
 }
 
+void gestoMainManager::AddDefaultHorse() { AddNewHorse(1); }
+
 void gestoMainManager::OnClickChangeWorkMode() {
     const bool toModelMove = curControlMode == ControlModeType::CameraMove;
     curControlMode = toModelMove ? ControlModeType::ModelMove : ControlModeType::CameraMove;

@@ -257,6 +257,7 @@ void build() {
         };
     };
     const ui::Handlers handlers{{"OnClickAddFigure", onManager(&gestoMainManager::AddDefaultFigure)},
+                                {"OnClickAddHorse", onManager(&gestoMainManager::AddDefaultHorse)},
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)}};
     const std::optional<std::string> uiText = ::content::readDataFile(layout->ui);

@@ -8,9 +8,11 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/testing/harness.h"
+#include "platform/ui.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 class EditorTest : public ::testing::Test {
@@ -51,6 +53,14 @@ protected:
         const auto hit = plat::physics::castRay(plat::render::mainCamera()->rayThroughPixel(px), plat::kInfinity,
                                                 plat::layerBit(30));
         return hit ? hit->node->component<GestoHighlightController>() : nullptr;
+    }
+    // The first pixel (on a 4-pixel grid) where the widget named `name` takes the pointer.
+    static std::optional<plat::Vec2> pixelOfWidget(const std::string& name) {
+        for (int y = 0; y < 720; y += 4)
+            for (int x = 0; x < 1280; x += 4)
+                if (const plat::ui::Widget* w = plat::ui::widgetAt({float(x), float(y)}); w && w->node().name() == name)
+                    return plat::Vec2(float(x) + 2, float(y) + 2);
+        return std::nullopt;
     }
     static int shownParts(const gestoModelController& rig) {
         int n = 0;

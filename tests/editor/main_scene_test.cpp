@@ -58,15 +58,6 @@ TEST_F(MainSceneTest, TheSceneHandsTheManagerItsObjects) {
     EXPECT_FALSE(m.progressObject->ownActive());
 }
 
-// The first pixel (on a 4-pixel grid) where the widget named `name` takes the pointer.
-std::optional<Vec2> pixelOfWidget(const std::string& name) {
-    for (int y = 0; y < 720; y += 4)
-        for (int x = 0; x < 1280; x += 4)
-            if (const ui::Widget* w = ui::widgetAt({float(x), float(y)}); w && w->node().name() == name)
-                return Vec2(float(x) + 2, float(y) + 2);
-    return std::nullopt;
-}
-
 TEST_F(MainSceneTest, TheUndoAndRedoButtonsStepThroughTheHistory) {
     gestoMainManager& m = open();
     gestoModelController& figure = addFigure(m);

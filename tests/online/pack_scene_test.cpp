@@ -49,7 +49,9 @@ TEST_F(PackSceneTest, ANewcomerAddingAHorseIsAskedDownloadsAndGetsIt) {
     EXPECT_EQ(m.myAssetBundleManager->baseURL, fileUrlOf(GESTO_BUILD_PACKS_DIR));
     EXPECT_FALSE(std::filesystem::exists(m.myAssetBundleManager->fullPath));
 
-    m.AddNewHorse(1);
+    const std::optional<plat::Vec2> addHorse = pixelOfWidget("ButtonAddHorse");
+    ASSERT_TRUE(addHorse) << "the editing scene offers a horse";
+    harness.click(*addHorse);
     gestoPopupController& p = popup(m);
     ASSERT_TRUE(shown(p));
     EXPECT_TRUE(p.bLockClosePopup);
