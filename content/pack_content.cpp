@@ -10,8 +10,8 @@
 
 #include "platform/content.h"
 #include "platform/format.h"
-
-#include <unordered_map>
+#include "platform/log.h"
+#include "platform/template_codec.h"
 
 namespace content {
 namespace {
@@ -58,23 +58,6 @@ int colourCount(int table) {
     const PartMaterials* materials = partMaterials();
     if (!materials || table < 0 || table >= static_cast<int>(materials->packaged.size())) return 0;
     return static_cast<int>(materials->packaged[static_cast<std::size_t>(table)].size());
-}
-
-// Every material of the armour pack with its table and colour.
-std::unordered_map<std::string, std::pair<int, int>> packMaterials() {
-    std::unordered_map<std::string, std::pair<int, int>> out;
-    for (int table : kArmourTables)
-        for (int colour = 0; colour < colourCount(table); ++colour) out.emplace(materialAsset(table, colour), std::make_pair(table, colour));
-    return out;
-}
-
-const std::unordered_map<std::string, TemplateMaker>& recipes() {
-    static const std::unordered_map<std::string, TemplateMaker> all = [] {
-        std::unordered_map<std::string, TemplateMaker> out;
-        forEachPackTemplate([&](int, const std::string& asset, TemplateMaker make) { out.emplace(asset, std::move(make)); });
-        return out;
-    }();
-    return all;
 }
 
 }  // namespace
@@ -135,36 +118,29 @@ void forEachPackTemplate(const PackTemplateSink& add) {
     }
 }
 
-std::vector<plat::ContentBundle::Entry> packEntries(int index) {
+std::optional<std::vector<plat::ContentBundle::Entry>> packEntries(int index) {
     std::vector<plat::ContentBundle::Entry> entries;
-    forEachPackTemplate([&](int pack, const std::string& asset, TemplateMaker) {
-        if (pack == index) entries.push_back({asset, kPackRecipeTag, plat::Bytes(asset.begin(), asset.end())});
+    bool complete = true;
+    forEachPackTemplate([&](int pack, const std::string& asset, TemplateMaker make) {
+        if (pack != index || !complete) return;
+        const plat::Asset<plat::Template> made = make();
+        std::optional<plat::Bytes> bytes = made ? plat::encodeTemplate(*made) : std::nullopt;
+        if (!bytes) {
+            plat::log::error("PackBuild", "pack " + std::to_string(index) + ": " + asset + " cannot be made and packed");
+            complete = false;
+            return;
+        }
+        entries.push_back({asset, plat::kTemplateTypeTag, std::move(*bytes)});
     });
+    if (!complete) return std::nullopt;
     if (index != kArmourPack) return entries;
     for (int table : kArmourTables) {
         for (int colour = 0; colour < colourCount(table); ++colour) {
-            const std::string asset = materialAsset(table, colour);
-            entries.push_back({asset, kPackMaterialTag, plat::Bytes(asset.begin(), asset.end())});
+            const auto& material = partMaterials()->packaged[static_cast<std::size_t>(table)][static_cast<std::size_t>(colour)];
+            entries.push_back({materialAsset(table, colour), plat::kMaterialTypeTag, plat::encodeMaterial(*material)});
         }
     }
     return entries;
-}
-
-void registerPackTemplateDecoder() {
-    static const bool registered = [] {
-        plat::ContentBundle::registerDecoder<plat::Template>(kPackRecipeTag, [](const plat::Bytes& b) -> plat::Asset<plat::Template> {
-            const auto it = recipes().find(std::string(b.begin(), b.end()));
-            return it == recipes().end() ? nullptr : it->second();
-        });
-        plat::ContentBundle::registerDecoder<plat::Material>(kPackMaterialTag, [](const plat::Bytes& b) -> plat::Asset<plat::Material> {
-            static const auto materials = packMaterials();
-            const auto it = materials.find(std::string(b.begin(), b.end()));
-            if (it == materials.end()) return nullptr;
-            return partMaterials()->packaged[static_cast<std::size_t>(it->second.first)][static_cast<std::size_t>(it->second.second)];
-        });
-        return true;
-    }();
-    (void)registered;
 }
 
 }  // namespace content
