@@ -7,6 +7,7 @@
 #include "content/prop_templates.h"
 #include "content/rig_templates.h"
 #include "content/vehicle_rigs.h"
+#include "online/dlc_asset_index.h"
 
 #include "platform/content.h"
 #include "platform/format.h"
@@ -15,15 +16,6 @@
 
 namespace content {
 namespace {
-
-// Pack numbers of the downloadable packs.
-constexpr int kDragonPack = 1;
-constexpr int kHorsePack = 2;
-constexpr int kVehiclePack = 3;
-constexpr int kArmourPack = 7;
-constexpr int kDinoPack = 8;
-constexpr int kCarPack = 9;
-constexpr int kWeaponPack = 11;
 
 constexpr int kWeaponPropCategory = 7;
 constexpr int kWeaponHandPropCategory = 4;
@@ -89,32 +81,32 @@ std::string weaponHandPropAsset(int index) {
 }
 
 void forEachPackTemplate(const PackTemplateSink& add) {
-    add(kDragonPack, asPrefab(dragonPath()), [] { return buildDragon(); });
-    add(kHorsePack, asPrefab(horsePath()), [] { return buildHorse(); });
+    add(eDragonPack, asPrefab(dragonPath()), [] { return buildDragon(); });
+    add(eHorsePack, asPrefab(horsePath()), [] { return buildHorse(); });
     for (int type : vehicleTypes()) {
-        if (type < 8) add(kVehiclePack, asPrefab(vehiclePath(type)), [type] { return buildVehicle(type); });
+        if (type < 8) add(eVehiclePack1, asPrefab(vehiclePath(type)), [type] { return buildVehicle(type); });
     }
     for (int type : {30, 31}) {
         const std::string asset = armourFigureAsset(type);
-        if (!asset.empty()) add(kArmourPack, asset, [type] { return buildHumanFigure(type, {true, false}); });
+        if (!asset.empty()) add(eArmorPack1, asset, [type] { return buildHumanFigure(type, {true, false}); });
     }
     for (int index : kArmourHandProps) {
         const std::string asset = armourHandPropAsset(index);
-        add(kArmourPack, asset, [index, asset] { return buildHandProp(0, index, asset); });
+        add(eArmorPack1, asset, [index, asset] { return buildHandProp(0, index, asset); });
     }
-    for (int type : dinosaurTypes()) add(kDinoPack, asPrefab(dinosaurPath(type)), [type] { return buildDinosaur(type); });
+    for (int type : dinosaurTypes()) add(eDinoPack, asPrefab(dinosaurPath(type)), [type] { return buildDinosaur(type); });
     for (int type : vehicleTypes()) {
-        if (type >= 8) add(kCarPack, asPrefab(vehiclePath(type)), [type] { return buildVehicle(type); });
+        if (type >= 8) add(eCarPack1, asPrefab(vehiclePath(type)), [type] { return buildVehicle(type); });
     }
     for (int number = 1; number <= weaponPropCount(); ++number) {
-        add(kWeaponPack, asPrefab(propPath(kWeaponPropCategory, number)),
+        add(eAsianWeapon, asPrefab(propPath(kWeaponPropCategory, number)),
             [number] { return buildProp(kWeaponPropCategory, number); });
     }
     const PartTables* tables = partTables();
     const int weaponHandProps = tables ? tables->handPropCount[kWeaponHandPropCategory] : 0;
     for (int index = 1; index <= weaponHandProps; ++index) {
         const std::string asset = weaponHandPropAsset(index);
-        add(kWeaponPack, asset, [index, asset] { return buildHandProp(kWeaponHandPropCategory, index, asset); });
+        add(eAsianWeapon, asset, [index, asset] { return buildHandProp(kWeaponHandPropCategory, index, asset); });
     }
 }
 
@@ -133,7 +125,7 @@ std::optional<std::vector<plat::ContentBundle::Entry>> packEntries(int index) {
         entries.push_back({asset, plat::kTemplateTypeTag, std::move(*bytes)});
     });
     if (!complete) return std::nullopt;
-    if (index != kArmourPack) return entries;
+    if (index != eArmorPack1) return entries;
     for (int table : kArmourTables) {
         for (int colour = 0; colour < colourCount(table); ++colour) {
             const auto& material = partMaterials()->packaged[static_cast<std::size_t>(table)][static_cast<std::size_t>(colour)];

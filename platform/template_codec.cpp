@@ -155,14 +155,26 @@ Writer startedWith(const std::uint8_t (&magic)[4]) {
     return w;
 }
 
-// Why the bytes do not start with `magic` and this version; empty when they do.
-std::string headerProblem(Reader& r, const std::uint8_t (&magic)[4], const char* kind) {
-    for (std::uint8_t m : magic) {
-        if (r.get<std::uint8_t>() != m) return std::string("not a ") + kind;
+// The bytes past their magic and version, read with the state that assets and references share.
+struct Payload {
+    Payload(const Bytes& bytes, const std::uint8_t (&magic)[4], const char* kind) : reader(bytes.data(), bytes.size()) {
+        reader.share(shared);
+        for (std::uint8_t m : magic) {
+            if (reader.get<std::uint8_t>() != m) {
+                problem = std::string("not a ") + kind;
+                return;
+            }
+        }
+        if (const std::uint32_t version = reader.get<std::uint32_t>(); version != kVersion) {
+            problem = "version " + std::to_string(version);
+        }
     }
-    if (const std::uint32_t version = r.get<std::uint32_t>(); version != kVersion) return "version " + std::to_string(version);
-    return {};
-}
+    Payload(const Payload&) = delete;
+
+    Reader::Shared shared;
+    Reader reader;
+    std::string problem;  // why the header is refused; empty when it is fine
+};
 
 }  // namespace
 
@@ -325,12 +337,10 @@ Bytes encodeMaterial(const Material& material) {
 
 Asset<Material> decodeMaterial(const Bytes& bytes) {
     using namespace template_codec;
-    Reader r(bytes.data(), bytes.size());
-    Reader::Shared shared;
-    r.share(shared);
-    if (std::string why = headerProblem(r, kMaterialMagic, "material"); !why.empty()) return refuse<Material>("material", why);
-    Asset<Material> material = AssetCodec<Material>::read(r);
-    if (!material || !r.atEnd()) return refuse<Material>("material", "damaged");
+    Payload p(bytes, kMaterialMagic, "material");
+    if (!p.problem.empty()) return refuse<Material>("material", p.problem);
+    Asset<Material> material = AssetCodec<Material>::read(p.reader);
+    if (!material || !p.reader.atEnd()) return refuse<Material>("material", "damaged");
     return material;
 }
 
@@ -350,10 +360,10 @@ std::optional<Bytes> encodeTemplate(const Template& source) {
 
 Asset<Template> decodeTemplate(const Bytes& bytes) {
     using namespace template_codec;
-    Reader r(bytes.data(), bytes.size());
-    Reader::Shared shared;
-    r.share(shared);
-    if (std::string why = headerProblem(r, kMagic, "template"); !why.empty()) return refuse<Template>("template", why);
+    Payload p(bytes, kMagic, "template");
+    if (!p.problem.empty()) return refuse<Template>("template", p.problem);
+    Reader& r = p.reader;
+    Reader::Shared& shared = p.shared;
     TemplateBuilder builder("");
     std::vector<PendingFields> pending;
     std::string error;
