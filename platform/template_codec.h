@@ -6,6 +6,7 @@
 //
 //   std::optional<Bytes> bytes = encodeTemplate(*horseTemplate);      // the pack build
 //   entries.push_back({"assets/.../prefab_horse_01.prefab", kTemplateTypeTag, *bytes});
+//   entries.push_back({"assets/.../armor_inner_00.mat", kMaterialTypeTag, encodeMaterial(*inner)});
 //   registerTemplateDecoder();                                        // once, before loading
 //   Asset<Template> horse = bundle.load<Template>("assets/.../prefab_horse_01.prefab");
 //
@@ -14,9 +15,11 @@
 // Vec2/3/4, Quat, Mat4, Color, optionals, vectors, PLAT_FIELDS records, a renderer's material slots,
 // Ref to nodes and components of the same template (others read as none) and Asset<T> for types
 // with an AssetCodec (Mesh, Material with its properties and Texture here; an asset shared by
-// several fields is stored once). Encoding refuses, with one log line, a
-// component whose type was not registered with PLAT_PACKED_COMPONENT or an asset type it cannot
-// store; decoding refuses damaged or foreign bytes.
+// several fields is stored once); a renderer's material slots store what each slot draws.
+// Encoding refuses, with one log line, a component whose type was not registered with
+// PLAT_PACKED_COMPONENT or an asset type it cannot store; decoding refuses damaged or foreign bytes.
+// A packed component type needs an out-of-line member, so that its source file, and with it the
+// registration, links wherever the type is used.
 #pragma once
 
 #include "platform/bytes.h"
