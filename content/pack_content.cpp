@@ -7,23 +7,15 @@
 #include "content/prop_templates.h"
 #include "content/rig_templates.h"
 #include "content/vehicle_rigs.h"
+#include "online/dlc_asset_index.h"
 
 #include "platform/content.h"
 #include "platform/format.h"
-
-#include <unordered_map>
+#include "platform/log.h"
+#include "platform/template_codec.h"
 
 namespace content {
 namespace {
-
-// Pack numbers of the downloadable packs.
-constexpr int kDragonPack = 1;
-constexpr int kHorsePack = 2;
-constexpr int kVehiclePack = 3;
-constexpr int kArmourPack = 7;
-constexpr int kDinoPack = 8;
-constexpr int kCarPack = 9;
-constexpr int kWeaponPack = 11;
 
 constexpr int kWeaponPropCategory = 7;
 constexpr int kWeaponHandPropCategory = 4;
@@ -60,23 +52,6 @@ int colourCount(int table) {
     return static_cast<int>(materials->packaged[static_cast<std::size_t>(table)].size());
 }
 
-// Every material of the armour pack with its table and colour.
-std::unordered_map<std::string, std::pair<int, int>> packMaterials() {
-    std::unordered_map<std::string, std::pair<int, int>> out;
-    for (int table : kArmourTables)
-        for (int colour = 0; colour < colourCount(table); ++colour) out.emplace(materialAsset(table, colour), std::make_pair(table, colour));
-    return out;
-}
-
-const std::unordered_map<std::string, TemplateMaker>& recipes() {
-    static const std::unordered_map<std::string, TemplateMaker> all = [] {
-        std::unordered_map<std::string, TemplateMaker> out;
-        forEachPackTemplate([&](int, const std::string& asset, TemplateMaker make) { out.emplace(asset, std::move(make)); });
-        return out;
-    }();
-    return all;
-}
-
 }  // namespace
 
 bool isPackFigureType(int type) { return type == 30 || type == 31; }
@@ -106,65 +81,58 @@ std::string weaponHandPropAsset(int index) {
 }
 
 void forEachPackTemplate(const PackTemplateSink& add) {
-    add(kDragonPack, asPrefab(dragonPath()), [] { return buildDragon(); });
-    add(kHorsePack, asPrefab(horsePath()), [] { return buildHorse(); });
+    add(eDragonPack, asPrefab(dragonPath()), [] { return buildDragon(); });
+    add(eHorsePack, asPrefab(horsePath()), [] { return buildHorse(); });
     for (int type : vehicleTypes()) {
-        if (type < 8) add(kVehiclePack, asPrefab(vehiclePath(type)), [type] { return buildVehicle(type); });
+        if (type < 8) add(eVehiclePack1, asPrefab(vehiclePath(type)), [type] { return buildVehicle(type); });
     }
     for (int type : {30, 31}) {
         const std::string asset = armourFigureAsset(type);
-        if (!asset.empty()) add(kArmourPack, asset, [type] { return buildHumanFigure(type, {true, false}); });
+        if (!asset.empty()) add(eArmorPack1, asset, [type] { return buildHumanFigure(type, {true, false}); });
     }
     for (int index : kArmourHandProps) {
         const std::string asset = armourHandPropAsset(index);
-        add(kArmourPack, asset, [index, asset] { return buildHandProp(0, index, asset); });
+        add(eArmorPack1, asset, [index, asset] { return buildHandProp(0, index, asset); });
     }
-    for (int type : dinosaurTypes()) add(kDinoPack, asPrefab(dinosaurPath(type)), [type] { return buildDinosaur(type); });
+    for (int type : dinosaurTypes()) add(eDinoPack, asPrefab(dinosaurPath(type)), [type] { return buildDinosaur(type); });
     for (int type : vehicleTypes()) {
-        if (type >= 8) add(kCarPack, asPrefab(vehiclePath(type)), [type] { return buildVehicle(type); });
+        if (type >= 8) add(eCarPack1, asPrefab(vehiclePath(type)), [type] { return buildVehicle(type); });
     }
     for (int number = 1; number <= weaponPropCount(); ++number) {
-        add(kWeaponPack, asPrefab(propPath(kWeaponPropCategory, number)),
+        add(eAsianWeapon, asPrefab(propPath(kWeaponPropCategory, number)),
             [number] { return buildProp(kWeaponPropCategory, number); });
     }
     const PartTables* tables = partTables();
     const int weaponHandProps = tables ? tables->handPropCount[kWeaponHandPropCategory] : 0;
     for (int index = 1; index <= weaponHandProps; ++index) {
         const std::string asset = weaponHandPropAsset(index);
-        add(kWeaponPack, asset, [index, asset] { return buildHandProp(kWeaponHandPropCategory, index, asset); });
+        add(eAsianWeapon, asset, [index, asset] { return buildHandProp(kWeaponHandPropCategory, index, asset); });
     }
 }
 
-std::vector<plat::ContentBundle::Entry> packEntries(int index) {
+std::optional<std::vector<plat::ContentBundle::Entry>> packEntries(int index) {
     std::vector<plat::ContentBundle::Entry> entries;
-    forEachPackTemplate([&](int pack, const std::string& asset, TemplateMaker) {
-        if (pack == index) entries.push_back({asset, kPackRecipeTag, plat::Bytes(asset.begin(), asset.end())});
+    bool complete = true;
+    forEachPackTemplate([&](int pack, const std::string& asset, TemplateMaker make) {
+        if (pack != index || !complete) return;
+        const plat::Asset<plat::Template> made = make();
+        std::optional<plat::Bytes> bytes = made ? plat::encodeTemplate(*made) : std::nullopt;
+        if (!bytes) {
+            plat::log::error("PackBuild", "pack " + std::to_string(index) + ": " + asset + " cannot be made and packed");
+            complete = false;
+            return;
+        }
+        entries.push_back({asset, plat::kTemplateTypeTag, std::move(*bytes)});
     });
-    if (index != kArmourPack) return entries;
+    if (!complete) return std::nullopt;
+    if (index != eArmorPack1) return entries;
     for (int table : kArmourTables) {
         for (int colour = 0; colour < colourCount(table); ++colour) {
-            const std::string asset = materialAsset(table, colour);
-            entries.push_back({asset, kPackMaterialTag, plat::Bytes(asset.begin(), asset.end())});
+            const auto& material = partMaterials()->packaged[static_cast<std::size_t>(table)][static_cast<std::size_t>(colour)];
+            entries.push_back({materialAsset(table, colour), plat::kMaterialTypeTag, plat::encodeMaterial(*material)});
         }
     }
     return entries;
-}
-
-void registerPackTemplateDecoder() {
-    static const bool registered = [] {
-        plat::ContentBundle::registerDecoder<plat::Template>(kPackRecipeTag, [](const plat::Bytes& b) -> plat::Asset<plat::Template> {
-            const auto it = recipes().find(std::string(b.begin(), b.end()));
-            return it == recipes().end() ? nullptr : it->second();
-        });
-        plat::ContentBundle::registerDecoder<plat::Material>(kPackMaterialTag, [](const plat::Bytes& b) -> plat::Asset<plat::Material> {
-            static const auto materials = packMaterials();
-            const auto it = materials.find(std::string(b.begin(), b.end()));
-            if (it == materials.end()) return nullptr;
-            return partMaterials()->packaged[static_cast<std::size_t>(it->second.first)][static_cast<std::size_t>(it->second.second)];
-        });
-        return true;
-    }();
-    (void)registered;
 }
 
 }  // namespace content

@@ -1,29 +1,23 @@
 // pack_content.h: the templates that ship in the downloadable content packs, by pack number.
 //
-// The pack build writes each of them into its pack's bundle under its asset name; the program
-// gets them only from a stored, verified bundle (never from the content library):
+// The pack build encodes each of them into its pack's bundle under its asset name; the program
+// gets them only from a stored, verified bundle (never from the content library or its builders):
 //
 //   buildPacks(definitions, folder, server, content::packEntries);   // the pack build
-//   content::registerPackTemplateDecoder();          // once, before a bundle is loaded
+//   plat::registerTemplateDecoder();                                  // once, before a bundle is loaded
 //   auto horse = bundle.load<plat::Template>("assets/resources/assetbundleresources/horsepack/prefabs/prefab_horse_01.prefab");
-//
-// A bundle entry holds the recipe of its template or material (its asset name), which the
-// program's builders turn into the asset when the entry is loaded; an unknown recipe loads none.
 #pragma once
 
 #include "content/template_sink.h"
 
 #include "platform/content.h"
 
-#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace content {
-
-inline constexpr std::uint32_t kPackRecipeTag = 0x31435250;    // "PRC1"
-inline constexpr std::uint32_t kPackMaterialTag = 0x3154414d;  // "MAT1"
 
 // Human figure types whose templates ship in a pack (the armour figures).
 bool isPackFigureType(int type);
@@ -43,10 +37,8 @@ void forEachPackTemplate(const PackTemplateSink& add);
 bool isPackMaterialTable(int table);
 std::vector<std::string> packMaterialFragments(int table);
 
-// The bundle entries of pack `index`: one recipe per template, then per material, in asset order.
-std::vector<plat::ContentBundle::Entry> packEntries(int index);
-
-// Lets bundle entries tagged kPackRecipeTag load as templates and kPackMaterialTag as materials.
-void registerPackTemplateDecoder();
+// The bundle entries of pack `index`: each template, then each material, encoded in asset order.
+// None (logged) when one of them cannot be built or encoded.
+std::optional<std::vector<plat::ContentBundle::Entry>> packEntries(int index);
 
 }  // namespace content

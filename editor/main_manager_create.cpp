@@ -2,6 +2,7 @@
 // by their dressed or undressed variant. A replaced figure keeps its unique id; its node is new.
 #include "editor/gesto_main_manager.h"
 #include "editor/tactra_pan_rotate_scale_script.h"
+#include "online/dlc_asset_index.h"
 
 #include "platform/content.h"
 #include "platform/format.h"
@@ -13,18 +14,6 @@ namespace {
 
 constexpr const char* kUndressedFolder = "NudeModelEye/";
 constexpr const char* kDressedFolder = "RashGaurdModelEye/";
-
-// Content-pack numbers used here.
-constexpr int kDragonPack = 1;
-constexpr int kHorsePack = 2;
-constexpr int kVehiclePack1 = 3;
-constexpr int kArmorPack1 = 7;
-constexpr int kDinoPack = 8;
-constexpr int kCarPack1 = 9;
-constexpr int kAsianWeapon = 11;
-
-// Packs that ship with the app count as usable without a bundle.
-bool isShippedPack(int pack) { return pack == 0 || pack == 4 || pack == 5 || pack == 6 || pack == 10; }
 
 // Templates by prop category 0..6 (resources) and the pattern of category 7 (a bundle asset).
 constexpr const char* kPropPaths[] = {
@@ -65,11 +54,11 @@ Ref<Node> gestoMainManager::LoadModelPrefab(int _modelType, bool _isAttacedGuard
     Asset<Template> source;
     if (_modelType == 30 || _modelType == 31) {
         // ---- content packs: the armour pack is loaded from the device when it is stored ----
-        if (!CheckDLCState(kArmorPack1, false)) return {};
-        const std::string asset = GetBundleFullPath(kArmorPack1, name);
-        if (!asset.empty()) source = myDownloadedBundle[kArmorPack1]->load<Template>(asset);
+        if (!CheckDLCState(eArmorPack1, false)) return {};
+        const std::string asset = GetBundleFullPath(eArmorPack1, name);
+        if (!asset.empty()) source = myDownloadedBundle[eArmorPack1]->load<Template>(asset);
     } else if (_modelType >= 18 && _modelType <= 32) {
-        if (!isShippedPack(GetModelPack(_modelType)) || _modelType >= static_cast<int>(myModelFullPath.size())) return {};
+        if (!isBuiltInPack(GetModelPack(_modelType)) || _modelType >= static_cast<int>(myModelFullPath.size())) return {};
         source = content::load<Template>(myModelFullPath[_modelType] + name);
     } else {
         const bool undressed = _modelType <= 12 && !_isAttacedGuard;
@@ -234,8 +223,8 @@ Ref<Node> gestoMainManager::MakeProp(int _propCategory, int _propIndex) {
     Asset<Template> source;
     if (_propCategory >= 0 && _propCategory < static_cast<int>(std::size(kPropPaths))) {
         source = content::load<Template>(format(kPropPaths[_propCategory], _propIndex));
-    } else if (_propCategory == 7 && CheckDLCState(kAsianWeapon, true)) {  // content packs: loaded on demand
-        source = bundleTemplate(myDownloadedBundle, kAsianWeapon, format(kAsianWeaponAsset, _propIndex));
+    } else if (_propCategory == 7 && CheckDLCState(eAsianWeapon, true)) {  // content packs: loaded on demand
+        source = bundleTemplate(myDownloadedBundle, eAsianWeapon, format(kAsianWeaponAsset, _propIndex));
     }
     if (!source) return {};
     Ref<Node> made = instantiate(source);
@@ -279,7 +268,7 @@ Ref<Node> gestoMainManager::LoadNewHorse(int _horseID, bool _equipArmor, bool _b
         return {};
     }
     const auto source =
-        bundleTemplate(myDownloadedBundle, kHorsePack, "assets/resources/assetbundleresources/horsepack/prefabs/prefab_horse_01.prefab");
+        bundleTemplate(myDownloadedBundle, eHorsePack, "assets/resources/assetbundleresources/horsepack/prefabs/prefab_horse_01.prefab");
     gestoHorseController* horse =
         placeNewRig(source, myLoadedHorseList, _bForceUniqueID, _uniqueID, curUniqueSeed_Horse, curModelVisibleMode);
     if (!horse) return {};
@@ -293,7 +282,7 @@ Ref<Node> gestoMainManager::LoadNewDragon(int _dragonID, bool _bForceUniqueID, i
         ShowToast(kTextObjectLimit, 2.0f);
         return {};
     }
-    const auto source = bundleTemplate(myDownloadedBundle, kDragonPack,
+    const auto source = bundleTemplate(myDownloadedBundle, eDragonPack,
                                        "assets/resources/assetbundleresources/dragonpack/prefabs/prefab_dragon_01.prefab");
     GestoDragonController* dragon =
         placeNewRig(source, myLoadedDragonList, _bForceUniqueID, _uniqueID, curUniqueSeed_Dragon, curModelVisibleMode);
@@ -309,7 +298,7 @@ Ref<Node> gestoMainManager::LoadNewDino(int _dinoID, bool _bForceUniqueID, int _
         return {};
     }
     const auto source = bundleTemplate(
-        myDownloadedBundle, kDinoPack, format("assets/resources/assetbundleresources/dinopack/prefabs/prefab_dino_{0:00}.prefab", _dinoID));
+        myDownloadedBundle, eDinoPack, format("assets/resources/assetbundleresources/dinopack/prefabs/prefab_dino_{0:00}.prefab", _dinoID));
     GestoDinoController* dino =
         placeNewRig(source, myLoadedDinoList, _bForceUniqueID, _uniqueID, curUniqueSeed_Dino, curModelVisibleMode);
     if (!dino) return {};
@@ -329,8 +318,8 @@ Ref<Node> gestoMainManager::LoadNewVehicle(int _VehicleID, bool _bForceUniqueID,
         car ? format("assets/resources/assetbundleresources/CarPack/Prefabs/prefab_vehicle_car{0:00}.prefab", _VehicleID - 7)
             : format("assets/resources/assetbundleresources/bicyclepack/prefabs/prefab_vehicle_{0:00}.prefab", _VehicleID);
     // ---- content packs: the vehicle's pack is loaded on demand ----
-    if (!CheckDLCState(car ? kCarPack1 : kVehiclePack1, true)) return {};
-    const auto source = bundleTemplate(myDownloadedBundle, car ? kCarPack1 : kVehiclePack1, asset);
+    if (!CheckDLCState(car ? eCarPack1 : eVehiclePack1, true)) return {};
+    const auto source = bundleTemplate(myDownloadedBundle, car ? eCarPack1 : eVehiclePack1, asset);
     GestoVehicleController* vehicle =
         placeNewRig(source, myLoadedVehicleList, _bForceUniqueID, _uniqueID, curUniqueSeed_Vehicle, curModelVisibleMode);
     if (!vehicle) return {};

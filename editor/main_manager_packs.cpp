@@ -7,6 +7,7 @@
 #include "figures/figure_part_services.h"
 #include "online/dlc_asset_index.h"
 #include "platform/log.h"
+#include "platform/template_codec.h"
 
 using namespace plat;
 
@@ -21,7 +22,7 @@ void gestoMainManager::InitContentPacks() {
     AssetBundleManager* abm = node().component<AssetBundleManager>();
     if (!abm) abm = &node().attach<AssetBundleManager>();
     myAssetBundleManager = refOf(abm);
-    ::content::registerPackTemplateDecoder();
+    registerTemplateDecoder();
     contentPacks_ = std::make_unique<ContentPacks>(myAssetBundleManager, myDownloadedBundle);
     contentPacks_->startLoadingIndicator = [this] { StartLoadingIndicator(); };
     contentPacks_->stopLoadingIndicator = [this] { StopLoadingIndicator(); };

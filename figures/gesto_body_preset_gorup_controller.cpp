@@ -1,6 +1,8 @@
 #include "figures/gesto_body_preset_gorup_controller.h"
 
-PLAT_COMPONENT(gestoBodyPresetGorupController, "gestoBodyPresetGorupController");
+#include "platform/template_codec.h"
+
+PLAT_PACKED_COMPONENT(gestoBodyPresetGorupController, "gestoBodyPresetGorupController");
 
 void gestoBodyPresetGorupController::onStart() {
     if (!myChildrenPose.empty()) return;

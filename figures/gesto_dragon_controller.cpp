@@ -4,8 +4,9 @@
 #include "figures/material_copy.h"
 #include "figures/side_mirror.h"
 #include "platform/log.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(GestoDragonController, "GestoDragonController");
+PLAT_PACKED_COMPONENT(GestoDragonController, "GestoDragonController");
 
 namespace {
 

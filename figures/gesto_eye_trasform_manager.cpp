@@ -1,9 +1,10 @@
 #include "figures/gesto_eye_trasform_manager.h"
 
 #include "figures/human_family.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(gestoEyeTransformController, "gestoEyeTransformController");
-PLAT_COMPONENT(gestoEyeTrasformManager, "gestoEyeTrasformManager");
+PLAT_PACKED_COMPONENT(gestoEyeTransformController, "gestoEyeTransformController");
+PLAT_PACKED_COMPONENT(gestoEyeTrasformManager, "gestoEyeTrasformManager");
 
 plat::Ref<plat::Node> gestoEyeTransformController::GetEyeTransform(int side, int position) const {
     const std::vector<plat::Ref<plat::Node>>& list = side == 1 ? listRightEye : listLeftEye;

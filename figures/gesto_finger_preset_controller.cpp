@@ -1,11 +1,12 @@
 #include "figures/gesto_finger_preset_controller.h"
 
 #include "figures/name_rules.h"
+#include "platform/template_codec.h"
 
 #include <array>
 #include <string_view>
 
-PLAT_COMPONENT(gestoFingerPresetController, "gestoFingerPresetController");
+PLAT_PACKED_COMPONENT(gestoFingerPresetController, "gestoFingerPresetController");
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "figures/gesto_fixed_position.h"
 
-PLAT_COMPONENT(gestoFixedPosition, "gestoFixedPosition");
+#include "platform/template_codec.h"
+
+PLAT_PACKED_COMPONENT(gestoFixedPosition, "gestoFixedPosition");
 
 void gestoFixedPosition::onAfterUpdate() {
     const plat::Camera* camera = cam.get();

@@ -1,8 +1,9 @@
 #include "figures/gesto_hair_acce_controller.h"
 
 #include "figures/figure_part_services.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(gestoHairAcceController, "gestoHairAcceController");
+PLAT_PACKED_COMPONENT(gestoHairAcceController, "gestoHairAcceController");
 
 void gestoHairAcceController::SetMaterial(int index) {
     plat::RendererBase* renderer = myRenderer.get();

@@ -2,10 +2,11 @@
 
 #include "figures/figure_part_services.h"
 #include "figures/gesto_model_controller.h"
+#include "platform/template_codec.h"
 
 #include <algorithm>
 
-PLAT_COMPONENT(gestoHairStyleController, "gestoHairStyleController");
+PLAT_PACKED_COMPONENT(gestoHairStyleController, "gestoHairStyleController");
 
 void gestoHairStyleController::ChangeMaterial(int index) {
     plat::RendererBase* renderer = myRenderer.get();

@@ -1,12 +1,13 @@
 #include "figures/gesto_hand_duplicate_manager.h"
 
 #include "figures/name_rules.h"
+#include "platform/template_codec.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-PLAT_COMPONENT(gestoHandDuplicateManager, "gestoHandDuplicateManager");
+PLAT_PACKED_COMPONENT(gestoHandDuplicateManager, "gestoHandDuplicateManager");
 
 namespace {
 

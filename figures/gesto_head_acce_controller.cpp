@@ -1,8 +1,9 @@
 #include "figures/gesto_head_acce_controller.h"
 
 #include "figures/figure_part_services.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(gestoHeadAcceController, "gestoHeadAcceController");
+PLAT_PACKED_COMPONENT(gestoHeadAcceController, "gestoHeadAcceController");
 
 void gestoHeadAcceController::SetMaterial(int index) {
     plat::RendererBase* renderer = myRenderer.get();

@@ -1,8 +1,9 @@
 #include "figures/gesto_highlight_controller.h"
 
 #include "platform/physics.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(GestoHighlightController, "GestoHighlightController");
+PLAT_PACKED_COMPONENT(GestoHighlightController, "GestoHighlightController");
 
 void GestoHighlightController::onCreate() {
     if (!myMesh) myMesh = plat::refOf(node().component<plat::SkinnedRenderer>());

@@ -3,11 +3,12 @@
 #include "common/rig_joint_angles.h"
 #include "figures/name_rules.h"
 #include "platform/log.h"
+#include "platform/template_codec.h"
 
 #include <array>
 #include <string_view>
 
-PLAT_COMPONENT(gestoHorseController, "gestoHorseController");
+PLAT_PACKED_COMPONENT(gestoHorseController, "gestoHorseController");
 
 namespace {
 

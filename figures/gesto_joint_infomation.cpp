@@ -1,3 +1,7 @@
 #include "figures/gesto_joint_infomation.h"
 
-PLAT_COMPONENT(GestoJointInfomation, "GestoJointInfomation");
+#include "platform/template_codec.h"
+
+PLAT_PACKED_COMPONENT(GestoJointInfomation, "GestoJointInfomation");
+
+GestoJointInfomation::~GestoJointInfomation() = default;

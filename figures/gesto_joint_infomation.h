@@ -14,4 +14,7 @@ public:
     plat::Vec3 subJointLockRot{1.0f};
 
     PLAT_FIELDS(GestoJointInfomation, LockRotation, subJoint, subJointLockPos, subJointLockRot)
+
+    // Out of line, so the source file (and the type's registration) links wherever the type is used.
+    ~GestoJointInfomation() override;
 };

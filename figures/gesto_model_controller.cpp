@@ -1,8 +1,9 @@
 #include "figures/gesto_model_controller.h"
 
 #include "figures/name_rules.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(gestoModelController, "gestoModelController");
+PLAT_PACKED_COMPONENT(gestoModelController, "gestoModelController");
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "figures/gesto_model_eye_controller.h"
 
 #include "platform/render.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(gestoModelEyeController, "gestoModelEyeController");
+PLAT_PACKED_COMPONENT(gestoModelEyeController, "gestoModelEyeController");
 
 void gestoModelEyeController::SetDirection(const plat::Node& reference, int positionIndex, const plat::Vec3& offset) {
     myEyePosition = positionIndex;

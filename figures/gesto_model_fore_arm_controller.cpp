@@ -1,3 +1,7 @@
 #include "figures/gesto_model_fore_arm_controller.h"
 
-PLAT_COMPONENT(GestoModelForeArmController, "GestoModelForeArmController");
+#include "platform/template_codec.h"
+
+PLAT_PACKED_COMPONENT(GestoModelForeArmController, "GestoModelForeArmController");
+
+GestoModelForeArmController::~GestoModelForeArmController() = default;

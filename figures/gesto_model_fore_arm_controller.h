@@ -5,4 +5,8 @@
 #include "platform/frame.h"
 #include "platform/scene.h"
 
-class GestoModelForeArmController : public plat::Component {};
+class GestoModelForeArmController : public plat::Component {
+public:
+    // Out of line, so the source file (and the type's registration) links wherever the type is used.
+    ~GestoModelForeArmController() override;
+};

@@ -4,8 +4,9 @@
 #include "figures/gesto_model_controller.h"
 #include "figures/human_family.h"
 #include "platform/content.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(GestoModelHandController, "GestoModelHandController");
+PLAT_PACKED_COMPONENT(GestoModelHandController, "GestoModelHandController");
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include "figures/gesto_hair_style_controller.h"
 #include "figures/gesto_head_acce_controller.h"
 #include "figures/gesto_model_controller.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(gestoModelHeadController, "gestoModelHeadController");
+PLAT_PACKED_COMPONENT(gestoModelHeadController, "gestoModelHeadController");
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "figures/gesto_model_preset_controller.h"
 
 #include "figures/name_rules.h"
+#include "platform/template_codec.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-PLAT_COMPONENT(GestoModelPresetController, "GestoModelPresetController");
+PLAT_PACKED_COMPONENT(GestoModelPresetController, "GestoModelPresetController");
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "figures/gesto_prop_controller.h"
 
 #include "platform/physics.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(gestoPropController, "gestoPropController");
+PLAT_PACKED_COMPONENT(gestoPropController, "gestoPropController");
 
 namespace {
 

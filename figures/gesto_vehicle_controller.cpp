@@ -3,8 +3,9 @@
 #include "common/rig_joint_angles.h"
 #include "figures/material_copy.h"
 #include "platform/log.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(GestoVehicleController, "GestoVehicleController");
+PLAT_PACKED_COMPONENT(GestoVehicleController, "GestoVehicleController");
 
 void GestoVehicleController::ExportDefaultInfomation() {
     GestoRigController::ExportDefaultInfomation();

@@ -2,8 +2,9 @@
 
 #include "common/rig_joint_angles.h"
 #include "figures/gesto_dragon_controller.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(PresetDragonController, "PresetDragonController");
+PLAT_PACKED_COMPONENT(PresetDragonController, "PresetDragonController");
 
 void PresetDragonController::onStart() {
     if (isExportDone) return;

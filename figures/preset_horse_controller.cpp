@@ -2,8 +2,9 @@
 
 #include "common/rig_joint_angles.h"
 #include "figures/gesto_horse_controller.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(PresetHorseController, "PresetHorseController");
+PLAT_PACKED_COMPONENT(PresetHorseController, "PresetHorseController");
 
 void PresetHorseController::onStart() {
     if (isExportDone) return;

@@ -1,8 +1,9 @@
 #include "figures/renewal_gesto_preset_controller.h"
 
 #include "figures/gesto_model_controller.h"
+#include "platform/template_codec.h"
 
-PLAT_COMPONENT(RenewalGestoPresetController, "RenewalGestoPresetController");
+PLAT_PACKED_COMPONENT(RenewalGestoPresetController, "RenewalGestoPresetController");
 
 namespace {
 

@@ -2,10 +2,11 @@
 
 #include "figures/gesto_model_controller.h"
 #include "figures/name_rules.h"
+#include "platform/template_codec.h"
 
 #include <algorithm>
 
-PLAT_COMPONENT(ShoeController, "ShoeController");
+PLAT_PACKED_COMPONENT(ShoeController, "ShoeController");
 
 namespace {
 

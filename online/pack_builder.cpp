@@ -92,9 +92,10 @@ std::optional<PackConfig> buildPacks(const PackDefinitions& definitions, const s
             config.packs.push_back({pack.name, true, 0, ""});
             continue;
         }
-        std::optional<PackInfo> info =
-            buildPack(pack, programEntries ? programEntries(static_cast<int>(i)) : std::vector<plat::ContentBundle::Entry>{},
-                      folder);
+        std::optional<std::vector<plat::ContentBundle::Entry>> extra =
+            programEntries ? programEntries(static_cast<int>(i)) : std::vector<plat::ContentBundle::Entry>{};
+        if (!extra) return refuse("pack " + pack.name + ": the program's entries cannot be made");
+        std::optional<PackInfo> info = buildPack(pack, std::move(*extra), folder);
         if (!info) return refuse("pack " + pack.name + " not built");
         config.packs.push_back(*info);
     }

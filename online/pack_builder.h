@@ -53,8 +53,9 @@ std::optional<PackDefinitions> readPackDefinitions(const std::string& path);
 // base address, or empty for the folder itself. None (one log line) when a definition is unusable,
 // a template is missing or cannot be packed, a downloadable pack is empty, or a file cannot be
 // written.
-// The entries the program itself puts into pack `index`, after the listed ones.
-using PackEntries = std::function<std::vector<plat::ContentBundle::Entry>(int index)>;
+// The entries the program itself puts into pack `index`, after the listed ones; none when they
+// cannot be made.
+using PackEntries = std::function<std::optional<std::vector<plat::ContentBundle::Entry>>(int index)>;
 
 std::optional<PackConfig> buildPacks(const PackDefinitions& definitions, const std::string& folder,
                                      const std::string& contentServer, const PackEntries& programEntries = {});

@@ -32,6 +32,10 @@ public:
     Color color(const std::string& property) const;
     float number(const std::string& property) const;
     Asset<Texture> texture(const std::string& property) const;
+    // The properties written so far (shader defaults not included).
+    const std::map<std::string, Color>& colors() const { return colors_; }
+    const std::map<std::string, float>& numbers() const { return numbers_; }
+    const std::map<std::string, Asset<Texture>>& textures() const { return textures_; }
 
 private:
     std::string name_;

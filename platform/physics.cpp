@@ -1,6 +1,7 @@
 #include "platform/physics.h"
 
 #include "platform/log.h"
+#include "platform/template_codec.h"
 
 #include <cmath>
 
@@ -65,7 +66,7 @@ std::optional<Ray> unitRay(const Ray& ray) {
 
 }  // namespace
 
-PLAT_COMPONENT(HitShape, "HitShape");
+PLAT_PACKED_COMPONENT(HitShape, "HitShape");
 
 HitShape::HitShape() {
     Registry& r = registry();

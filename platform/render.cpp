@@ -3,11 +3,12 @@
 #include "platform/app.h"
 #include "platform/fisheye.h"
 #include "platform/skinning.h"
+#include "platform/template_codec.h"
 
 namespace plat {
 
-PLAT_COMPONENT(Renderer, "Renderer");
-PLAT_COMPONENT(SkinnedRenderer, "SkinnedRenderer");
+PLAT_PACKED_COMPONENT(Renderer, "Renderer");
+PLAT_PACKED_COMPONENT(SkinnedRenderer, "SkinnedRenderer");
 PLAT_COMPONENT(Light, "Light");
 PLAT_COMPONENT(Camera, "Camera");
 PLAT_COMPONENT(FishEyeEffect, "FishEyeEffect");

@@ -9,12 +9,14 @@
 //         scale, u32 component count, per component (type name, u8 enabled, block of fields),
 //         u32 child count, the children
 // A field block is u32 count, then per field its name and a u32-length block with its value.
+// A material entry: "GMTL", u32 version, the material as a template field stores it.
 namespace plat {
 namespace template_codec {
 namespace {
 
 constexpr std::uint8_t kMagic[4] = {'G', 'T', 'P', 'L'};
-constexpr std::uint32_t kVersion = 2;  // 2: meshes carry their sub-meshes
+constexpr std::uint8_t kMaterialMagic[4] = {'G', 'M', 'T', 'L'};
+constexpr std::uint32_t kVersion = 3;  // 2: meshes carry their sub-meshes; 3: materials and textures
 constexpr int kMaxDepth = 256;
 
 struct Registry {
@@ -140,10 +142,39 @@ bool readNode(Reader& r, Node& node, int depth, Reader::Shared& shared, std::vec
     return true;
 }
 
-Asset<Template> refuse(const std::string& why) {
-    log::warning("Content", "template refused: " + why);
+template <class T>
+Asset<T> refuse(const char* kind, const std::string& why) {
+    log::warning("Content", std::string(kind) + " refused: " + why);
     return nullptr;
 }
+
+Writer startedWith(const std::uint8_t (&magic)[4]) {
+    Writer w;
+    w.out.assign(std::begin(magic), std::end(magic));
+    w.put<std::uint32_t>(kVersion);
+    return w;
+}
+
+// The bytes past their magic and version, read with the state that assets and references share.
+struct Payload {
+    Payload(const Bytes& bytes, const std::uint8_t (&magic)[4], const char* kind) : reader(bytes.data(), bytes.size()) {
+        reader.share(shared);
+        for (std::uint8_t m : magic) {
+            if (reader.get<std::uint8_t>() != m) {
+                problem = std::string("not a ") + kind;
+                return;
+            }
+        }
+        if (const std::uint32_t version = reader.get<std::uint32_t>(); version != kVersion) {
+            problem = "version " + std::to_string(version);
+        }
+    }
+    Payload(const Payload&) = delete;
+
+    Reader::Shared shared;
+    Reader reader;
+    std::string problem;  // why the header is refused; empty when it is fine
+};
 
 }  // namespace
 
@@ -228,17 +259,98 @@ Asset<Mesh> AssetCodec<Mesh>::read(Reader& r) {
     return mesh;
 }
 
+void AssetCodec<Texture>::write(Writer& w, const Texture& texture) {
+    const Image& image = texture.image();
+    w.put<std::int32_t>(image.width());
+    w.put<std::int32_t>(image.height());
+    w.put<std::uint8_t>(image.format() == PixelFormat::Rgba32 ? 4 : 3);
+    w.put<std::uint8_t>(texture.mipmaps() ? 1 : 0);
+    w.out.insert(w.out.end(), image.data().begin(), image.data().end());
+}
+
+Asset<Texture> AssetCodec<Texture>::read(Reader& r) {
+    const std::int32_t width = r.get<std::int32_t>();
+    const std::int32_t height = r.get<std::int32_t>();
+    const std::uint8_t channels = r.get<std::uint8_t>();
+    const bool mipmaps = r.get<std::uint8_t>() != 0;
+    const bool sized = width >= 0 && height >= 0 && width <= Image::kMaxSide && height <= Image::kMaxSide;
+    if (r.failed || !sized || (channels != 3 && channels != 4)) return nullptr;
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * channels;
+    if (bytes > r.remaining()) return nullptr;
+    Image image(width, height, channels == 4 ? PixelFormat::Rgba32 : PixelFormat::Rgb24);
+    for (std::uint8_t& b : image.data()) b = r.get<std::uint8_t>();
+    return Texture::fromImage(image, mipmaps);
+}
+
+void AssetCodec<Material>::write(Writer& w, const Material& material) {
+    w.putString(material.name());
+    w.put<std::uint32_t>(static_cast<std::uint32_t>(material.colors().size()));
+    for (const auto& [name, color] : material.colors()) {
+        w.putString(name);
+        writeValue(w, color, name);
+    }
+    w.put<std::uint32_t>(static_cast<std::uint32_t>(material.numbers().size()));
+    for (const auto& [name, number] : material.numbers()) {
+        w.putString(name);
+        w.putFloat(number);
+    }
+    w.put<std::uint32_t>(static_cast<std::uint32_t>(material.textures().size()));
+    for (const auto& [name, texture] : material.textures()) {
+        w.putString(name);
+        writeValue(w, texture, name);
+    }
+}
+
+Asset<Material> AssetCodec<Material>::read(Reader& r) {
+    Asset<Material> material = Material::create(r.getString());
+    std::optional<std::uint32_t> colors = r.count();
+    for (std::uint32_t i = 0; colors && i < *colors && !r.failed; ++i) {
+        const std::string name = r.getString();
+        Color color;
+        readValue(r, color);
+        material->set(name, color);
+    }
+    std::optional<std::uint32_t> numbers = colors ? r.count() : std::nullopt;
+    for (std::uint32_t i = 0; numbers && i < *numbers && !r.failed; ++i) {
+        const std::string name = r.getString();
+        material->set(name, r.getFloat());
+    }
+    std::optional<std::uint32_t> textures = numbers ? r.count() : std::nullopt;
+    for (std::uint32_t i = 0; textures && i < *textures && !r.failed; ++i) {
+        const std::string name = r.getString();
+        Asset<Texture> texture;
+        readValue(r, texture);
+        material->set(name, std::move(texture));
+    }
+    if (r.failed || !textures) return nullptr;
+    return material;
+}
+
 }  // namespace template_codec
+
+Bytes encodeMaterial(const Material& material) {
+    using namespace template_codec;
+    Writer w = startedWith(kMaterialMagic);
+    AssetCodec<Material>::write(w, material);
+    return std::move(w.out);
+}
+
+Asset<Material> decodeMaterial(const Bytes& bytes) {
+    using namespace template_codec;
+    Payload p(bytes, kMaterialMagic, "material");
+    if (!p.problem.empty()) return refuse<Material>("material", p.problem);
+    Asset<Material> material = AssetCodec<Material>::read(p.reader);
+    if (!material || !p.reader.atEnd()) return refuse<Material>("material", "damaged");
+    return material;
+}
 
 std::optional<Bytes> encodeTemplate(const Template& source) {
     using namespace template_codec;
     Targets targets;
     std::int32_t nodes = 0;
     collectTargets(source.root(), targets, nodes);
-    Writer w;
+    Writer w = startedWith(kMagic);
     w.targets = &targets;
-    w.out.assign(std::begin(kMagic), std::end(kMagic));
-    w.put<std::uint32_t>(kVersion);
     if (!writeNode(w, source.root())) {
         log::error("Content", "template " + source.name() + " cannot be packed: " + w.error);
         return std::nullopt;
@@ -248,29 +360,27 @@ std::optional<Bytes> encodeTemplate(const Template& source) {
 
 Asset<Template> decodeTemplate(const Bytes& bytes) {
     using namespace template_codec;
-    Reader r(bytes.data(), bytes.size());
-    Reader::Shared shared;
-    r.share(shared);
-    for (std::uint8_t m : kMagic) {
-        if (r.get<std::uint8_t>() != m) return refuse("not a template");
-    }
-    if (const std::uint32_t version = r.get<std::uint32_t>(); version != kVersion) {
-        return refuse("version " + std::to_string(version));
-    }
+    Payload p(bytes, kMagic, "template");
+    if (!p.problem.empty()) return refuse<Template>("template", p.problem);
+    Reader& r = p.reader;
+    Reader::Shared& shared = p.shared;
     TemplateBuilder builder("");
     std::vector<PendingFields> pending;
     std::string error;
     if (!readNode(r, *builder.root().get(), 0, shared, pending, error) || !r.atEnd()) {
-        return refuse(error.empty() ? "damaged" : error);
+        return refuse<Template>("template", error.empty() ? "damaged" : error);
     }
     for (PendingFields& p : pending) {
         p.fields.share(shared);
         p.codec->read(p.fields, *p.component);
-        if (p.fields.failed || !p.fields.atEnd()) return refuse("fields of " + p.codec->name + " damaged");
+        if (p.fields.failed || !p.fields.atEnd()) return refuse<Template>("template", "fields of " + p.codec->name + " damaged");
     }
     return builder.freeze();
 }
 
-void registerTemplateDecoder() { ContentBundle::registerDecoder<Template>(kTemplateTypeTag, decodeTemplate); }
+void registerTemplateDecoder() {
+    ContentBundle::registerDecoder<Template>(kTemplateTypeTag, decodeTemplate);
+    ContentBundle::registerDecoder<Material>(kMaterialTypeTag, decodeMaterial);
+}
 
 }  // namespace plat

@@ -6,21 +6,26 @@
 //
 //   std::optional<Bytes> bytes = encodeTemplate(*horseTemplate);      // the pack build
 //   entries.push_back({"assets/.../prefab_horse_01.prefab", kTemplateTypeTag, *bytes});
+//   entries.push_back({"assets/.../armor_inner_00.mat", kMaterialTypeTag, encodeMaterial(*inner)});
 //   registerTemplateDecoder();                                        // once, before loading
 //   Asset<Template> horse = bundle.load<Template>("assets/.../prefab_horse_01.prefab");
 //
 // Fields are written by name, so a field added later reads its default from an older pack and an
 // unknown one is skipped. Supported field types: bool, integers, enums, float, double, strings,
-// Vec2/3/4, Quat, Mat4, Color, optionals, vectors, PLAT_FIELDS records, Ref to nodes and components
-// of the same template (others read as none) and Asset<T> for types with an AssetCodec (Mesh here;
-// an asset shared by several fields is stored once). Encoding refuses, with one log line, a
-// component whose type was not registered with PLAT_PACKED_COMPONENT or an asset type it cannot
-// store; decoding refuses damaged or foreign bytes.
+// Vec2/3/4, Quat, Mat4, Color, optionals, vectors, PLAT_FIELDS records, a renderer's material slots,
+// Ref to nodes and components of the same template (others read as none) and Asset<T> for types
+// with an AssetCodec (Mesh, Material with its properties and Texture here; an asset shared by
+// several fields is stored once); a renderer's material slots store what each slot draws.
+// Encoding refuses, with one log line, a component whose type was not registered with
+// PLAT_PACKED_COMPONENT or an asset type it cannot store; decoding refuses damaged or foreign bytes.
+// A packed component type needs an out-of-line member, so that its source file, and with it the
+// registration, links wherever the type is used.
 #pragma once
 
 #include "platform/bytes.h"
 #include "platform/fields.h"
 #include "platform/handle.h"
+#include "platform/material.h"
 #include "platform/math.h"
 #include "platform/mesh.h"
 #include "platform/scene.h"
@@ -43,11 +48,16 @@
 namespace plat {
 
 inline constexpr std::uint32_t kTemplateTypeTag = 0x3150544d;  // "MTP1"
+inline constexpr std::uint32_t kMaterialTypeTag = 0x3154414d;  // "MAT1"
 
 std::optional<Bytes> encodeTemplate(const Template& source);
 // None (one log line) for bytes that are not a template of this format.
 Asset<Template> decodeTemplate(const Bytes& bytes);
-// Lets ContentBundle::load<Template> read entries tagged kTemplateTypeTag.
+// A material alone, with its properties and textures, as a bundle entry.
+Bytes encodeMaterial(const Material& material);
+Asset<Material> decodeMaterial(const Bytes& bytes);
+// Lets ContentBundle::load<Template> read entries tagged kTemplateTypeTag, and load<Material>
+// entries tagged kMaterialTypeTag.
 void registerTemplateDecoder();
 
 namespace template_codec {
@@ -158,6 +168,18 @@ template <>
 struct AssetCodec<Mesh> {
     static void write(Writer& w, const Mesh& mesh);
     static Asset<Mesh> read(Reader& r);
+};
+
+template <>
+struct AssetCodec<Texture> {
+    static void write(Writer& w, const Texture& texture);
+    static Asset<Texture> read(Reader& r);
+};
+
+template <>
+struct AssetCodec<Material> {
+    static void write(Writer& w, const Material& material);
+    static Asset<Material> read(Reader& r);
 };
 
 template <class T>
@@ -285,6 +307,9 @@ void writeValue(Writer& w, const T& v, std::string_view field) {
     } else if constexpr (IsVector<T>::value) {
         w.put<std::uint32_t>(static_cast<std::uint32_t>(v.size()));
         for (const auto& item : v) writeValue(w, item, field);
+    } else if constexpr (std::is_same_v<T, MaterialSlots>) {
+        w.put<std::uint32_t>(static_cast<std::uint32_t>(v.count()));
+        for (std::size_t i = 0; i < v.count(); ++i) writeValue(w, v.drawn(i), field);
     } else if constexpr (IsRef<T>::value) {
         auto it = w.targets->find(scene_detail::keyOf(v.slotIndex(), v.slotGeneration()));
         const bool inside = v.slotGeneration() != 0 && it != w.targets->end();
@@ -348,6 +373,17 @@ void readValue(Reader& r, T& v) {
         T items(*n);
         for (auto& item : items) readValue(r, item);
         if (!r.failed) v = std::move(items);
+    } else if constexpr (std::is_same_v<T, MaterialSlots>) {
+        std::optional<std::uint32_t> n = r.count();
+        if (!n) return;
+        MaterialSlots slots;
+        slots.setCount(*n);
+        for (std::uint32_t i = 0; i < *n && !r.failed; ++i) {
+            Asset<Material> material;
+            readValue(r, material);
+            slots.setAsset(i, std::move(material));
+        }
+        if (!r.failed) v = slots;
     } else if constexpr (IsRef<T>::value) {
         const std::int32_t node = r.get<std::int32_t>();
         const std::int32_t component = r.get<std::int32_t>();
@@ -368,10 +404,13 @@ void readValue(Reader& r, T& v) {
             v = nullptr;
         } else if constexpr (HasAssetCodec<A>) {
             if (id == assets.size() + 1) {
+                // The slot is taken first: assets inside this one (a material's textures) come next.
+                assets.emplace_back(typeid(A), nullptr);
+                const std::size_t slot = assets.size() - 1;
                 v = AssetCodec<A>::read(r);
                 if (!v) r.failed = true;
-                assets.emplace_back(typeid(A), v);
-            } else if (id <= assets.size() && assets[id - 1].first == typeid(A)) {
+                assets[slot].second = v;
+            } else if (id <= assets.size() && assets[id - 1].first == typeid(A) && assets[id - 1].second) {
                 v = std::static_pointer_cast<A>(assets[id - 1].second);
             } else {
                 r.failed = true;

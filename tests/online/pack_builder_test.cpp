@@ -138,12 +138,14 @@ TEST(PackBuild, TheBuildShipsEveryPackWithItsTemplates) {
     expectPacksMatch(*config, GESTO_BUILD_PACKS_DIR);
 
     // Every downloadable pack holds the program's templates of that pack, and they load from it.
-    content::registerPackTemplateDecoder();
+    plat::registerTemplateDecoder();
     for (int i = 0; i < 12; ++i) {
         if (isBuiltInPack(i)) continue;
         SCOPED_TRACE(config->packs[i].name);
+        const auto entries = content::packEntries(i);
+        ASSERT_TRUE(entries);
         std::vector<std::string> expected;
-        for (const auto& e : content::packEntries(i)) expected.push_back(e.name);
+        for (const auto& e : *entries) expected.push_back(e.name);
         ASSERT_FALSE(expected.empty());
         const std::string stem = std::string(GESTO_BUILD_PACKS_DIR) + "/" + config->packs[i].name;
         std::optional<plat::Bytes> manifest = plat::files::readAllBytes(stem + ".manifest");

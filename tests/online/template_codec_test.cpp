@@ -2,6 +2,7 @@
 
 #include "platform/content.h"
 #include "platform/files.h"
+#include "platform/render.h"
 #include "platform/testing/harness.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,53 @@ TEST_F(TemplateCodecTest, DamagedBytesAreRefusedWithoutHarm) {
 
     Bytes foreign(good.size(), 0x41);
     EXPECT_FALSE(decodeTemplate(foreign));
+}
+
+TEST_F(TemplateCodecTest, MaterialsTravelWithTheirPropertiesAndSharedTextures) {
+    Image image(2, 1, PixelFormat::Rgba32);
+    image.setPixel(0, 0, {1, 0, 0, 1});
+    image.setPixel(1, 0, {0, 0, 1, 1});
+    Asset<Texture> stripes = Texture::fromImage(image, true);
+    Asset<Material> coat = Material::create("Coat");
+    coat->set("_Color", Color{0.2f, 0.4f, 0.6f, 1.0f});
+    coat->set("_Shininess", 3.0f);
+    coat->set("_MainTex", stripes);
+    Asset<Material> trim = Material::create("Trim");
+    trim->set("_MainTex", stripes);
+    TemplateBuilder b("Painted");
+    Renderer& r = b.root()->attach<Renderer>();
+    r.setMesh(mesh);
+    r.setMaterialCount(4);
+    r.setMaterialAsset(0, coat);
+    r.setMaterialAsset(1, trim);
+    r.setMaterialAsset(2, coat);
+    const Bytes bytes = *encodeTemplate(*b.freeze());
+
+    Asset<Template> back = decodeTemplate(bytes);
+    ASSERT_TRUE(back);
+    const Renderer* copy = back->root().component<Renderer>();
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->materialCount(), 4u);
+    const Asset<Material> c = copy->materialAsset(0);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->name(), "Coat");
+    EXPECT_EQ(c->color("_Color"), coat->color("_Color"));
+    EXPECT_EQ(c->number("_Shininess"), 3.0f);
+    EXPECT_EQ(c->colors().size(), 1u) << "shader defaults stay defaults";
+    EXPECT_EQ(copy->materialAsset(2), c) << "one material in two slots stays one";
+    EXPECT_FALSE(copy->materialAsset(3));
+    const Asset<Texture> t = c->texture("_MainTex");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(copy->materialAsset(1)->texture("_MainTex"), t) << "a texture of two materials stays one";
+    EXPECT_TRUE(t->mipmaps());
+    EXPECT_EQ(t->image().pixel(1, 0), image.pixel(1, 0));
+
+    for (std::size_t n = 0; n < bytes.size(); ++n) ASSERT_FALSE(decodeTemplate(Bytes(bytes.begin(), bytes.begin() + n))) << n;
+    const Bytes alone = encodeMaterial(*coat);
+    ASSERT_TRUE(decodeMaterial(alone));
+    EXPECT_EQ(decodeMaterial(alone)->texture("_MainTex")->image().pixel(0, 0), image.pixel(0, 0));
+    for (std::size_t n = 0; n < alone.size(); ++n) ASSERT_FALSE(decodeMaterial(Bytes(alone.begin(), alone.begin() + n))) << n;
+    EXPECT_FALSE(decodeMaterial(bytes)) << "a template is not a material";
 }
 
 struct Wide : Component {
