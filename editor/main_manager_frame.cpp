@@ -134,7 +134,7 @@ void gestoMainManager::UpdateShortcutSingleKey() {
     }
     if (input::keyPressed(Key::F5)) {
         if (SaveFile_AutoWorks()) {
-            ShowToast(462, 1.5f);
+            ShowToast(462, 2.0f);
         } else {
             log::error("Autosave", "the preference store could not save");
         }

@@ -23,6 +23,21 @@ TEST_F(AutosaveTest, GoingToTheBackgroundKeepsTheSceneForTheNextStart) {
     EXPECT_TRUE(sameVector(again.myLoadedModelList[0]->node().localPosition(), {2, 0, 1}));
 }
 
+TEST_F(AutosaveTest, F5SavesAtOnceAndSaysSo) {
+    gestoMainManager& m = open();
+    addFigure(m).node().setLocalPosition({-1, 0, 2});
+    harness.pressKey(input::Key::F5);
+    harness.frame();
+    const gestoToastMessageController& toast = *m.toastMessageController.get();
+    EXPECT_EQ(toast.labelDesc->text(), m.GetXmlString(462));
+    EXPECT_FLOAT_EQ(toast.duration, 2.1f) << "shown for 2 s";
+
+    gestoMainManager& again = restart();
+    harness.frames(3);
+    ASSERT_EQ(again.myLoadedModelList.size(), 1u);
+    EXPECT_TRUE(sameVector(again.myLoadedModelList[0]->node().localPosition(), {-1, 0, 2}));
+}
+
 TEST_F(AutosaveTest, ANewRunOnAFreshFolderStartsEmpty) {
     gestoMainManager& m = open();
     harness.frames(3);
