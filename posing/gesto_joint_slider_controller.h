@@ -397,6 +397,7 @@ private:
     void mirrorRigJoint();
     void mirrorHumanJoint();
     int& currentKindMode();
+    void recordWholeObjectEdit(int mode);
     plat::Light* currentLight() const;
     void recordRigJointRotation();
 

@@ -235,22 +235,10 @@ void GestoJointSliderController::resetWholeObject() {
     if (mode == 0) root->setLocalPosition(Vec3(0.0f));
     if (mode == 1) root->setLocalScale(Vec3(1.0f));
     if (mode == 2) root->setLocalEuler(Vec3(0.0f));
-    if (recorders) {
-        if (isModelMover) {
-            recorders->endMoveModel(prevPositionValue, prevRotationValue, prevScaleValue);
-        } else if (isFolderMover) {
-            recorders->endMoveFolder(prevPositionValue, prevRotationValue, prevScaleValue);
-        } else if (mode == 1) {
-            if (isHorseMover) recorders->endScaleHorse(prevScaleValue);
-            if (isDragonMover) recorders->endScaleDragon(prevScaleValue);
-            if (isDinoMover) recorders->endScaleDino(prevScaleValue);
-            if (isVehicleMover) recorders->endScaleVehicle(prevScaleValue);
-        } else {
-            if (isHorseMover) recorders->endMoveHorse(prevPositionValue, prevRotationValue);
-            if (isDragonMover) recorders->endMoveDragon(prevPositionValue, prevRotationValue);
-            if (isDinoMover) recorders->endMoveDino(prevPositionValue, prevRotationValue);
-            if (isVehicleMover) recorders->endMoveVehicle(prevPositionValue, prevRotationValue);
-        }
+    if (recorders && isFolderMover) {
+        recorders->endMoveFolder(prevPositionValue, prevRotationValue, prevScaleValue);
+    } else {
+        recordWholeObjectEdit(mode);
     }
     readBeforeState();
 }

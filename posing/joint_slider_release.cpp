@@ -101,22 +101,7 @@ void GestoJointSliderController::UpdateTouchUP() {
     if (isFolderMover) {
         AddWorkHistory_Folder();
     } else if (isModelMover || isHorseMover || isDragonMover || isDinoMover || isVehicleMover) {
-        const int mode = currentKindMode();
-        if (recorders) {
-            if (isModelMover) {
-                recorders->endMoveModel(prevPositionValue, prevRotationValue, prevScaleValue);
-            } else if (mode == 1) {
-                if (isHorseMover) recorders->endScaleHorse(prevScaleValue);
-                if (isDragonMover) recorders->endScaleDragon(prevScaleValue);
-                if (isDinoMover) recorders->endScaleDino(prevScaleValue);
-                if (isVehicleMover) recorders->endScaleVehicle(prevScaleValue);
-            } else {
-                if (isHorseMover) recorders->endMoveHorse(prevPositionValue, prevRotationValue);
-                if (isDragonMover) recorders->endMoveDragon(prevPositionValue, prevRotationValue);
-                if (isDinoMover) recorders->endMoveDino(prevPositionValue, prevRotationValue);
-                if (isVehicleMover) recorders->endMoveVehicle(prevPositionValue, prevRotationValue);
-            }
-        }
+        recordWholeObjectEdit(currentKindMode());
         ResetOldValue();
     } else if (isGlobalPropMode) {
         AddWorkHistory_Prop();
@@ -177,6 +162,25 @@ void GestoJointSliderController::AddWorkHistory_HandProp() {
     prevPositionValue = prop->localPosition();
     prevScaleValue = prop->localScale();
     prevRotationValue = prop->localEuler();
+}
+
+// The step of a whole figure, animal or vehicle moved, turned or (mode 1) scaled since the
+// before-state; the recorders tell whether anything changed.
+void GestoJointSliderController::recordWholeObjectEdit(int mode) {
+    if (!recorders) return;
+    if (isModelMover) {
+        recorders->endMoveModel(prevPositionValue, prevRotationValue, prevScaleValue);
+    } else if (mode == 1) {
+        if (isHorseMover) recorders->endScaleHorse(prevScaleValue);
+        if (isDragonMover) recorders->endScaleDragon(prevScaleValue);
+        if (isDinoMover) recorders->endScaleDino(prevScaleValue);
+        if (isVehicleMover) recorders->endScaleVehicle(prevScaleValue);
+    } else {
+        if (isHorseMover) recorders->endMoveHorse(prevPositionValue, prevRotationValue);
+        if (isDragonMover) recorders->endMoveDragon(prevPositionValue, prevRotationValue);
+        if (isDinoMover) recorders->endMoveDino(prevPositionValue, prevRotationValue);
+        if (isVehicleMover) recorders->endMoveVehicle(prevPositionValue, prevRotationValue);
+    }
 }
 
 void GestoJointSliderController::RefreshOldValue_WorkHistory() {

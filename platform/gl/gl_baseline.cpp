@@ -1,4 +1,5 @@
 #include "platform/gl/gl_baseline.h"
+#include "platform/gl/gl_program.h"
 #include "platform/log.h"
 
 #include <epoxy/gl.h>
@@ -83,10 +84,8 @@ std::unique_ptr<GlBaseline> GlBaseline::create(const Mesh& mesh, Vec2i size) {
     glGenBuffers(1, &d->ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d->ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * 4, mesh.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+    floatAttribute(0, 3, 24, 0);
+    floatAttribute(1, 3, 24, 12);
     glBindVertexArray(0);
     d->indexCount = static_cast<GLsizei>(mesh.indices.size());
 

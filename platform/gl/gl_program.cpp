@@ -53,4 +53,9 @@ GLuint linkProgram(const char* vertex, const char* fragment, const char* prefix)
     return p;
 }
 
+void floatAttribute(GLuint index, GLint count, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
 }  // namespace plat::gl

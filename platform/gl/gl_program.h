@@ -3,10 +3,16 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
+
 namespace plat::gl {
 
 // Compiles both stages (each prefixed by "#version 330 core" and `prefix`) and links them; 0 with
 // one log line when a stage does not compile or the program does not link.
 GLuint linkProgram(const char* vertex, const char* fragment, const char* prefix = "");
+
+// Enables vertex attribute `index` of the bound array: `count` floats at byte `offset` of each
+// `stride`-byte vertex of the bound buffer.
+void floatAttribute(GLuint index, GLint count, GLsizei stride, std::size_t offset);
 
 }  // namespace plat::gl

@@ -173,12 +173,9 @@ std::unique_ptr<GlUiPass> GlUiPass::create() {
     glBindVertexArray(impl->vao);
     glBindBuffer(GL_ARRAY_BUFFER, impl->vbo);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    floatAttribute(0, 2, stride, offsetof(Vertex, pos));
+    floatAttribute(1, 2, stride, offsetof(Vertex, uv));
+    floatAttribute(2, 4, stride, offsetof(Vertex, color));
     glBindVertexArray(0);
     return std::unique_ptr<GlUiPass>(new GlUiPass(std::move(impl)));
 }

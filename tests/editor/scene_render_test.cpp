@@ -4,10 +4,9 @@
 
 #include "platform/app.h"
 #include "platform/image.h"
+#include "platform/testing/pictures.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 using namespace plat;
 
@@ -17,23 +16,6 @@ class SceneRenderTest : public EditorTest {
 protected:
     SceneRenderTest() : EditorTest(plat::testing::Harness::Render::Gl) {}
 
-    Image draw() {
-        Image out;
-        const auto id = frame::addSystem(Phase::EndOfFrame, [&] {
-            out = render::readScreen({0, 0, app::screenWidth(), app::screenHeight()}, PixelFormat::Rgb24);
-        });
-        harness.frame();
-        frame::removeSystem(id);
-        return out;
-    }
-    static void keep(const Image& img, const char* name) {
-        const char* dir = std::getenv("GESTO_ARTIFACT_DIR");
-        if (!dir) return;
-        std::filesystem::create_directories(dir);
-        const Bytes png = img.encodePng();
-        std::ofstream(std::filesystem::path(dir) / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
     // Mean colour distance over a square around a pixel.
     static float difference(const Image& a, const Image& b, Vec2 at, int half) {
         float sum = 0.0f;
@@ -50,22 +32,22 @@ protected:
 TEST_F(SceneRenderTest, AddAFigureWithTheButtonThenClickAJointToSeeItHighlighted) {
     if (!harness.rendering()) GTEST_SKIP() << "no headless GL context here";
     gestoMainManager& m = open();
-    const Image empty = draw();
-    keep(empty, "editing_scene_empty.png");
+    const Image empty = plat::testing::drawFrame(harness);
+    plat::testing::keepArtifact(empty, "editing_scene_empty.png");
 
     harness.click({1280.0f - 124.0f, 50.0f});  // the add button
     ASSERT_EQ(m.myLoadedModelList.size(), 1u);
     gestoModelController& rig = *m.myLoadedModelList[0].get();
     harness.frame();
-    const Image figure = draw();
-    keep(figure, "editing_scene_figure.png");
+    const Image figure = plat::testing::drawFrame(harness);
+    plat::testing::keepArtifact(figure, "editing_scene_figure.png");
     const Vec2 head = pixelOf(rig, "Rot_Head");
     EXPECT_GT(difference(figure, empty, head, 4), 0.1f) << "no figure drawn at its head";
 
     harness.click(head);
     ASSERT_EQ(rig.GetSelectedJointName(), "Rot_Head");
-    const Image picked = draw();
-    keep(picked, "editing_scene_joint.png");
+    const Image picked = plat::testing::drawFrame(harness);
+    plat::testing::keepArtifact(picked, "editing_scene_joint.png");
     EXPECT_GT(difference(picked, figure, head, 4), 0.1f) << "the joint shows no highlight";
     EXPECT_LT(difference(picked, figure, pixelOf(rig, "Rot_LeftLeg"), 4), 0.02f) << "another joint changed";
 }

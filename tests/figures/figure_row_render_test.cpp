@@ -5,12 +5,12 @@
 #include "platform/app.h"
 #include "platform/render.h"
 #include "platform/testing/harness.h"
+#include "platform/testing/pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -62,32 +62,13 @@ void pose(gestoModelController& rig, int type) {
     if (type % 3 == 0) rig.SetMirrorPose();
 }
 
-Image drawRow(plat::testing::Harness& h) {
-    Image out;
-    const auto id = frame::addSystem(Phase::EndOfFrame, [&] {
-        out = render::readScreen({0, 0, kScreen.x, kScreen.y}, PixelFormat::Rgb24);
-    });
-    h.frame();
-    frame::removeSystem(id);
-    return out;
-}
-
-void keep(const Image& img, const char* name) {
-    const char* dir = std::getenv("GESTO_ARTIFACT_DIR");
-    if (!dir) return;
-    std::filesystem::create_directories(dir);
-    const Bytes png = img.encodePng();
-    std::ofstream(std::filesystem::path(dir) / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-}
-
 float luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 TEST(FigureRow, EveryTypePosedAndMirroredDrawsAsAMannequin) {
     plat::testing::Harness h(plat::testing::Harness::Render::Gl, kScreen);
     ASSERT_TRUE(h.rendering());
     studio();
-    const Image empty = drawRow(h);
+    const Image empty = plat::testing::drawFrame(h);
     std::vector<Ref<Node>> figures;
     for (int type = 0; type < kTypes; ++type) {
         const bool dressed = type % 2 == 1 || type > 12;
@@ -99,10 +80,10 @@ TEST(FigureRow, EveryTypePosedAndMirroredDrawsAsAMannequin) {
         pose(*rig, type);
         figures.push_back(figure);
     }
-    const Image row = drawRow(h);
-    keep(row, "figure_row.png");
+    const Image row = plat::testing::drawFrame(h);
+    plat::testing::keepArtifact(row, "figure_row.png");
     const Image small = row.resized(256, 64);
-    keep(small, "figure_row_small.png");
+    plat::testing::keepArtifact(small, "figure_row_small.png");
 
     // Each figure covers a good part of its slot: the pixels there differ from the empty studio.
     const Camera* cam = render::mainCamera();

@@ -12,12 +12,11 @@
 #include "platform/scene.h"
 #include "platform/ui_canvas.h"
 #include "platform/sdl/desktop.h"
+#include "platform/testing/pictures.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 
@@ -96,15 +95,6 @@ int run(std::function<void(Script&)> write) {
     const int code = runDesktop(options);
     closePrefs();
     return code;
-}
-
-void keep(const Image& image, const char* name) {
-    const char* dir = std::getenv("GESTO_ARTIFACT_DIR");
-    if (!dir) return;
-    std::filesystem::create_directories(dir);
-    const Bytes png = image.encodePng();
-    std::ofstream(std::filesystem::path(dir) / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 float apart(const Vec3& a, const Vec3& b) { return distance(a, b); }
@@ -195,7 +185,7 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
     EXPECT_EQ(figures, 1u);
     EXPECT_LT(apart(restored, posed), 1e-3f);
     EXPECT_GT(last.width(), 0);
-    keep(last, "main_road_final.png");
+    plat::testing::keepArtifact(last, "main_road_final.png");
     std::filesystem::remove_all(folder);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/format.h"
 #include "platform/image.h"
 #include "platform/ui_canvas.h"
+#include "platform/testing/pictures.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -226,18 +227,8 @@ TEST_F(PackPopupRenderTest, TheProgressBarFillsFromItsLeftEnd) {
     m.myAssetBundleManager->curDownloadProgress = 0.5f;
     harness.frame();  // the popup lays out its bar
 
-    plat::Image shot;
-    const auto id = plat::frame::addSystem(plat::Phase::EndOfFrame, [&] {
-        shot = plat::render::readScreen({0, 0, plat::app::screenWidth(), plat::app::screenHeight()},
-                                        plat::PixelFormat::Rgb24);
-    });
-    harness.frame();
-    plat::frame::removeSystem(id);
-    if (const char* dir = std::getenv("GESTO_ARTIFACT_DIR")) {
-        std::filesystem::create_directories(dir);
-        const plat::Bytes png = shot.encodePng();
-        plat::files::writeAllBytes(std::string(dir) + "/download_popup_half.png", png);
-    }
+    const plat::Image shot = plat::testing::drawFrame(harness);
+    plat::testing::keepArtifact(shot, "download_popup_half.png");
     const plat::ui::Canvas* canvas = p.progressTrack->canvas();
     ASSERT_NE(canvas, nullptr);
     const plat::ui::RectF bar = p.progressTrack->rect();

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/app.h"
 #include "platform/gizmo.h"
 #include "platform/render.h"
 #include "platform/testing/harness.h"
+#include "platform/testing/pictures.h"
 
 namespace plat {
 namespace {
@@ -31,25 +30,6 @@ Asset<Mesh> box(float half) {
             else m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
         }
     return m;
-}
-
-Image renderAndRead(testing::Harness& h) {
-    Image out;
-    const auto id = frame::addSystem(Phase::EndOfFrame, [&] {
-        out = render::readScreen({0, 0, app::screenWidth(), app::screenHeight()}, PixelFormat::Rgb24);
-    });
-    h.frame();
-    frame::removeSystem(id);
-    return out;
-}
-
-void saveArtifact(const Image& img, const char* name) {
-    const char* dir = std::getenv("GESTO_ARTIFACT_DIR");
-    if (!dir) return;
-    std::filesystem::create_directories(dir);
-    const Bytes png = img.encodePng();
-    std::ofstream(std::filesystem::path(dir) / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 bool dominant(const Color& c, float Color::*channel) {
@@ -76,8 +56,8 @@ TEST(GizmoOverlay, HandlesAreDrawnOnTopInAxisColoursAndTheActiveOneYellow) {
     g->setTarget(target);
     const Vec2 centre{640, 360};
 
-    const Image idle = renderAndRead(h);
-    saveArtifact(idle, "gizmo_move.png");
+    const Image idle = plat::testing::drawFrame(h);
+    plat::testing::keepArtifact(idle, "gizmo_move.png");
     const Color xArrow = idle.pixel(690, 360), yArrow = idle.pixel(640, 410), wallOnly = idle.pixel(800, 500);
     EXPECT_TRUE(dominant(xArrow, &Color::r)) << xArrow.r << " " << xArrow.g << " " << xArrow.b;
     EXPECT_TRUE(dominant(yArrow, &Color::g)) << yArrow.r << " " << yArrow.g << " " << yArrow.b;
@@ -85,7 +65,7 @@ TEST(GizmoOverlay, HandlesAreDrawnOnTopInAxisColoursAndTheActiveOneYellow) {
 
     input::backend().moveMouse(centre + Vec2(50, 0));
     input::backend().pressButton(0);
-    const Image active = renderAndRead(h);
+    const Image active = plat::testing::drawFrame(h);
     const Color held = active.pixel(690, 360);
     EXPECT_TRUE(held.r > 0.8f && held.g > 0.7f && held.b < 0.4f) << held.r << " " << held.g << " " << held.b;
     input::backend().releaseButton(0);
@@ -105,8 +85,8 @@ TEST(GizmoOverlay, HandlesAreDrawnOnTopInAxisColoursAndTheActiveOneYellow) {
                              Look{GizmoKind::Scale, nullptr, centre + Vec2(4, 94), &Color::g}}) {
         Ref<Gizmo> other = gizmo::toolkit().create(look.kind);
         other->setTarget(target);
-        const Image img = renderAndRead(h);
-        if (look.artifact) saveArtifact(img, look.artifact);
+        const Image img = plat::testing::drawFrame(h);
+        if (look.artifact) plat::testing::keepArtifact(img, look.artifact);
         const Color c = img.pixel(static_cast<int>(look.pixel.x), static_cast<int>(look.pixel.y));
         EXPECT_TRUE(dominant(c, look.channel)) << c.r << " " << c.g << " " << c.b;
         gizmo::toolkit().destroy(other);

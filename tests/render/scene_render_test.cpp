@@ -3,10 +3,10 @@
 #include "platform/render.h"
 #include "platform/screenshot.h"
 #include "platform/testing/harness.h"
+#include "platform/testing/pictures.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -54,16 +54,6 @@ Renderer& cubeAt(const char* name, Vec3 at, Asset<Material> m) {
 }
 
 // Pixels of the frame just drawn, read in the end-of-frame phase.
-Image renderAndRead(Harness& h, PixelFormat format = PixelFormat::Rgba32) {
-    Image out;
-    const auto id = frame::addSystem(Phase::EndOfFrame, [&] {
-        out = render::readScreen({0, 0, app::screenWidth(), app::screenHeight()}, format);
-    });
-    h.frame();
-    frame::removeSystem(id);
-    return out;
-}
-
 }  // namespace
 
 TEST(RendererMaterials, WriteThroughOneRendererLeavesTheOtherAndTheAsset) {
@@ -97,7 +87,7 @@ TEST(SceneRender, DrawsWhatTheMainCameraSees) {
     ASSERT_TRUE(h.rendering());
     mainCamera({0, 0, -4});
     Renderer& r = cubeAt("Cube", {}, Material::create());
-    Image img = renderAndRead(h);
+    Image img = plat::testing::drawFrame(h, PixelFormat::Rgba32);
     EXPECT_EQ(img.pixel(128, 128).a, 1.0f);
     EXPECT_EQ(img.pixel(3, 3).a, 0.0f);
 
@@ -109,9 +99,9 @@ TEST(SceneRender, DrawsWhatTheMainCameraSees) {
     };
     for (const Case& c : cases) {
         c.hide();
-        EXPECT_EQ(renderAndRead(h).pixel(128, 128).a, 0.0f) << c.what;
+        EXPECT_EQ(plat::testing::drawFrame(h, PixelFormat::Rgba32).pixel(128, 128).a, 0.0f) << c.what;
         c.show();
-        EXPECT_EQ(renderAndRead(h).pixel(128, 128).a, 1.0f) << c.what;
+        EXPECT_EQ(plat::testing::drawFrame(h, PixelFormat::Rgba32).pixel(128, 128).a, 1.0f) << c.what;
     }
 }
 
@@ -138,7 +128,7 @@ TEST(SceneRender, BakedPoseOfAScaledSkinnedRendererMatchesTheDrawnBounds) {
         Mesh baked;
         skinned.bakePose(baked);
         EXPECT_NEAR(baked.bounds().max.y, 1.0f, 1e-4f) << scale;  // local: scale not applied
-        const Image img = renderAndRead(h);
+        const Image img = plat::testing::drawFrame(h, PixelFormat::Rgba32);
         const Camera& c = *render::mainCamera();
         const Vec3 top = c.worldToPixel(body->localToWorldPoint({0, baked.bounds().max.y, baked.bounds().min.z}));
         EXPECT_EQ(img.pixel(int(top.x), int(top.y) - 2).a, 1.0f) << scale;
@@ -179,14 +169,9 @@ TEST(Screenshots, DemoSceneArtefact) {
     ASSERT_TRUE(h.rendering());
     content::registerDemoScene();
     ASSERT_TRUE(scene::loadScene(content::kDemoScene));
-    const Image img = renderAndRead(h, PixelFormat::Rgb24);
+    const Image img = plat::testing::drawFrame(h);
     // Background at the top, lit floor towards the bottom.
     EXPECT_GT(img.pixel(640, 700).r, 0.6f);
     EXPECT_GT(img.pixel(640, 40).r, 0.5f);
-    if (const char* dir = std::getenv("GESTO_ARTIFACT_DIR")) {
-        std::filesystem::create_directories(dir);
-        const Bytes png = img.encodePng();
-        std::ofstream(std::filesystem::path(dir) / "demo_scene.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    plat::testing::keepArtifact(img, "demo_scene.png");
 }

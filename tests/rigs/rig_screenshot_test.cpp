@@ -12,36 +12,15 @@
 #include "platform/frame.h"
 #include "platform/render.h"
 #include "platform/testing/harness.h"
+#include "platform/testing/pictures.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
 using namespace plat;
 using plat::testing::Harness;
-
-Image renderAndRead(Harness& h) {
-    Image out;
-    const auto id = frame::addSystem(Phase::EndOfFrame, [&] {
-        out = render::readScreen({0, 0, app::screenWidth(), app::screenHeight()}, PixelFormat::Rgb24);
-    });
-    h.frame();
-    frame::removeSystem(id);
-    return out;
-}
-
-void keep(const Image& img, const char* name) {
-    const char* dir = std::getenv("GESTO_ARTIFACT_DIR");
-    if (!dir) return;
-    std::filesystem::create_directories(dir);
-    const Bytes png = img.encodePng();
-    std::ofstream(std::filesystem::path(dir) / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-}
 
 void stage(Vec3 eye, Vec3 target, float floorSize) {
     Ref<Node> cam = Node::create("Camera");
@@ -125,10 +104,10 @@ TEST(RigScreenshot, OneOfEachKindPosed) {
     placeProp(4, 1, {-2.8f, 0, -3.0f});
     placeProp(6, 1, {0.6f, 0, -3.4f});
 
-    const Image img = renderAndRead(h);
+    const Image img = plat::testing::drawFrame(h);
     // Rows count from the bottom: the lit floor fills the lower edge.
     EXPECT_GT(img.pixel(800, 30).r, 0.5f);
-    keep(img, "rigs_posed.png");
+    plat::testing::keepArtifact(img, "rigs_posed.png");
 }
 
 TEST(RigScreenshot, EveryDinosaurAndVehicle) {
@@ -148,7 +127,7 @@ TEST(RigScreenshot, EveryDinosaurAndVehicle) {
         x = car ? x + 2.6f : x + 1.7f;
         if (type == 6) x = -5.0f;
     }
-    keep(renderAndRead(h), "rigs_dinosaurs_and_vehicles.png");
+    plat::testing::keepArtifact(plat::testing::drawFrame(h), "rigs_dinosaurs_and_vehicles.png");
 }
 
 TEST(RigScreenshot, EveryProp) {
@@ -168,7 +147,7 @@ TEST(RigScreenshot, EveryProp) {
         }
         z -= 1.3f;
     }
-    keep(renderAndRead(h), "rigs_props.png");
+    plat::testing::keepArtifact(plat::testing::drawFrame(h), "rigs_props.png");
 }
 
 }  // namespace

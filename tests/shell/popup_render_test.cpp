@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "shell/gesto_popup_controller.h"
 #include "shell/mono_xml_parser.h"
+#include "platform/testing/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,6 @@ using plat::RectI;
 constexpr plat::Vec2i kScreen{1280, 720};
 // The popup's window and a margin of the dimmed view, in screen pixels.
 constexpr RectI kCrop{340, 190, 600, 340};
-
-void saveArtifact(const Image& img, const std::string& name) {
-    const char* dir = std::getenv("GESTO_ARTIFACT_DIR");
-    if (!dir) return;
-    fs::create_directories(dir);
-    const plat::Bytes png = img.encodePng();
-    std::ofstream(fs::path(dir) / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-}
 
 std::optional<Image> loadFixture(const std::string& name) {
     std::ifstream in(fs::path(GESTO_TEST_FIXTURES) / name, std::ios::binary);
@@ -88,7 +80,7 @@ TEST(PopupPass, DrawsTheQuestionInKoreanAndInArabic) {
         popup.InitPopup(5, manager.GetXmlString(4), manager.GetXmlString(19), 0);
         h.frame();
         const Image shot = plat::render::readScreen(kCrop);
-        saveArtifact(shot, c.file);
+        plat::testing::keepArtifact(shot, c.file);
 
         // Crop coordinates (bottom-left origin): the popup's centre is at (300, 170).
         EXPECT_GT(inkPixels(shot, {200, 260, 200, 30}), 40) << "title";

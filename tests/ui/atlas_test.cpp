@@ -7,6 +7,7 @@
 
 #include "content/ui_sprites.h"
 #include "platform/atlas.h"
+#include "platform/testing/pictures.h"
 
 namespace plat {
 namespace {
@@ -35,7 +36,7 @@ TEST(Atlas, GeneratedSpritesArePackedApartWithTheirSizesAndBorders) {
     EXPECT_GT(atlas->image().pixel(add->rect.x + 24, add->rect.y + 30).a, 0.9f);
     EXPECT_EQ(atlas->image().pixel(add->rect.x + 1, add->rect.y + 1).a, 0.0f);
     EXPECT_EQ(atlas->sprite("no_such_sprite"), nullptr);
-    if (const char* dir = std::getenv("GESTO_ARTIFACT_DIR")) {
+    if (std::getenv("GESTO_ARTIFACT_DIR")) {
         // White art over the panel colour, so the placeholders can be looked at.
         const Image& art = atlas->image();
         Image preview(art.width(), art.height(), PixelFormat::Rgb24);
@@ -46,10 +47,7 @@ TEST(Atlas, GeneratedSpritesArePackedApartWithTheirSizesAndBorders) {
                 preview.setPixel(x, y, {bg.r + (c.r - bg.r) * c.a, bg.g + (c.g - bg.g) * c.a, bg.b + (c.b - bg.b) * c.a, 1});
             }
         }
-        fs::create_directories(dir);
-        const Bytes png = preview.encodePng();
-        std::ofstream(fs::path(dir) / "ui_generated_atlas.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        plat::testing::keepArtifact(preview, "ui_generated_atlas.png");
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/render.h"
 #include "platform/testing/harness.h"
 #include "platform/ui.h"
+#include "platform/testing/pictures.h"
 
 namespace plat::ui {
 namespace {
@@ -19,14 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr Vec2i kSize{320, 160};
-
-void saveArtifact(const Image& img, const char* name) {
-    const char* dir = std::getenv("GESTO_ARTIFACT_DIR");
-    if (!dir) return;
-    fs::create_directories(dir);
-    const Bytes png = img.encodePng();
-    std::ofstream(fs::path(dir) / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-}
 
 std::optional<Image> loadFixture(const char* name) {
     std::ifstream in(fs::path(GESTO_TEST_FIXTURES) / name, std::ios::binary);
@@ -74,7 +67,7 @@ TEST(UiPass, DrawsKoreanAndArabicLabelsOverThe3DImage) {
     arabic.setLocalPosition({0, -25});
     h.frame();
     const Image shot = render::readScreen({0, 0, kSize.x, kSize.y});
-    saveArtifact(shot, "ui_labels_korean_arabic.png");
+    plat::testing::keepArtifact(shot, "ui_labels_korean_arabic.png");
 
     // Each label's text shows in its half of the panel; outside the panel the background stays.
     EXPECT_GT(inkPixels(shot, {100, 85, 120, 30}), 80) << "Korean";
