@@ -33,19 +33,10 @@ void GestoDinoController::ChangeMaterial(int _index) {
     }
     curMaterialIndex = _index;
     if (plat::SkinnedRenderer* body = bodyRenderer.get(); body && body->materialCount() > kBodySlot) {
+        // Dinosaurs carry three more tints for their markings.
+        figures::copyBodyLook(*baseMaterials[_index], body->slot(kBodySlot));
         figures::copyProperties(*baseMaterials[_index], body->slot(kBodySlot),
-                                {{"_Color", PropertyKind::Color},
-                                 {"_Color2", PropertyKind::Color},
-                                 {"_Color3", PropertyKind::Color},
-                                 {"_Color4", PropertyKind::Color},
-                                 {"_DiffuseAmbOcclusion", PropertyKind::Number},
-                                 {"_DiffuseAmbLight", PropertyKind::Number},
-                                 {"_MainTex", PropertyKind::Texture},
-                                 {"_MainTexGray", PropertyKind::Number},
-                                 {"_LightWrap", PropertyKind::Color},
-                                 {"_RimColor", PropertyKind::Color},
-                                 {"_SpecColor", PropertyKind::Color},
-                                 {"_Shininess", PropertyKind::Number}});
+                                {{"_Color2", PropertyKind::Color}, {"_Color3", PropertyKind::Color}, {"_Color4", PropertyKind::Color}});
     }
     activateBox();
 }

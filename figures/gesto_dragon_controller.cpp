@@ -35,16 +35,7 @@ void GestoDragonController::ChangeMaterial(int _index) {
     }
     curMaterialIndex = _index;
     if (plat::SkinnedRenderer* body = bodyRenderer.get(); body && body->materialCount() > kBodySlot) {
-        figures::copyProperties(*baseMaterials[_index], body->slot(kBodySlot),
-                                {{"_Color", PropertyKind::Color},
-                                 {"_DiffuseAmbOcclusion", PropertyKind::Number},
-                                 {"_DiffuseAmbLight", PropertyKind::Number},
-                                 {"_MainTex", PropertyKind::Texture},
-                                 {"_MainTexGray", PropertyKind::Number},
-                                 {"_LightWrap", PropertyKind::Color},
-                                 {"_RimColor", PropertyKind::Color},
-                                 {"_SpecColor", PropertyKind::Color},
-                                 {"_Shininess", PropertyKind::Number}});
+        figures::copyBodyLook(*baseMaterials[_index], body->slot(kBodySlot));
         figures::copyProperties(*baseMaterials_Wing[_index], body->slot(kWingSlot), {{"_Color", PropertyKind::Color}});
     }
     activateBox();

@@ -46,17 +46,7 @@ void GestoVehicleController::ChangeMaterial(int _index) {
     curMaterialIndex = _index;
     plat::SkinnedRenderer* body = bodyRenderer.get();
     if (!body || MainMaterialArry < 0 || static_cast<std::size_t>(MainMaterialArry) >= body->materialCount()) return;
-    using figures::PropertyKind;
-    figures::copyProperties(*baseMaterials[_index], body->slot(MainMaterialArry),
-                            {{"_Color", PropertyKind::Color},
-                             {"_DiffuseAmbOcclusion", PropertyKind::Number},
-                             {"_DiffuseAmbLight", PropertyKind::Number},
-                             {"_MainTex", PropertyKind::Texture},
-                             {"_MainTexGray", PropertyKind::Number},
-                             {"_LightWrap", PropertyKind::Color},
-                             {"_RimColor", PropertyKind::Color},
-                             {"_SpecColor", PropertyKind::Color},
-                             {"_Shininess", PropertyKind::Number}});
+    figures::copyBodyLook(*baseMaterials[_index], body->slot(MainMaterialArry));
 }
 
 void GestoVehicleController::FillCurPose(VehiclePoseData& out) const {

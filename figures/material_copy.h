@@ -26,4 +26,19 @@ inline void copyProperties(const plat::Material& from, plat::MaterialSlot to,
     }
 }
 
+// The shaded look of a rig's body colour: tint, ambient terms, texture and its grey flag, wrap,
+// rim and specular light.
+inline void copyBodyLook(const plat::Material& from, plat::MaterialSlot to) {
+    copyProperties(from, to,
+                   {{"_Color", PropertyKind::Color},
+                    {"_DiffuseAmbOcclusion", PropertyKind::Number},
+                    {"_DiffuseAmbLight", PropertyKind::Number},
+                    {"_MainTex", PropertyKind::Texture},
+                    {"_MainTexGray", PropertyKind::Number},
+                    {"_LightWrap", PropertyKind::Color},
+                    {"_RimColor", PropertyKind::Color},
+                    {"_SpecColor", PropertyKind::Color},
+                    {"_Shininess", PropertyKind::Number}});
+}
+
 }  // namespace figures

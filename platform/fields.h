@@ -13,9 +13,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -60,6 +62,16 @@ void forEachPair(T& a, const T& b, F&& f) {
         (f(names[I], std::get<I>(ra), std::get<I>(rb)), ...);
     }(std::make_index_sequence<std::tuple_size_v<decltype(ra)>>{});
 }
+
+// The field shapes the serialisers walk into.
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 
 }  // namespace plat::fields
 

@@ -38,15 +38,8 @@ std::string dump(const Value& value);
 
 namespace detail {
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using fields::IsOptional;
+using fields::IsVector;
 
 // Number of float components of the math types written as arrays, 0 for anything else.
 template <class T>

@@ -188,14 +188,9 @@ concept HasAssetCodec = requires(Writer& w, Reader& r, const T& t) {
     { AssetCodec<T>::read(r) } -> std::same_as<Asset<T>>;
 };
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using fields::IsOptional;
+using fields::IsVector;
+
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
