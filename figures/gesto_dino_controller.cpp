@@ -43,15 +43,9 @@ void GestoDinoController::ChangeMaterial(int _index) {
 
 void GestoDinoController::FillCurPose(DinoPoseData& out) const {
     out = DinoPoseData{};
-    out.uniqueID = uniqueID;
+    fillPose(out);
     out.modelType = dinoTypeID;
-    out.SetJointsInfo(myJointList);
     out.materialIndex_Main = curMaterialIndex;
-    out.groupParentID = ParentFolderIndex;
-    out.Position = node().worldPosition();
-    out.Scale = node().localScale();
-    out.Rotation = node().worldEuler();
-    if (const plat::Node* pelvis = GetPelvis().get()) out.PelvisPos = pelvis->localPosition();
 }
 
 void GestoDinoController::SetCopyPose(const DinoPoseData& src, bool _bUsePosition) {

@@ -43,14 +43,8 @@ void GestoDragonController::ChangeMaterial(int _index) {
 
 void GestoDragonController::FillCurPose(DragonPoseData& out) const {
     out = DragonPoseData{};
-    out.uniqueID = uniqueID;
-    out.SetJointsInfo(myJointList);
+    fillPose(out);
     out.materialIndex_Main = curMaterialIndex;
-    out.groupParentID = ParentFolderIndex;
-    out.Position = node().worldPosition();
-    out.Scale = node().localScale();
-    out.Rotation = node().worldEuler();
-    if (const plat::Node* pelvis = GetPelvis().get()) out.PelvisPos = pelvis->localPosition();
 }
 
 void GestoDragonController::SetCopyPose(const DragonPoseData& src, bool _bUsePosition) {

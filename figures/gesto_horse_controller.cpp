@@ -187,10 +187,8 @@ void gestoHorseController::ChangeMaterial(int _index) {
 
 void gestoHorseController::FillCurPose(HorsePoseData& out) const {
     out = HorsePoseData{};
-    out.uniqueID = uniqueID;
+    fillPose(out);
     out.horseID = horseID;
-    out.groupParentID = ParentFolderIndex;
-    out.SetJointsInfo(myJointList);
     out.isEquipArmor = isEquipedArmor;
     out.materialIndex_Main = curMaterialIndex_Main;
     out.materialIndex_Hair = curMaterialIndex_Hair;
@@ -198,10 +196,6 @@ void gestoHorseController::FillCurPose(HorsePoseData& out) const {
     out.StirrupPositionRight = GetStirrupPosition(1);
     out.StirrupScaleLeft = GetStirrupScale(0);
     out.StirrupScaleRight = GetStirrupScale(1);
-    out.Position = node().worldPosition();
-    out.Scale = node().localScale();
-    out.Rotation = node().worldEuler();
-    if (const plat::Node* pelvis = GetPelvis().get()) out.PelvisPos = pelvis->localPosition();
 }
 
 void gestoHorseController::applyPose(const PoseParts& pose, bool usePosition, bool presetPose) {

@@ -102,6 +102,17 @@ protected:
     // A stored pose: joint angles, then (when asked) placement and pelvis, then the colour.
     void applyPose(const std::vector<plat::Vec3>& joints, bool usePosition, const plat::Vec3& position,
                    const plat::Vec3& scale, const plat::Vec3& rotation, const plat::Vec3& pelvis, int colour);
+    // The reverse for a pose record: id, folder, joint angles, placement and pelvis.
+    template <class Pose>
+    void fillPose(Pose& out) const {
+        out.uniqueID = uniqueID;
+        out.groupParentID = ParentFolderIndex;
+        out.SetJointsInfo(poseJoints());
+        out.Position = node().worldPosition();
+        out.Scale = node().localScale();
+        out.Rotation = node().worldEuler();
+        if (const plat::Node* pelvis = GetPelvis().get()) out.PelvisPos = pelvis->localPosition();
+    }
     // Rebuilds the pick colliders, as every pose change must.
     void poseChanged() { RefreshHighlightMesh(); }
 
