@@ -5,6 +5,7 @@
 #include "platform/frame.h"
 #include "platform/render.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -25,6 +26,20 @@ void keepArtifact(const Image& image, const std::string& name) {
     if (!dir) return;
     std::filesystem::create_directories(dir);
     files::writeAllBytes((std::filesystem::path(dir) / name).string(), image.encodePng());
+}
+
+std::optional<Image> loadPicture(const std::string& path) {
+    const std::optional<Bytes> bytes = files::readAllBytes(path);
+    return bytes ? Image::decode(*bytes) : std::nullopt;
+}
+
+double meanDifference(const Image& a, const Image& b) {
+    double sum = 0.0;
+    const auto pa = a.pixels(), pb = b.pixels();
+    for (std::size_t i = 0; i < pa.size(); ++i) {
+        sum += std::abs(pa[i].r - pb[i].r) + std::abs(pa[i].g - pb[i].g) + std::abs(pa[i].b - pb[i].b);
+    }
+    return sum / double(pa.size() * 3) * 255.0;
 }
 
 }  // namespace plat::testing

@@ -7,6 +7,7 @@
 #include "platform/image.h"
 #include "platform/testing/harness.h"
 
+#include <optional>
 #include <string>
 
 namespace plat::testing {
@@ -16,5 +17,11 @@ Image drawFrame(Harness& h, PixelFormat format = PixelFormat::Rgb24);
 
 // Writes the image as a PNG named `name` into $GESTO_ARTIFACT_DIR; nothing when it is unset.
 void keepArtifact(const Image& image, const std::string& name);
+
+// A reference picture from a file; none when it is missing or does not decode.
+std::optional<Image> loadPicture(const std::string& path);
+
+// Mean absolute difference of two images of one size over the colour channels, 0..255.
+double meanDifference(const Image& a, const Image& b);
 
 }  // namespace plat::testing

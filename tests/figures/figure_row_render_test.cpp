@@ -11,8 +11,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -104,11 +102,8 @@ TEST(FigureRow, EveryTypePosedAndMirroredDrawsAsAMannequin) {
     }
 
     // Loosely like the reference: block averages within a few per cent.
-    std::ifstream in(std::string(GESTO_TEST_FIXTURES) + "/figure_row_reference.png", std::ios::binary);
-    ASSERT_TRUE(in) << "reference missing; the artefact figure_row_small.png can serve as one";
-    const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto reference = Image::decode(bytes);
-    ASSERT_TRUE(reference);
+    const auto reference = plat::testing::loadPicture(std::string(GESTO_TEST_FIXTURES) + "/figure_row_reference.png");
+    ASSERT_TRUE(reference) << "reference missing; the artefact figure_row_small.png can serve as one";
     const Image a = small.resized(128, 32);
     const Image b = reference->resized(128, 32);
     float diff = 0.0f;

@@ -15,35 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
-namespace fs = std::filesystem;
 using plat::Image;
 using plat::RectI;
 
 constexpr plat::Vec2i kScreen{1280, 720};
 // The popup's window and a margin of the dimmed view, in screen pixels.
 constexpr RectI kCrop{340, 190, 600, 340};
-
-std::optional<Image> loadFixture(const std::string& name) {
-    std::ifstream in(fs::path(GESTO_TEST_FIXTURES) / name, std::ios::binary);
-    if (!in) return std::nullopt;
-    return Image::decode(plat::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-}
-
-// Mean absolute difference over all channels, 0..255.
-double meanDifference(const Image& a, const Image& b) {
-    double sum = 0.0;
-    const auto pa = a.pixels(), pb = b.pixels();
-    for (std::size_t i = 0; i < pa.size(); ++i) {
-        sum += std::abs(pa[i].r - pb[i].r) + std::abs(pa[i].g - pb[i].g) + std::abs(pa[i].b - pb[i].b);
-    }
-    return sum / double(pa.size() * 3) * 255.0;
-}
 
 // Light pixels: the text (the window, the buttons and the dimmed view are all darker or coloured).
 int inkPixels(const Image& img, RectI area) {
@@ -88,11 +68,11 @@ TEST(PopupPass, DrawsTheQuestionInKoreanAndInArabic) {
         EXPECT_GT(inkPixels(shot, {330, 60, 160, 30}), 15) << "Yes";
         EXPECT_GT(inkPixels(shot, {110, 60, 160, 30}), 15) << "No";
         EXPECT_EQ(inkPixels(shot, {0, 0, 15, kCrop.h}), 0) << "the dimmed view beside the window";
-        const auto reference = loadFixture(c.file);
+        const auto reference = plat::testing::loadPicture(std::string(GESTO_TEST_FIXTURES) + "/" + c.file);
         ASSERT_TRUE(reference);
         ASSERT_EQ(reference->width(), shot.width());
         ASSERT_EQ(reference->height(), shot.height());
-        EXPECT_LT(meanDifference(shot, *reference), 4.0);
+        EXPECT_LT(plat::testing::meanDifference(shot, *reference), 4.0);
     }
     gestoTextSource::setInstance({});
 }

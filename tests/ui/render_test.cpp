@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "content/ui_sprites.h"
 #include "platform/render.h"
@@ -17,25 +14,8 @@
 namespace plat::ui {
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr Vec2i kSize{320, 160};
-
-std::optional<Image> loadFixture(const char* name) {
-    std::ifstream in(fs::path(GESTO_TEST_FIXTURES) / name, std::ios::binary);
-    if (!in) return std::nullopt;
-    return Image::decode(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-}
-
-// Mean absolute difference over all channels, 0..255.
-double meanDifference(const Image& a, const Image& b) {
-    double sum = 0.0;
-    const auto pa = a.pixels(), pb = b.pixels();
-    for (std::size_t i = 0; i < pa.size(); ++i) {
-        sum += std::abs(pa[i].r - pb[i].r) + std::abs(pa[i].g - pb[i].g) + std::abs(pa[i].b - pb[i].b);
-    }
-    return sum / double(pa.size() * 3) * 255.0;
-}
 
 // Pixels much brighter than the dark panel: the text.
 int inkPixels(const Image& img, RectI area) {
@@ -74,11 +54,11 @@ TEST(UiPass, DrawsKoreanAndArabicLabelsOverThe3DImage) {
     EXPECT_GT(inkPixels(shot, {90, 35, 140, 30}), 80) << "Arabic";
     EXPECT_LT(shot.pixel(kSize.x / 2, kSize.y / 2).g, 0.3f) << "the dark panel";
     EXPECT_GT(shot.pixel(5, 5).g, 0.3f) << "the 3D background is still there";
-    const auto reference = loadFixture("ui_labels_korean_arabic.png");
+    const auto reference = plat::testing::loadPicture(std::string(GESTO_TEST_FIXTURES) + "/ui_labels_korean_arabic.png");
     ASSERT_TRUE(reference);
     ASSERT_EQ(reference->width(), shot.width());
     ASSERT_EQ(reference->height(), shot.height());
-    EXPECT_LT(meanDifference(shot, *reference), 4.0);
+    EXPECT_LT(plat::testing::meanDifference(shot, *reference), 4.0);
 
     setCameraEnabled(false);
     h.frame();
