@@ -172,6 +172,14 @@ struct gestoWorkHistoryData {
     std::shared_ptr<const GestoPropData> prevPropData;
     std::shared_ptr<const GestoPropData> changedPropData;
     std::shared_ptr<const GestoFolderData> GroupData;
+
+    // An empty record of a kind for one object, to be filled by its recorder.
+    static gestoWorkHistoryData of(HistoryType type, int uniqueID) {
+        gestoWorkHistoryData w;
+        w.workType = type;
+        w.uniqueID = uniqueID;
+        return w;
+    }
 };
 
 // Oldest first; the oldest goes when the list is full.

@@ -8,9 +8,7 @@ using namespace plat;
 namespace {
 
 gestoWorkHistoryData folderPlacement(HistoryType type, const GestoFolderController& folder) {
-    gestoWorkHistoryData w;
-    w.workType = type;
-    w.uniqueID = folder.UniqueID;
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(type, folder.UniqueID);
     w.changedVectorPos = folder.node().worldPosition();
     w.changedVectorRot = folder.node().worldEuler();
     w.changedVectorScale = folder.node().localScale();
@@ -66,9 +64,7 @@ void gestoMainManager::AddWork_AdjustGroupCenter(int folderID, const Vec3& prevP
     if (!folder) return;
     const Vec3 now = folder->node().worldPosition();
     if (sameVector(prevPivot, now)) return;
-    gestoWorkHistoryData w;
-    w.workType = HistoryType::moveGroupCentral;
-    w.uniqueID = folderID;
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::moveGroupCentral, folderID);
     w.prevVectorPos = prevPivot - now;
     AddWork(std::move(w));
 }

@@ -7,15 +7,8 @@ using namespace plat;
 
 namespace {
 
-gestoWorkHistoryData work(HistoryType type, int uniqueID) {
-    gestoWorkHistoryData w;
-    w.workType = type;
-    w.uniqueID = uniqueID;
-    return w;
-}
-
 gestoWorkHistoryData values(HistoryType type, int uniqueID, int prev, int changed) {
-    gestoWorkHistoryData w = work(type, uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(type, uniqueID);
     w.prevIntValue = prev;
     w.changedIntValue = changed;
     return w;
@@ -44,7 +37,7 @@ std::shared_ptr<const gestoModelSaveData> stateNow(const gestoModelController& f
 
 void gestoMainManager::AddWork_PresetChange(int _uniqueID, std::shared_ptr<const gestoModelSaveData> prev,
                                             const gestoModelController& figure) {
-    gestoWorkHistoryData w = work(HistoryType::setPresetModel, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::setPresetModel, _uniqueID);
     w.prevModelData = std::move(prev);
     w.changedModelData = stateNow(figure);
     AddWork(std::move(w));
@@ -52,7 +45,7 @@ void gestoMainManager::AddWork_PresetChange(int _uniqueID, std::shared_ptr<const
 
 void gestoMainManager::AddWork_PresetChangeHorse(int _uniqueID, std::shared_ptr<const HorsePoseData> prev,
                                                  const gestoHorseController& horse) {
-    gestoWorkHistoryData w = work(HistoryType::setPresetHorse, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::setPresetHorse, _uniqueID);
     w.prevHorseData = std::move(prev);
     w.changedHorseData = poseNow<HorsePoseData>(horse);
     AddWork(std::move(w));
@@ -70,7 +63,7 @@ void gestoMainManager::AddWork_PresetChangeDino(int _uniqueID, std::shared_ptr<c
 
 void gestoMainManager::AddWork_DragonChangeFullPose(int _uniqueID, std::shared_ptr<const DragonPoseData> prev,
                                                     std::shared_ptr<const DragonPoseData> changed) {
-    gestoWorkHistoryData w = work(HistoryType::setPresetDragon, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::setPresetDragon, _uniqueID);
     w.prevDragonData = std::move(prev);
     w.changedDragonData = std::move(changed);
     AddWork(std::move(w));
@@ -78,7 +71,7 @@ void gestoMainManager::AddWork_DragonChangeFullPose(int _uniqueID, std::shared_p
 
 void gestoMainManager::AddWork_DinoChangeFullPose(int _uniqueID, std::shared_ptr<const DinoPoseData> prev,
                                                   std::shared_ptr<const DinoPoseData> changed) {
-    gestoWorkHistoryData w = work(HistoryType::setPresetDino, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::setPresetDino, _uniqueID);
     w.prevDinoData = std::move(prev);
     w.changedDinoData = std::move(changed);
     AddWork(std::move(w));
@@ -86,30 +79,30 @@ void gestoMainManager::AddWork_DinoChangeFullPose(int _uniqueID, std::shared_ptr
 
 void gestoMainManager::AddWork_VehicleChangeFullPose(int _uniqueID, std::shared_ptr<const VehiclePoseData> prev,
                                                      std::shared_ptr<const VehiclePoseData> changed) {
-    gestoWorkHistoryData w = work(HistoryType::setPresetVehicle, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::setPresetVehicle, _uniqueID);
     w.prevVehicleData = std::move(prev);
     w.changedVehicleData = std::move(changed);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_ResetDefaultPose(int _uniqueID, const gestoModelController& figure) {
-    gestoWorkHistoryData w = work(HistoryType::resetTPose, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::resetTPose, _uniqueID);
     w.prevModelData = stateNow(figure);
     AddWork(std::move(w));
 }
 
-void gestoMainManager::AddWork_ModelMirror(int _uniqueID) { AddWork(work(HistoryType::mirrorPose, _uniqueID)); }
+void gestoMainManager::AddWork_ModelMirror(int _uniqueID) { AddWork(gestoWorkHistoryData::of(HistoryType::mirrorPose, _uniqueID)); }
 
 void gestoMainManager::AddWork_MirrorDragon(const GestoDragonController& dragon) {
-    AddWork(work(HistoryType::mirrorPoseDragon, dragon.uniqueID));
+    AddWork(gestoWorkHistoryData::of(HistoryType::mirrorPoseDragon, dragon.uniqueID));
 }
 
 void gestoMainManager::AddWork_MirrorHorse(const gestoHorseController& horse) {
-    AddWork(work(HistoryType::mirrorPoseHorse, horse.uniqueID));
+    AddWork(gestoWorkHistoryData::of(HistoryType::mirrorPoseHorse, horse.uniqueID));
 }
 
 void gestoMainManager::AddWork_MirrorDino(const GestoDinoController& dino) {
-    AddWork(work(HistoryType::mirrorPoseDino, dino.uniqueID));
+    AddWork(gestoWorkHistoryData::of(HistoryType::mirrorPoseDino, dino.uniqueID));
 }
 
 void gestoMainManager::AddWork_NewModel(int _uniqueID, int modelType) {
@@ -141,37 +134,37 @@ void gestoMainManager::AddWork_LoadVehicle(int _uniqueID, int type) {
 }
 
 void gestoMainManager::AddWork_DeleteModel(int _uniqueID, const gestoModelController& figure) {
-    gestoWorkHistoryData w = work(HistoryType::deleteModel, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::deleteModel, _uniqueID);
     w.prevModelData = stateNow(figure);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_DeleteGlobalProp(int _uniqueID, const gestoPropController& prop) {
-    gestoWorkHistoryData w = work(HistoryType::deleteGlobalProp, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::deleteGlobalProp, _uniqueID);
     w.prevPropData = poseNow<GestoPropData>(prop);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_DeleteHorse(int _uniqueID, std::shared_ptr<const HorsePoseData> pose) {
-    gestoWorkHistoryData w = work(HistoryType::deleteHorse, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::deleteHorse, _uniqueID);
     w.prevHorseData = std::move(pose);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_DeleteDragon(int _uniqueID, std::shared_ptr<const DragonPoseData> pose) {
-    gestoWorkHistoryData w = work(HistoryType::deleteDragon, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::deleteDragon, _uniqueID);
     w.prevDragonData = std::move(pose);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_DeleteDino(int _uniqueID, std::shared_ptr<const DinoPoseData> pose) {
-    gestoWorkHistoryData w = work(HistoryType::deleteDino, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::deleteDino, _uniqueID);
     w.prevDinoData = std::move(pose);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_DeleteVehicle(int _uniqueID, std::shared_ptr<const VehiclePoseData> pose) {
-    gestoWorkHistoryData w = work(HistoryType::deleteVehicle, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::deleteVehicle, _uniqueID);
     w.prevVehicleData = std::move(pose);
     AddWork(std::move(w));
 }
@@ -216,78 +209,78 @@ void gestoMainManager::AddWork_DeleteChildFolder_Vehicle(int childID, int folder
 }
 
 void gestoMainManager::AddWork_CopyModel(int _uniqueID, const gestoModelController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyModel, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyModel, _uniqueID);
     w.prevModelData = stateNow(copy);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_CopyProps(int _uniqueID, const gestoPropController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyProp, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyProp, _uniqueID);
     w.prevPropData = poseNow<GestoPropData>(copy);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_CopyHorse(int _uniqueID, const gestoHorseController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyHorse, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyHorse, _uniqueID);
     w.prevHorseData = poseNow<HorsePoseData>(copy);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_CopyDragon(int _uniqueID, const GestoDragonController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyDragon, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyDragon, _uniqueID);
     w.prevDragonData = poseNow<DragonPoseData>(copy);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_CopyDino(int _uniqueID, const GestoDinoController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyDino, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyDino, _uniqueID);
     w.prevDinoData = poseNow<DinoPoseData>(copy);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_CopyVehicle(int _uniqueID, const GestoVehicleController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyVehicle, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyVehicle, _uniqueID);
     w.prevVehicleData = poseNow<VehiclePoseData>(copy);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_CopyPasteAndAddGroup_Human(const gestoModelController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyModel, copy.uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyModel, copy.uniqueID);
     w.prevModelData = stateNow(copy);
     w.prevIntValue = static_cast<int>(ModelCategory::eHuman);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_CopyPasteAndAddGroup_Props(const gestoPropController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyProp, copy.uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyProp, copy.uniqueID);
     w.prevPropData = poseNow<GestoPropData>(copy);
     w.prevIntValue = static_cast<int>(ModelCategory::eProps);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_CopyPasteAndAddGroup_Horse(const gestoHorseController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyHorse, copy.uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyHorse, copy.uniqueID);
     w.prevHorseData = poseNow<HorsePoseData>(copy);
     w.prevIntValue = static_cast<int>(ModelCategory::eHorse);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_CopyPasteAndAddGroup_Dragon(const GestoDragonController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyDragon, copy.uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyDragon, copy.uniqueID);
     w.prevDragonData = poseNow<DragonPoseData>(copy);
     w.prevIntValue = static_cast<int>(ModelCategory::eDragon);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_CopyPasteAndAddGroup_Dino(const GestoDinoController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyDino, copy.uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyDino, copy.uniqueID);
     w.prevDinoData = poseNow<DinoPoseData>(copy);
     w.prevIntValue = static_cast<int>(ModelCategory::eDino);
     AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_CopyPasteAndAddGroup_Vehicle(const GestoVehicleController& copy) {
-    gestoWorkHistoryData w = work(HistoryType::copyVehicle, copy.uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::copyVehicle, copy.uniqueID);
     w.prevVehicleData = poseNow<VehiclePoseData>(copy);
     w.prevIntValue = static_cast<int>(ModelCategory::eVehicle);
     AddWork(std::move(w));
@@ -381,7 +374,7 @@ void gestoMainManager::AddWork_ChangeColor_Dino(int _uniqueID, int prev, int cha
 }
 
 void gestoMainManager::AddWork_CreateGroup(int folderID, const Vec3& position, const Vec3& euler, const Vec3& scale) {
-    gestoWorkHistoryData w = work(HistoryType::createGroup, folderID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::createGroup, folderID);
     w.changedVectorPos = position;
     w.changedVectorRot = euler;
     w.changedVectorScale = scale;
@@ -390,7 +383,7 @@ void gestoMainManager::AddWork_CreateGroup(int folderID, const Vec3& position, c
 
 void gestoMainManager::AddWork_CreateGroupAndAddChild(int folderID, const Vec3& position, const Vec3& euler,
                                                       const Vec3& scale, int childCategory, int childID) {
-    gestoWorkHistoryData w = work(HistoryType::createGroupAndAddChild, folderID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::createGroupAndAddChild, folderID);
     w.changedVectorPos = position;
     w.changedVectorRot = euler;
     w.changedVectorScale = scale;

@@ -7,13 +7,6 @@ using namespace plat;
 
 namespace {
 
-gestoWorkHistoryData work(HistoryType type, int uniqueID) {
-    gestoWorkHistoryData w;
-    w.workType = type;
-    w.uniqueID = uniqueID;
-    return w;
-}
-
 bool sameEuler(const Vec3& a, const Vec3& b) { return sameRotation(fromEuler(a), fromEuler(b)); }
 
 // The rotate-joint record of any rig; none when neither joint moved.
@@ -22,7 +15,7 @@ std::optional<gestoWorkHistoryData> rotateJoint(HistoryType type, int uniqueID, 
     if (sameRotation(mainJoint.localRotation(), prevMain) &&
         (!subJoint || sameRotation(subJoint->localRotation(), prevSub)))
         return std::nullopt;
-    gestoWorkHistoryData w = work(type, uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(type, uniqueID);
     w.targetMainString = mainJoint.name();
     w.prevRotationMain = prevMain;
     w.changedRotationMain = mainJoint.localRotation();
@@ -37,7 +30,7 @@ std::optional<gestoWorkHistoryData> rotateJoint(HistoryType type, int uniqueID, 
 
 gestoWorkHistoryData jointTransform(HistoryType type, int uniqueID, const Vec3& prevEuler, const Vec3& prevScale,
                                     const Vec3& prevPos, const Node& joint) {
-    gestoWorkHistoryData w = work(type, uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(type, uniqueID);
     w.targetMainString = joint.name();
     w.prevVectorRot = prevEuler;
     w.changedVectorRot = joint.localEuler();
@@ -55,7 +48,7 @@ void refreshSelected(const Ref<Rig>& selected) {
 
 gestoWorkHistoryData placement(HistoryType type, int uniqueID, const Vec3& prevPos, const Vec3& newPos,
                                const Vec3& prevEuler, const Vec3& newEuler) {
-    gestoWorkHistoryData w = work(type, uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(type, uniqueID);
     w.prevVectorPos = prevPos;
     w.changedVectorPos = newPos;
     w.prevRotationMain = fromEuler(prevEuler);
@@ -81,7 +74,7 @@ std::optional<gestoWorkHistoryData> movedObject(HistoryType type, int uniqueID, 
 
 std::optional<gestoWorkHistoryData> scaledObject(HistoryType type, int uniqueID, const Vec3& prev, const Vec3& changed) {
     if (sameVector(prev, changed)) return std::nullopt;
-    gestoWorkHistoryData w = work(type, uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(type, uniqueID);
     w.prevVectorScale = prev;
     w.changedVectorScale = changed;
     return w;
@@ -90,7 +83,7 @@ std::optional<gestoWorkHistoryData> scaledObject(HistoryType type, int uniqueID,
 // Props keep position, scale and Euler angles alike in the position fields.
 std::optional<gestoWorkHistoryData> propVector(HistoryType type, int uniqueID, const Vec3& prev, const Vec3& changed) {
     if (sameVector(prev, changed)) return std::nullopt;
-    gestoWorkHistoryData w = work(type, uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(type, uniqueID);
     w.prevVectorPos = prev;
     w.changedVectorPos = changed;
     return w;
@@ -106,7 +99,7 @@ std::optional<gestoWorkHistoryData> handPropVector(HistoryType type, int uniqueI
 std::optional<gestoWorkHistoryData> rotateAndScale(HistoryType type, int uniqueID, const Quat& prevRot,
                                                    const Vec3& prevScale, const Node& joint) {
     if (sameRotation(joint.localRotation(), prevRot) && sameVector(joint.localScale(), prevScale)) return std::nullopt;
-    gestoWorkHistoryData w = work(type, uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(type, uniqueID);
     w.targetMainString = joint.name();
     w.prevRotationMain = prevRot;
     w.changedRotationMain = joint.localRotation();
@@ -117,7 +110,7 @@ std::optional<gestoWorkHistoryData> rotateAndScale(HistoryType type, int uniqueI
 
 std::optional<gestoWorkHistoryData> jointMove(HistoryType type, int uniqueID, const Vec3& prevPos, const Node& joint) {
     if (sameVector(joint.localPosition(), prevPos)) return std::nullopt;
-    gestoWorkHistoryData w = work(type, uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(type, uniqueID);
     w.targetMainString = joint.name();
     w.prevVectorPos = prevPos;
     w.changedVectorPos = joint.localPosition();
@@ -288,7 +281,7 @@ void gestoMainManager::AddWork_RotHandProp(int _uniqueID, int handSide, const Ve
 
 void gestoMainManager::AddWork_PropReset(int _uniqueID, const Vec3& prevPos, const Vec3& prevScale, const Quat& prevRot,
                                          const Vec3& newPos) {
-    gestoWorkHistoryData w = work(HistoryType::resetGlobalPropAll, _uniqueID);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::resetGlobalPropAll, _uniqueID);
     w.prevVectorPos = prevPos;
     w.prevVectorScale = prevScale;
     w.prevRotationMain = prevRot;
@@ -297,7 +290,7 @@ void gestoMainManager::AddWork_PropReset(int _uniqueID, const Vec3& prevPos, con
 }
 
 void gestoMainManager::AddWork_ChangeLight(int lightNumber, const Vec3& prevEuler, const Vec3& changedEuler) {
-    gestoWorkHistoryData w = work(HistoryType::changeLight, lightNumber);
+    gestoWorkHistoryData w = gestoWorkHistoryData::of(HistoryType::changeLight, lightNumber);
     w.prevVectorPos = prevEuler;
     w.changedVectorPos = changedEuler;
     AddWork(std::move(w));
