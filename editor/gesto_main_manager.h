@@ -765,6 +765,8 @@ public:
     void OnClickModelMenu_Symm();
     // pivotHand 1: the left hand takes the right hand's pose; 0: the other way.
     void SetHandPoseMirror(int pivotHand);
+    // The selected figure's hand (0 left, 1 right) takes that hand pose, as one undo step.
+    void SetHandPoseInstant(int handSide, int handIndex);
     // Lowers the selected object onto the ground and records it as a move.
     void OnClickFindGround();
     void OnClickModelMenu_ResetPose();

@@ -41,6 +41,7 @@ void gestoMainManager::UndoWork() {
     SetWorkBuffer(myWorkHitoryList[curHistoryCursor], true);
     --curHistoryCursor;
     refreshPanel(*this);
+    if (GestoJointSliderController* panel = mainJointController.get()) panel->RefreshVexa();
 }
 
 void gestoMainManager::RedoWork() {

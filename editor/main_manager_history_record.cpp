@@ -396,6 +396,7 @@ void gestoMainManager::endMoveModel() {
     default:
         break;
     }
+    if (GestoJointSliderController* panel = mainJointController.get()) panel->RefreshVexa();
 }
 
 void gestoMainManager::OnClickAnimalMenu_Symm() {

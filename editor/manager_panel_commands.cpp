@@ -35,6 +35,18 @@ void ManagerPanelCommands::SetCurrentModel_EyeDir(int side, int direction, bool 
     if (record && before != after) manager()->AddWork_ChangeEyePos(figure->uniqueID, side, before, after);
 }
 
+void ManagerPanelCommands::SetHandPoseInstant(int handSide, int poseIndex) {
+    if (gestoMainManager* m = manager()) m->SetHandPoseInstant(handSide, poseIndex);
+}
+
+void ManagerPanelCommands::SetHandPoseMirror(bool rightToLeft) {
+    if (gestoMainManager* m = manager()) m->SetHandPoseMirror(rightToLeft ? 1 : 0);
+}
+
+void ManagerPanelCommands::SetMirrorModel(int uniqueID, bool record) {
+    if (gestoMainManager* m = manager()) m->SetMirrorModel(uniqueID, record);
+}
+
 void ManagerPanelCommands::resetOrbitCamera(int viewType) {
     if (gestoMainManager* m = manager()) m->resetOrbitCamera(viewType);
 }

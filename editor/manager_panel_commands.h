@@ -1,7 +1,7 @@
 // manager_panel_commands.h: the manager's answers to the joint panel's commands: the camera
-// resets and moves of the orbit camera, and the selected figure's eye directions. The hand-pose,
-// figure-mirror and dragon-editor commands belong to editors the scene does not have yet; until
-// they come the panel's calls to them change nothing.
+// resets and moves of the orbit camera, the selected figure's eye directions, hand poses and
+// mirror. The dragon-editor commands belong to editors the scene does not have yet; until they
+// come the panel's calls to them change nothing.
 //
 //   static ManagerPanelCommands commands;
 //   panel->commands = &commands;
@@ -14,9 +14,10 @@ public:
     // The centre direction (4) without a selected figure.
     int GetCurrentModel_EyeDir(int side) override;
     void SetCurrentModel_EyeDir(int side, int direction, bool record) override;
-    void SetHandPoseInstant(int, int) override {}
-    void SetHandPoseMirror(bool) override {}
-    void SetMirrorModel(int, bool) override {}
+    void SetHandPoseInstant(int handSide, int poseIndex) override;
+    // The selected hand's pose goes to the other hand: true copies the right hand's to the left.
+    void SetHandPoseMirror(bool rightToLeft) override;
+    void SetMirrorModel(int uniqueID, bool record) override;
     void resetOrbitCamera(int viewType) override;
     void CameraMoveManual(float x, float y, float z) override;
     void SetMenualPanVelocity(float x, float y, float z) override;

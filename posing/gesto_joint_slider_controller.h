@@ -389,6 +389,7 @@ private:
     void setupCarJoint(plat::Node& joint);
     void setupBicycleJoint(const std::string& jointName, plat::Node& joint);
     void refreshEyeCells(int direction);
+    void resetTarget();
     void resetLight();
     void resetWholeObject();
     void resetRigJoint(GestoRigController& rig, int uniqueID);

@@ -137,6 +137,7 @@ void GestoJointSliderController::SetSwitchMode(int targetMode) {
     if (laidOut) {
         RefreshStepSnapButton();
         bShowGizmo = bShowX_Gizmo = bShowY_Gizmo = bShowZ_Gizmo = true;
+        RefreshVexa();
     }
     if (objSwitchButton.node && objSwitchButton.node->ownActive()) showSwitch(objSwitchButton, true, targetMode);
     if (isFolderMover) showSwitch(objSwitchButtonFolder, true, targetMode);
@@ -158,6 +159,7 @@ void GestoJointSliderController::ChangeFoot_RotOrScale(int mode) {
         gizmoType = GizmoType::GizmoScale;
     }
     bShowX_Gizmo = bShowY_Gizmo = bShowZ_Gizmo = true;
+    RefreshVexa();
 }
 
 void GestoJointSliderController::SetSliderToggle(bool x, bool y, bool z, bool w) {
@@ -172,6 +174,11 @@ void GestoJointSliderController::OnClickResetJoint() {
         SetEyeDirection(4, true, false);
         return;
     }
+    resetTarget();
+    RefreshVexa();
+}
+
+void GestoJointSliderController::resetTarget() {
     if (isGlobalPropMode) {
         if (Node* prop = targetJoint.get()) {
             if (modeTypePropControl == 0) prop->setLocalPosition(Vec3(0.0f));

@@ -20,7 +20,10 @@ float GestoJointSliderController::SliderRate(float v, float gain) const {
 void GestoJointSliderController::onUpdate() {
     const bool released = isTouchUP();
     sliderReleased_ = false;
-    if (released) UpdateTouchUP();
+    if (released) {
+        UpdateTouchUP();
+        RefreshVexa();
+    }
 
     if (isModelMover) {
         if (gestoModelController* m = targetModel.get()) updateMover(m->node(), modeTypeModelControl);

@@ -265,4 +265,5 @@ void GestoJointSliderController::SetHideAll() {
     gizmoTarget = {};
     gizmoSubTarget = {};
     bGizmoScale_OnlyTotal = true;
+    RefreshVexa();
 }

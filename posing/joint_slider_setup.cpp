@@ -184,6 +184,7 @@ void GestoJointSliderController::StartingInitAll() {
     gizmoSubTarget = {};
     gizmoTarget = {};
     bShowSubGizmo = false;
+    RefreshVexa();
 
     // Targets of the previous set-up are never carried into the next one.
     targetJoint = targetSubJoint = targetMirrorJoint = targetMirrorSubJoint = targetJointLeft = targetJointRight = {};
@@ -252,6 +253,7 @@ void GestoJointSliderController::openWholeObject(Node& root, int uniqueID) {
     int& mode = currentKindMode();
     showSwitch(objSwitchButton, true, mode);
     setMainGizmo(GizmoType::GizmoRotate, targetJoint, Gizmo::Space::Local, true, true, true);
+    RefreshVexa();
     SetSwitchMode(mode);
 }
 
@@ -331,6 +333,7 @@ void GestoJointSliderController::SetDataForGlobalProps(int uniqueID, Ref<Node> p
     prevScaleValue = p->localScale();
     placeGuide(AxisGuide, prop);
     setMainGizmo(GizmoType::GizmoMove, prop, Gizmo::Space::Local, true, true, true);
+    RefreshVexa();
     SetSwitchMode(modeTypePropControl);
 }
 
@@ -354,6 +357,7 @@ void GestoJointSliderController::SetDataForHandProps(gestoPropController& prop) 
     placeGuide(AxisGuide, targetJoint);
     // A held prop always starts with the move gizmo, whatever mode the sliders follow.
     setMainGizmo(GizmoType::GizmoMove, targetJoint, Gizmo::Space::Local, true, true, true);
+    RefreshVexa();
 }
 
 void GestoJointSliderController::SetDataForLight(Ref<Node> mainLight, Ref<Node> back, const Vec3& defaultMain,
@@ -391,6 +395,7 @@ void GestoJointSliderController::ChangeLightMode(int index) {
     if (const Node* d = dirLight.get()) prevDirectLight = d->localEuler();
     if (const Node* b = backLight.get()) prevBackLight = b->localEuler();
     setMainGizmo(GizmoType::GizmoRotate, lightGizmo, Gizmo::Space::Global, true, true, false);
+    RefreshVexa();
 }
 
 void GestoJointSliderController::SetDataForCamera(const std::string& caption, Ref<Node> camera,

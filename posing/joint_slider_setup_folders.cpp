@@ -36,6 +36,7 @@ void GestoJointSliderController::SetDataForFolder(GestoFolderController& folder)
     show(objSwitchButton.node, false);
     showSwitch(objSwitchButtonFolder, true, modeTypeFolderControl);
     setMainGizmo(GizmoType::GizmoRotate, targetJoint, Gizmo::Space::Local, true, true, true);
+    RefreshVexa();
     SetSwitchMode(modeTypeFolderControl);
 }
 

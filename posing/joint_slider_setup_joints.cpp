@@ -128,6 +128,7 @@ void GestoJointSliderController::SetData(int uniqueID, const std::string& jointN
     }
     SetSliderToggle(true, yEnabled, true, wEnabled);
     setMainGizmo(GizmoType::GizmoRotate, targetJoint, Gizmo::Space::Local, true, yEnabled, true);
+    RefreshVexa();
     SubJointAxis = subJointAxis;
 }
 
@@ -173,6 +174,7 @@ void GestoJointSliderController::SetDataHorseJoint(int uniqueID, const std::stri
     }
     SetSliderToggle(true, true, true, wEnabled);
     setMainGizmo(GizmoType::GizmoRotate, targetJoint, Gizmo::Space::Local, true, true, true);
+    RefreshVexa();
 }
 
 void GestoJointSliderController::SetDataDragonJoint(int uniqueID, const std::string& jointName, Ref<Node> joint,
@@ -193,6 +195,7 @@ void GestoJointSliderController::SetDataDragonJoint(int uniqueID, const std::str
         if (const Node* jaw = targetSubJoint.get()) targetSubJointPrevValue = jaw->localRotation();
         closeWingEditor();
         setMainGizmo(GizmoType::GizmoRotate, targetJoint, Gizmo::Space::Local, true, true, true);
+        RefreshVexa();
         SetSliderToggle(true, true, true, true);
         return;
     }
@@ -217,6 +220,7 @@ void GestoJointSliderController::SetDataDragonJoint(int uniqueID, const std::str
     }
     closeWingEditor();
     setMainGizmo(GizmoType::GizmoRotate, targetJoint, Gizmo::Space::Local, true, true, true);
+    RefreshVexa();
     SetSliderToggle(true, true, true, false);
 }
 
@@ -232,6 +236,7 @@ void GestoJointSliderController::SetDataDinoJoint(int uniqueID, const std::strin
     closeWingEditor();
     SetSliderToggle(true, true, true, false);
     setMainGizmo(GizmoType::GizmoRotate, targetJoint, Gizmo::Space::Local, true, true, true);
+    RefreshVexa();
 }
 
 void GestoJointSliderController::SetDataVehicleJoint(int uniqueID, const std::string& jointName, Ref<Node> joint,
@@ -252,6 +257,7 @@ void GestoJointSliderController::SetDataVehicleJoint(int uniqueID, const std::st
     } else {
         setupBicycleJoint(jointName, *j);
     }
+    RefreshVexa();
 }
 
 void GestoJointSliderController::setupCarJoint(Node& joint) {

@@ -48,8 +48,33 @@ protected:
         return std::nullopt;
     }
 
+    // A touch drag along the ring of `axis` of the rotation gizmo on `joint`, a quarter of a
+    // circle of 40 pixels, checking the camera stays locked throughout.
+    void dragRing(const Node& joint, int axis) {
+        const Vec3 c = render::mainCamera()->worldToPixel(joint.worldPosition());
+        const Vec2 centre(c.x, c.y);
+        const std::optional<Vec2> on = ringPixel(centre, g(panel()._objectRotationGizmo), axis);
+        ASSERT_TRUE(on.has_value());
+        const Vec2 radial = glm::normalize(*on - centre);
+        const Vec2 tangent(-radial.y, radial.x);
+        input::backend().touchBegin(3, *on);
+        harness.frame();
+        EXPECT_TRUE(orbit->isLockAllGesture) << "locked from the drag's first frame";
+        EXPECT_TRUE(manager->isTouchLock);
+        for (int i = 1; i <= 4; ++i) {
+            input::backend().touchMove(3, *on + tangent * (10.0f * i));
+            harness.frame();
+            EXPECT_TRUE(orbit->isLockAllGesture);
+        }
+        input::backend().touchEnd(3, *on + tangent * 40.0f);
+        harness.frame();
+    }
+
     Ref<TactraOrbitScript> orbit;
 };
+
+// Sky above the figure, clear of the interface.
+constexpr Vec2 kEmptySpace{20.0f, 700.0f};
 
 struct SizeCase {
     int width, height;
@@ -74,15 +99,16 @@ TEST_P(GizmoSizes, MainGizmosScaleWithTheShortScreenSide) {
 INSTANTIATE_TEST_SUITE_P(Screens, GizmoSizes,
                          ::testing::Values(SizeCase{1080, 2340, 1.5f, 3.0f, 3.75f}, SizeCase{720, 1280, 1.0f, 2.0f, 2.5f}));
 
-TEST_F(GizmoBinding, OptionOffShowsNothingAndTurningItOnRebindsAtOnce) {
-    Ref<Node> joint = Node::create("joint");
+TEST_F(GizmoBinding, OptionOffShowsNothingAndTheNextReleaseAfterTurningItOnBindsTheJoint) {
+    gestoModelController& figure = addFigure();
     manager->myOptionData.isGizmoToggle = false;
-    panel().SetVexa(GestoJointSliderController::GizmoType::GizmoRotate, joint, Gizmo::Space::Local, true, true, true, true);
+    harness.click(pixelOf(figure, "Rot_LeftArm"));
+    ASSERT_TRUE(panel().node().activeInTree());
     EXPECT_TRUE(enabled().empty());
     manager->myOptionData.isGizmoToggle = true;
-    panel().RefreshVexa();
+    letGo();
     ASSERT_EQ(enabled(), std::vector<Gizmo*>{panel()._objectRotationGizmo.get()});
-    EXPECT_EQ(g(panel()._objectRotationGizmo).target().get(), joint.get());
+    EXPECT_EQ(g(panel()._objectRotationGizmo).target().get(), figure.GetJointAtName("Rot_LeftArm").get());
     panel().SetToggleGizmo();
     EXPECT_TRUE(enabled().empty()) << "the panel's own toggle hides it";
 }
@@ -108,53 +134,79 @@ TEST_F(GizmoBinding, CarDoorShowsTheYRingAndAZOnlySlideWithoutPlanes) {
     for (Plane p : {Plane::XY, Plane::YZ, Plane::ZX}) EXPECT_FALSE(move.planeVisible(p));
 }
 
-TEST_F(GizmoBinding, ScalableJointShowsAxisHandlesOnlyWhenNotLimitedToTheTotal) {
-    Ref<Node> head = Node::create("head");
-    panel().bGizmoScale_OnlyTotal = true;
-    panel().SetVexaSub(GestoJointSliderController::GizmoType::GizmoScale, head, Gizmo::Space::Local, true);
+TEST_F(GizmoBinding, AHeadShowsItsAxisScaleHandlesOnlyAfterAScaleModeClearedTheLimit) {
+    gestoModelController& figure = addFigure();
+    const Vec2 head = pixelOf(figure, "Rot_Head");
+    harness.click(head);
     Gizmo& scale = g(panel()._objectSubScaleGizmo);
-    for (int axis = 0; axis < 3; ++axis) EXPECT_FALSE(scale.sliderVisible(axis, 1));
-    panel().bGizmoScale_OnlyTotal = false;
-    panel().RefreshVexa();
+    ASSERT_TRUE(scale.enabled());
+    EXPECT_EQ(scale.target().get(), figure.GetJointAtName("Rot_Head").get());
+    for (int axis = 0; axis < 3; ++axis) EXPECT_FALSE(scale.sliderVisible(axis, 1)) << "only the uniform handle";
+
+    Ref<Node> prop = Node::create("prop");
+    prop->attach<gestoPropController>().uniqueID = 21;
+    panel().SetDataForGlobalProps(21, prop);
+    panel().OnClickSwitchButton(1);  // a free prop's scale mode shows every axis
+    EXPECT_TRUE(g(panel()._objectScaleGizmo).enabled());
+    harness.click(head);
+    ASSERT_TRUE(scale.enabled());
     for (int axis = 0; axis < 3; ++axis) EXPECT_TRUE(scale.sliderVisible(axis, 1));
+}
+
+TEST_F(GizmoBinding, AClickedJointCarriesTheRingsItsDragIsOneUndoStepAndHidingThePanelTakesThemAway) {
+    panel().recorders = sceneRecorders;
+    gestoModelController& figure = addFigure();
+    Node* arm = figure.GetJointAtName("Rot_LeftArm").get();
+    harness.click(pixelOf(figure, "Rot_LeftArm"));
+    Gizmo& ring = g(panel()._objectRotationGizmo);
+    ASSERT_EQ(enabled(), std::vector<Gizmo*>{&ring});
+    EXPECT_EQ(ring.target().get(), arm);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_TRUE(ring.ringVisible(axis));
+
+    const Quat before = arm->localRotation();
+    dragRing(*arm, 2);
+    EXPECT_FALSE(sameRotation(arm->localRotation(), before)) << "the ring turned the joint";
+    ASSERT_EQ(manager->myWorkHitoryList.size(), 1u);
+    EXPECT_EQ(manager->myWorkHitoryList[0].workType, HistoryType::rotateJoint);
+    EXPECT_TRUE(ring.enabled()) << "the release rebinds it to the joint";
+    manager->UndoWork();
+    EXPECT_TRUE(sameRotation(arm->localRotation(), before));
+    EXPECT_EQ(ring.target().get(), arm);
+
+    harness.click(kEmptySpace);
+    EXPECT_FALSE(panel().node().activeInTree());
+    EXPECT_TRUE(enabled().empty());
+}
+
+TEST_F(GizmoBinding, TheFootSwitchAndAResetRebindAtOnce) {
+    gestoModelController& figure = addFigure();
+    Node* foot = figure.GetJointAtName("Rot_LeftFoot").get();
+    const Vec3 instep = (foot->worldPosition() + figure.GetJointAtName("Rot_LeftToeBase")->worldPosition()) * 0.5f;
+    const Vec3 px = render::mainCamera()->worldToPixel(instep);
+    harness.click({px.x, px.y});
+    ASSERT_EQ(panel().targetJoint.get(), foot);
+    ASSERT_EQ(enabled(), std::vector<Gizmo*>{panel()._objectRotationGizmo.get()});
+    panel().OnClickSwitchButton(1);
+    ASSERT_EQ(enabled(), std::vector<Gizmo*>{panel()._objectScaleGizmo.get()});
+    EXPECT_EQ(g(panel()._objectScaleGizmo).target().get(), foot);
+    panel()._objectScaleGizmo->setEnabled(false);
+    panel().OnClickResetJoint();
+    EXPECT_TRUE(g(panel()._objectScaleGizmo).enabled());
 }
 
 TEST_F(GizmoBinding, RingDragLocksTheCameraSelectsNothingAndRecordsOneTurn) {
     gestoModelController& figure = addFigure();
-    Node* arm = nullptr;
-    for (const Ref<Node>& j : figure.myJointsList) {
-        if (!arm && j && j->name().find("LeftArm") != std::string::npos) arm = j.get();
-    }
-    ASSERT_NE(arm, nullptr);
-    manager->DeselectAllObjects();
-    panel().SetData(figure.uniqueID, arm->name(), refOf(arm), {}, {}, 0.0f, {}, kUp);
+    Node* arm = figure.GetJointAtName("Rot_LeftArm").get();
     panel().SetVexaScale(1.0f);
-    panel().RefreshVexa();
-    harness.frame();
-    const Vec3 c = render::mainCamera()->worldToPixel(arm->worldPosition());
-    const Vec2 centre(c.x, c.y);
-    const std::optional<Vec2> on = ringPixel(centre, g(panel()._objectRotationGizmo), 2);
-    ASSERT_TRUE(on.has_value());
-    const Vec2 radial = glm::normalize(*on - centre);
-    const Vec2 tangent(-radial.y, radial.x);
+    harness.click(pixelOf(figure, "Rot_LeftArm"));
+    rec.calls.clear();
     const Quat before = arm->localRotation();
-
-    input::backend().touchBegin(3, *on);
-    harness.frame();
-    EXPECT_TRUE(orbit->isLockAllGesture) << "locked from the drag's first frame";
-    EXPECT_TRUE(manager->isTouchLock);
-    for (int i = 1; i <= 4; ++i) {
-        input::backend().touchMove(3, *on + tangent * (10.0f * i));
-        harness.frame();
-        EXPECT_TRUE(orbit->isLockAllGesture);
-    }
-    input::backend().touchEnd(3, *on + tangent * 40.0f);
-    harness.frame();
+    dragRing(*arm, 2);
     EXPECT_FALSE(sameRotation(arm->localRotation(), before)) << "the ring turned the joint";
     ASSERT_EQ(rec.calls.size(), 1u) << "drag end and the panel's release step make one step";
     EXPECT_EQ(rec.calls[0].name, "rotateJoint");
     EXPECT_TRUE(sameRotation(rec.calls[0].prev, before));
-    EXPECT_FALSE(manager->curSelectedModel) << "a touch that ends a gizmo drag selects nothing";
+    EXPECT_EQ(panel().targetJoint.get(), arm) << "a touch that ends a gizmo drag selects nothing";
     EXPECT_FALSE(orbit->isLockAllGesture) << "released after the frame of the touch-up";
     EXPECT_FALSE(manager->isTouchLock);
 }
@@ -163,10 +215,10 @@ TEST_F(GizmoBinding, ScaleDragEndingAtZeroLeavesTheMinimumAndRecordsOneStep) {
     Ref<Node> prop = Node::create("prop");
     prop->attach<gestoPropController>().uniqueID = 21;
     panel().SetDataForGlobalProps(21, prop);
-    panel().gizmoType = GestoJointSliderController::GizmoType::GizmoScale;
-    panel().gizmoTarget = prop;
-    panel().RefreshVexa();
+    panel().OnClickSwitchButton(1);
     Gizmo& scale = g(panel()._objectScaleGizmo);
+    ASSERT_TRUE(scale.enabled());
+    EXPECT_EQ(scale.target().get(), prop.get());
     panel().OnGizmoPostDragBegin(scale, gizmo::kUniformId);
     prop->setLocalScale({0.0f, 1.2f, 0.0f});  // where the toolkit left it
     panel().OnGizmoPostDragEnd(scale, gizmo::kUniformId);
@@ -179,8 +231,9 @@ TEST_F(GizmoBinding, ScaleDragEndingAtZeroLeavesTheMinimumAndRecordsOneStep) {
 
 TEST_F(GizmoBinding, OneLightDragRecordsOneChangeLight) {
     panel().SetDataForLight(manager->lightDirection, manager->lightBack, {45, 177, 0}, {30, 1, 1});
-    panel().RefreshVexa();
     Gizmo& ring = g(panel()._objectRotationGizmo);
+    ASSERT_EQ(enabled(), std::vector<Gizmo*>{&ring});
+    EXPECT_EQ(ring.target().get(), panel().lightGizmo.get());
     const Vec3 before = manager->lightDirection->localEuler();
     panel().OnGizmoPostDragBegin(ring, gizmo::ringId(1));
     panel().lightGizmo->setWorldRotation(angleAxis(25.0f, kUp) * panel().lightGizmo->worldRotation());
@@ -197,7 +250,6 @@ TEST_F(GizmoBinding, OneLightDragRecordsOneChangeLight) {
 
 TEST_F(GizmoBinding, InLightModeACameraOrbitRebindsEveryFrameButTheFirstAfterADrag) {
     panel().SetDataForLight(manager->lightDirection, manager->lightBack, {45, 177, 0}, {30, 1, 1});
-    panel().RefreshVexa();
     Gizmo& ring = g(panel()._objectRotationGizmo);
     harness.frame();
     panel().OnGizmoPostDragEnd(ring, gizmo::ringId(1));

@@ -214,6 +214,47 @@ TEST_F(PanelTest, RigMirrorAndFigureMirror) {
     EXPECT_EQ(rec.commands.back(), "mirrorModel " + std::to_string(figure.uniqueID));
 }
 
+// The panel's hand and figure commands reach the manager's operations, each one undo step.
+TEST_F(PanelTest, InTheProgramAHandsMirrorAndResetButtonsMoveTheHandPoses) {
+    panel().recorders = sceneRecorders;
+    panel().commands = sceneCommands;
+    gestoModelController& figure = addFigure();
+    figure.SetHandPresetLeft(2);
+    ASSERT_EQ(figure.curRightHandPose, 0);
+    const Vec3 wrist = figure.GetJointAtName("Rot_LeftHand")->worldPosition();
+    const Vec3 knuckle = figure.myFingerList[3]->worldPosition();
+    const Vec3 palm = render::mainCamera()->worldToPixel((wrist + knuckle) * 0.5f);
+    harness.click({palm.x, palm.y});
+    ASSERT_EQ(panel().targetJoint->name(), "Rot_LeftHand");
+    ASSERT_TRUE(panel().buttonMirrorJoint->node().activeInTree());
+
+    harness.click(screenPixel(*panel().buttonMirrorJoint.get()));
+    EXPECT_EQ(figure.curRightHandPose, 2) << "the left hand's pose goes to the right hand";
+    ASSERT_FALSE(manager->myWorkHitoryList.empty());
+    EXPECT_EQ(manager->myWorkHitoryList.back().workType, HistoryType::setRightHand);
+
+    harness.click(screenPixel(*panel().buttonResetJoint.get()));
+    EXPECT_EQ(figure.curLeftHandPose, 0) << "a hand's reset puts back hand pose 0";
+    EXPECT_EQ(manager->myWorkHitoryList.back().workType, HistoryType::setLeftHand);
+    manager->UndoWork();
+    EXPECT_EQ(figure.curLeftHandPose, 2);
+}
+
+TEST_F(PanelTest, InTheProgramTheWholeFiguresMirrorIsTheManagersMirrorStep) {
+    panel().commands = sceneCommands;
+    gestoModelController& figure = addFigure();
+    Node* left = jointNamed(figure.myJointsList, "Rot_LeftArm");
+    Node* right = jointNamed(figure.myJointsList, "Rot_RightArm");
+    left->setLocalEuler({0, 0, 40});
+    const Quat rightBefore = right->localRotation();
+    manager->SetSelectModel(figure.uniqueID, false, true);  // the whole figure, as the object list selects it
+    ASSERT_TRUE(panel().isModelMover);
+    panel().OnClickMirrorJoint();
+    EXPECT_FALSE(sameRotation(right->localRotation(), rightBefore)) << "the right arm takes the left arm's pose";
+    ASSERT_EQ(manager->myWorkHitoryList.size(), 1u);
+    EXPECT_EQ(manager->myWorkHitoryList[0].workType, HistoryType::mirrorPose);
+}
+
 TEST_F(PanelTest, StepSnapTogglesAndFootSwitch) {
     panel().OnClickStepSnapMove();
     EXPECT_TRUE(panel().isStepSnapMove);

@@ -5,6 +5,7 @@
 #include "editor/gesto_main_manager.h"
 #include "editor/main_scene.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/testing/harness.h"
 #include "platform/ui_canvas.h"
@@ -173,6 +174,8 @@ protected:
         manager->myOptionData.sliderAcce = 1.7f;
         panelRef = manager->mainJointController;
         ASSERT_TRUE(panelRef);
+        sceneRecorders = panel().recorders;
+        sceneCommands = panel().commands;
         panel().recorders = &rec;
         panel().commands = &rec;
         harness.frame();
@@ -206,10 +209,11 @@ protected:
         set(0.5f, 0.5f, 0.5f, 0.5f);
         letGo();
     }
-    plat::Vec2 titlePixel() {
-        const plat::ui::Sprite& title = *panel().spriteBackground.get();
-        const plat::ui::Canvas* canvas = title.canvas();
-        return title.rect().centre() * canvas->scale() + canvas->screenSize() * 0.5f;
+    plat::Vec2 titlePixel() { return screenPixel(*panel().spriteBackground.get()); }
+    // The centre of a widget on the screen.
+    static plat::Vec2 screenPixel(const plat::ui::Widget& w) {
+        const plat::ui::Canvas* canvas = w.canvas();
+        return w.rect().centre() * canvas->scale() + canvas->screenSize() * 0.5f;
     }
 
     gestoModelController& addFigure() {
@@ -219,6 +223,12 @@ protected:
         // The panel's own steps are counted from an empty history.
         manager->ClearHistoryBuffer();
         return *made->component<gestoModelController>();
+    }
+
+    // The screen pixel of a figure's joint.
+    static plat::Vec2 pixelOf(const gestoModelController& figure, const std::string& joint) {
+        const plat::Vec3 p = plat::render::mainCamera()->worldToPixel(figure.GetJointAtName(joint)->worldPosition());
+        return {p.x, p.y};
     }
 
     // A rig on an inactive root, so its fields are in place before it is created.
@@ -238,4 +248,7 @@ protected:
     gestoMainManager* manager = nullptr;
     plat::Ref<GestoJointSliderController> panelRef;
     RecordingServices rec;
+    // What the scene gave the panel: the manager's history and commands, for tests of the road itself.
+    JointPanelRecorders* sceneRecorders = nullptr;
+    JointPanelCommands* sceneCommands = nullptr;
 };
