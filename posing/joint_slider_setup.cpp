@@ -216,6 +216,12 @@ void GestoJointSliderController::SetSliderSize(int count) {
     const int touchWidth = compact ? 216 : 280;
     setLocal(nodeOf(spriteTitleIcon), compact ? Vec3(-188, -17, 0) : Vec3(-255, -17, 0));
     placeTitle();
+    // The title bar and the row's leftmost button stay within the panel's width.
+    if (ui::Sprite* bar = spriteBackground.get()) {
+        bar->setSize(width, bar->height());
+        bar->node().setLocalPosition({-width * 0.5f, bar->node().localPosition().y, 0.0f});
+    }
+    SetButtonXPosition(nodeOf(buttonMirrorJoint), compact ? 1 : 0);
     if (ui::Sprite* bg = mainBackground.get()) {
         bg->setSize(width, 430);
         bg->node().setLocalPosition({-width * 0.5f, -215.0f, 0.0f});

@@ -313,3 +313,39 @@ TEST_F(PanelTest, LayoutHelpers) {
     EXPECT_NEAR(GestoJointSliderController::GetSliderValue(-30.0f, 0.0f, 360.0f), 30.0f / 360.0f, 1e-6f);
     EXPECT_NEAR(GestoJointSliderController::GetSliderValue(-10.0f, 0.0f, 100.0f), 110.0f / 100.0f, 1e-6f);
 }
+
+// Whatever the panel shows lies within the background SetSliderSize gave it, and a hidden
+// slider takes its caption with it.
+TEST_F(PanelTest, TheCompactAndTheFullPanelKeepEverythingWithinTheirWidth) {
+    gestoModelController& figure = addFigure();
+    const struct {
+        const char* joint;
+        const char* towards;  // the click lands halfway to this joint, on the bone
+        int width;
+    } cases[] = {{"Rot_LeftUpLeg", "Rot_LeftLeg", 208},
+                 {"Rot_Head", "Rot_Head", 270},
+                 {"Rot_RightArm", "Rot_RightForeArm", 270},
+                 {"Rot_RightUpLeg", "Rot_RightLeg", 208}};
+    for (const auto& c : cases) {
+        harness.click((pixelOf(figure, c.joint) + pixelOf(figure, c.towards)) * 0.5f);
+        ASSERT_EQ(panel().targetJoint->name(), c.joint);
+        const ui::RectF panelRect = panel().mainBackground->rect();
+        EXPECT_EQ(static_cast<int>(panelRect.size().x), c.width) << c.joint;
+        EXPECT_EQ(panel().spriteBackground->rect().size().x, panelRect.size().x) << "the title bar, " << c.joint;
+        panel().node().forEachInSubtree(
+            [&](Node& n) {
+                const ui::Widget* w = n.component<ui::Widget>();
+                // The panel's root is only the point its parts hang from.
+                if (w && &n != &panel().node() && w != panel().mainBackground_TouchArea.get()) {
+                    const ui::RectF r = w->rect();
+                    EXPECT_GE(r.min.x, panelRect.min.x) << n.name() << " on " << c.joint;
+                    EXPECT_LE(r.max.x, panelRect.max.x) << n.name() << " on " << c.joint;
+                }
+                return Walk::Continue;
+            },
+            Include::ActiveOnly);
+        const bool wShown = panel().sliderWAxis->node().activeInTree();
+        EXPECT_EQ(wShown, c.width == 270) << c.joint;
+        EXPECT_EQ(panel().labelWName.label->node().activeInTree(), wShown) << c.joint;
+    }
+}
