@@ -156,7 +156,17 @@ void gestoMainManager::OnClickChangeWorkMode() {
     const bool toModelMove = curControlMode == ControlModeType::CameraMove;
     curControlMode = toModelMove ? ControlModeType::ModelMove : ControlModeType::CameraMove;
     ShowToast(toModelMove ? 11 : 12, 2.0f);
-    if (gestoModelController* model = curSelectedModel.get()) model->SelectAll(toModelMove);
+    gestoModelController* model = curSelectedModel.get();
+    if (!model) return;
+    model->SelectAll(toModelMove);
+    // Back in camera mode the highlight shows again what the panel edits.
+    const GestoJointSliderController* panel = mainJointController.get();
+    if (toModelMove || !panel || !panel->node().activeInTree()) return;
+    if (panel->isModelMover && panel->targetModel.get() == model) {
+        model->SelectAll(true);
+    } else if (panel->targetJoint && panel->targetJoint == model->GetSelectedJoint()) {
+        model->ShowJointHighlight();
+    }
 }
 
 void gestoMainManager::onAfterUpdate() {

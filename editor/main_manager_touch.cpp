@@ -54,6 +54,17 @@ void forbidDragAndClear(Ref<T>& selected) {
 
 GestoJointSliderController* panelOf(const gestoMainManager& m) { return m.mainJointController.get(); }
 
+// Whether a hit lies on an object the drag may move: the selection, or a folder holding it.
+bool onDraggable(const Node& hit) {
+    const GestoHighlightController* part = hit.component<GestoHighlightController>();
+    const Node* object = part && part->myParent ? part->myParent.get() : &hit;
+    for (const Node* n = object; n; n = n->parent()) {
+        const TactraPanRotateScaleScript* drag = n->component<TactraPanRotateScaleScript>();
+        if (drag && !drag->isLockMover) return true;
+    }
+    return false;
+}
+
 void hidePanel(const gestoMainManager& m) {
     if (GestoJointSliderController* panel = panelOf(m)) panel->SetHideAll();
 }
@@ -176,6 +187,8 @@ void gestoMainManager::updateTouchDown() {
     }
     Node* node = hit->node.get();
     if (!node) return;
+    // A drag that begins on the selection moves it and leaves the camera where it is.
+    if (orbit && isModelMoveMode() && onDraggable(*node)) orbit->SetAllGestureLock(true);
     if (const GestoHighlightController* part = node->component<GestoHighlightController>()) {
         const Node* owner = part->myParent.get();
         if (!owner) return;

@@ -116,3 +116,60 @@ TEST_F(ObjectDrag, RemoveMeUnhooksTheDrag) {
     EXPECT_TRUE(sameVector(figure->node().worldPosition(), start));
     EXPECT_TRUE(m->myWorkHitoryList.empty());
 }
+
+// The program's own road: a click selects the figure, Tab switches to moving models.
+class ModelMoveInTheScene : public CameraTest {
+protected:
+    void SetUp() override {
+        CameraTest::SetUp();
+        figure = &addFigure(*m);
+        harness.click(between("Rot_Head", "Rot_Head"));
+        ASSERT_EQ(m->curSelectedModel.get(), figure);
+        m->ClearHistoryBuffer();
+    }
+    // The pixel halfway between two joints: on the bone between them.
+    Vec2 between(const char* a, const char* b) const {
+        const Vec3 p = (figure->GetJointAtName(a)->worldPosition() + figure->GetJointAtName(b)->worldPosition()) * 0.5f;
+        const Vec3 px = render::mainCamera()->worldToPixel(p);
+        return {px.x, px.y};
+    }
+    void tab() {
+        harness.pressKey(input::Key::Tab);
+        harness.frame();
+    }
+    gestoModelController* figure = nullptr;
+};
+
+TEST_F(ModelMoveInTheScene, ADragBeginningOnTheSelectionMovesItAndLeavesTheCameraStill) {
+    tab();
+    ASSERT_TRUE(m->isModelMoveMode());
+    const Vec3 eye = camera().worldPosition();
+    const Quat look = camera().worldRotation();
+    const Vec3 start = figure->node().worldPosition();
+    // On the thigh, away from the head's gizmo.
+    const Vec2 thigh = between("Rot_LeftUpLeg", "Rot_LeftLeg");
+    ASSERT_NE(partAt(thigh), nullptr);
+    harness.drag(thigh, thigh + Vec2(120.0f, 40.0f), 6);
+    EXPECT_FALSE(sameVector(figure->node().worldPosition(), start)) << "the figure follows";
+    EXPECT_TRUE(sameVector(camera().worldPosition(), eye)) << "no orbit";
+    EXPECT_TRUE(sameRotation(camera().worldRotation(), look));
+    EXPECT_EQ(m->myWorkHitoryList.size(), 1u);
+    EXPECT_FALSE(orbit->isLockAllGesture) << "the lock goes with the touch";
+
+    // Begun on empty space, the drag orbits as before.
+    harness.drag({900.0f, 150.0f}, {1020.0f, 190.0f}, 6);
+    EXPECT_FALSE(sameVector(camera().worldPosition(), eye));
+}
+
+TEST_F(ModelMoveInTheScene, AfterTabTabTheSelectedJointIsHighlightedAgain) {
+    const int joint = figure->curSelectedJoint;
+    ASSERT_GE(joint, 0);
+    ASSERT_EQ(shownParts(*figure), 1);
+    tab();
+    EXPECT_EQ(shownParts(*figure), static_cast<int>(figure->HighlightArrys.size())) << "the whole figure in model mode";
+    tab();
+    EXPECT_FALSE(m->isModelMoveMode());
+    EXPECT_EQ(shownParts(*figure), 1);
+    EXPECT_EQ(figure->curSelectedJoint, joint);
+    EXPECT_EQ(m->mainJointController->targetJoint.get(), figure->GetSelectedJoint().get());
+}
