@@ -419,8 +419,9 @@ public:
                                  const plat::Node& mainJoint, const plat::Node* subJoint);
     void AddWork_RotateJointVehicle(int _uniqueID, const plat::Quat& prevMain, const plat::Quat& prevSub,
                                     const plat::Node& mainJoint, const plat::Node* subJoint);
+    // A scaled part (hand, head) with the twist joint its turn carries along, in one step.
     void AddWork_RotateAndScaleJoint(int _uniqueID, const plat::Quat& prevRot, const plat::Vec3& prevScale,
-                                     const plat::Node& joint);
+                                     const plat::Node& joint, const plat::Quat& prevSub, const plat::Node* subJoint);
     void AddWork_RotateAndScaleJointHorse(int _uniqueID, const plat::Quat& prevRot, const plat::Vec3& prevScale,
                                           const plat::Node& joint);
     void AddWork_MoveJointPosHorse(int _uniqueID, const plat::Vec3& prevPos, const plat::Node& joint);

@@ -133,6 +133,8 @@ void gestoMainManager::SetWorkBuffer(const gestoWorkHistoryData& w, bool isUndo)
     case HistoryType::rotateAndScaleJoint:
         if (gestoModelController* figure = GetModelController(id).get()) {
             rotateAndScale(figure->GetJointAtName(w.targetMainString).get(), w, isUndo);
+            if (Node* twist = w.bHasSubJoint ? figure->GetSubJointAtName(w.targetSubString).get() : nullptr)
+                twist->setLocalRotation(pick(isUndo, w.prevRotationSub, w.changedRotationSub));
             figure->RefreshHighlightMesh();
         }
         break;

@@ -96,9 +96,12 @@ std::optional<gestoWorkHistoryData> handPropVector(HistoryType type, int uniqueI
     return w;
 }
 
-std::optional<gestoWorkHistoryData> rotateAndScale(HistoryType type, int uniqueID, const Quat& prevRot,
-                                                   const Vec3& prevScale, const Node& joint) {
-    if (sameRotation(joint.localRotation(), prevRot) && sameVector(joint.localScale(), prevScale)) return std::nullopt;
+bool keptRotationAndScale(const Node& joint, const Quat& prevRot, const Vec3& prevScale) {
+    return sameRotation(joint.localRotation(), prevRot) && sameVector(joint.localScale(), prevScale);
+}
+
+gestoWorkHistoryData rotateAndScale(HistoryType type, int uniqueID, const Quat& prevRot, const Vec3& prevScale,
+                                    const Node& joint) {
     gestoWorkHistoryData w = gestoWorkHistoryData::of(type, uniqueID);
     w.targetMainString = joint.name();
     w.prevRotationMain = prevRot;
@@ -158,15 +161,23 @@ void gestoMainManager::AddWork_RotateJointVehicle(int _uniqueID, const Quat& pre
 }
 
 void gestoMainManager::AddWork_RotateAndScaleJoint(int _uniqueID, const Quat& prevRot, const Vec3& prevScale,
-                                                   const Node& joint) {
-    if (auto w = rotateAndScale(HistoryType::rotateAndScaleJoint, _uniqueID, prevRot, prevScale, joint))
-        AddWork(std::move(*w));
+                                                   const Node& joint, const Quat& prevSub, const Node* subJoint) {
+    const bool subTurned = subJoint && !sameRotation(subJoint->localRotation(), prevSub);
+    if (!subTurned && keptRotationAndScale(joint, prevRot, prevScale)) return;
+    gestoWorkHistoryData w = rotateAndScale(HistoryType::rotateAndScaleJoint, _uniqueID, prevRot, prevScale, joint);
+    if (subJoint) {
+        w.bHasSubJoint = true;
+        w.targetSubString = subJoint->name();
+        w.prevRotationSub = prevSub;
+        w.changedRotationSub = subJoint->localRotation();
+    }
+    AddWork(std::move(w));
 }
 
 void gestoMainManager::AddWork_RotateAndScaleJointHorse(int _uniqueID, const Quat& prevRot, const Vec3& prevScale,
                                                         const Node& joint) {
-    if (auto w = rotateAndScale(HistoryType::rotateAndScaleJointHorse, _uniqueID, prevRot, prevScale, joint))
-        AddWork(std::move(*w));
+    if (keptRotationAndScale(joint, prevRot, prevScale)) return;
+    AddWork(rotateAndScale(HistoryType::rotateAndScaleJointHorse, _uniqueID, prevRot, prevScale, joint));
 }
 
 void gestoMainManager::AddWork_MoveJointPosHorse(int _uniqueID, const Vec3& prevPos, const Node& joint) {

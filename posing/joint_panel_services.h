@@ -20,8 +20,10 @@ public:
     // Joint recorders.
     virtual void AddWork_RotateJoint(int uniqueID, plat::Quat prev, plat::Quat prevSub, plat::Ref<plat::Node> joint,
                                      plat::Ref<plat::Node> subJoint) = 0;
+    // The twist joint (or none) that turns along with the scaled part is part of the step.
     virtual void AddWork_RotateAndScaleJoint(int uniqueID, plat::Quat prev, plat::Vec3 prevScale,
-                                             plat::Ref<plat::Node> joint) = 0;
+                                             plat::Ref<plat::Node> joint, plat::Quat prevSub,
+                                             plat::Ref<plat::Node> subJoint) = 0;
     virtual void AddWork_RotateJointHorse(int uniqueID, plat::Quat prev, plat::Quat prevSub,
                                           plat::Ref<plat::Node> joint, plat::Ref<plat::Node> subJoint) = 0;
     virtual void AddWork_RotateJointDragon(int uniqueID, plat::Quat prev, plat::Quat prevSub,
@@ -89,8 +91,8 @@ class ManagerPanelRecorders : public JointPanelRecorders {
 public:
     void AddWork_RotateJoint(int uniqueID, plat::Quat prev, plat::Quat prevSub, plat::Ref<plat::Node> joint,
                              plat::Ref<plat::Node> subJoint) override;
-    void AddWork_RotateAndScaleJoint(int uniqueID, plat::Quat prev, plat::Vec3 prevScale,
-                                     plat::Ref<plat::Node> joint) override;
+    void AddWork_RotateAndScaleJoint(int uniqueID, plat::Quat prev, plat::Vec3 prevScale, plat::Ref<plat::Node> joint,
+                                     plat::Quat prevSub, plat::Ref<plat::Node> subJoint) override;
     void AddWork_RotateJointHorse(int uniqueID, plat::Quat prev, plat::Quat prevSub, plat::Ref<plat::Node> joint,
                                   plat::Ref<plat::Node> subJoint) override;
     void AddWork_RotateJointDragon(int uniqueID, plat::Quat prev, plat::Quat prevSub, plat::Ref<plat::Node> joint,

@@ -354,7 +354,8 @@ void GestoJointSliderController::resetHumanJoint() {
     }
     if (recorders) {
         if (isScaleParts) {
-            recorders->AddWork_RotateAndScaleJoint(curSelectedModelID, targetJointPrevValue, targetJointPrevScale, targetJoint);
+            recorders->AddWork_RotateAndScaleJoint(curSelectedModelID, targetJointPrevValue, targetJointPrevScale, targetJoint,
+                                                   targetSubJointPrevValue, targetSubJoint);
         } else {
             recorders->AddWork_RotateJoint(curSelectedModelID, targetJointPrevValue, targetSubJointPrevValue, targetJoint,
                                            targetSubJoint);
@@ -438,7 +439,8 @@ void GestoJointSliderController::mirrorHumanJoint() {
     }
     if (isScaleParts) mirror->setLocalScale(joint->localScale());
     if (recorders && isScaleParts) {
-        recorders->AddWork_RotateAndScaleJoint(curSelectedModelID, prevRotation, prevScale, targetMirrorJoint);
+        recorders->AddWork_RotateAndScaleJoint(curSelectedModelID, prevRotation, prevScale, targetMirrorJoint, prevSub,
+                                               mirrorSub ? targetMirrorSubJoint : Ref<Node>());
     } else if (recorders) {
         recorders->AddWork_RotateJoint(curSelectedModelID, prevRotation, prevSub, targetMirrorJoint,
                                        mirrorSub ? targetMirrorSubJoint : Ref<Node>());

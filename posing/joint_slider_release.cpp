@@ -118,11 +118,15 @@ void GestoJointSliderController::UpdateTouchUP() {
     } else if (isCameraMode) {
         // The camera's moves are not recorded.
     } else if (isScaleParts) {
-        if (recorders) recorders->AddWork_RotateAndScaleJoint(curSelectedModelID, targetJointPrevValue, targetJointPrevScale, targetJoint);
+        if (recorders) {
+            recorders->AddWork_RotateAndScaleJoint(curSelectedModelID, targetJointPrevValue, targetJointPrevScale,
+                                                   targetJoint, targetSubJointPrevValue, targetSubJoint);
+        }
         if (const Node* j = targetJoint.get()) {
             targetJointPrevValue = j->localRotation();
             targetJointPrevScale = j->localScale();
         }
+        if (targetSubJoint) targetSubJointPrevValue = localRotation(targetSubJoint);
     } else {
         recordRigJointRotation();
         targetJointPrevValue = localRotation(targetJoint);
@@ -208,11 +212,11 @@ void GestoJointSliderController::RefreshOldValue_WorkHistory() {
     }
     if (isCameraMode) return;
     targetJointPrevValue = localRotation(targetJoint);
+    if (targetSubJoint) targetSubJointPrevValue = localRotation(targetSubJoint);
     if (isScaleParts) {
         if (const Node* j = targetJoint.get()) targetJointPrevScale = j->localScale();
         return;
     }
-    if (targetSubJoint) targetSubJointPrevValue = localRotation(targetSubJoint);
     if (targetJointLeft) targetJointLeftPrevValue = localRotation(targetJointLeft);
     if (targetJointRight) targetJointRightPrevValue = localRotation(targetJointRight);
 }

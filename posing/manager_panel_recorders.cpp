@@ -36,9 +36,10 @@ void ManagerPanelRecorders::AddWork_RotateJointVehicle(int uniqueID, Quat prev, 
     if (m && joint) m->AddWork_RotateJointVehicle(uniqueID, prev, prevSub, *joint.get(), subJoint.get());
 }
 
-void ManagerPanelRecorders::AddWork_RotateAndScaleJoint(int uniqueID, Quat prev, Vec3 prevScale, Ref<Node> joint) {
+void ManagerPanelRecorders::AddWork_RotateAndScaleJoint(int uniqueID, Quat prev, Vec3 prevScale, Ref<Node> joint,
+                                                        Quat prevSub, Ref<Node> subJoint) {
     gestoMainManager* m = history();
-    if (m && joint) m->AddWork_RotateAndScaleJoint(uniqueID, prev, prevScale, *joint.get());
+    if (m && joint) m->AddWork_RotateAndScaleJoint(uniqueID, prev, prevScale, *joint.get(), prevSub, subJoint.get());
 }
 
 void ManagerPanelRecorders::AddWork_RotateAndScaleJointHorse(int uniqueID, Quat prev, Vec3 prevScale, Ref<Node> joint) {

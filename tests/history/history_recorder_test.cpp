@@ -53,7 +53,7 @@ TEST_F(HistoryRecorderTest, NothingRecordedWhenNothingChanged) {
          [&] {
              m->AddWork_RotateJointDragon(dragon->uniqueID, dragonHead.localRotation(), identityQuat(), dragonHead, nullptr);
              m->AddWork_RotateJointVehicle(vehicle->uniqueID, bar.localRotation(), identityQuat(), bar, nullptr);
-             m->AddWork_RotateAndScaleJoint(fig, armNow, arm.localScale(), arm);
+             m->AddWork_RotateAndScaleJoint(fig, armNow, arm.localScale(), arm, twistNow, &twist);
              m->AddWork_RotateAndScaleJointHorse(horse->uniqueID, stirrup.localRotation(), stirrup.localScale(), stirrup);
          }},
         {"joint positions unmoved, or no joint",

@@ -91,7 +91,7 @@ TEST_F(HistoryRoundTripTest, FigureJointsMovesAndHandProps) {
              const Vec3 s = hand.localScale();
              hand.rotateLocal(kUp, 40.0f);
              hand.setLocalScale(s * 1.5f);
-             m->AddWork_RotateAndScaleJoint(id, r, s, hand);
+             m->AddWork_RotateAndScaleJoint(id, r, s, hand, identityQuat(), nullptr);
          }},
         {"whole figure", HistoryType::moveModel, [&] { m->SetSelectModel(id, false, false); },
          [&] {

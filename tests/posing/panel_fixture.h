@@ -55,9 +55,10 @@ public:
     void AddWork_RotateJoint(int id, plat::Quat p, plat::Quat ps, plat::Ref<plat::Node> j, plat::Ref<plat::Node> s) override {
         rotation("rotateJoint", id, p, ps, j, s);
     }
-    void AddWork_RotateAndScaleJoint(int id, plat::Quat p, plat::Vec3 scale, plat::Ref<plat::Node> j) override {
-        if (same(p, j) && plat::sameVector(scale, j->localScale())) return;
-        RecordedCall c{"rotateAndScaleJoint", id, j, {}, p};
+    void AddWork_RotateAndScaleJoint(int id, plat::Quat p, plat::Vec3 scale, plat::Ref<plat::Node> j, plat::Quat ps,
+                                     plat::Ref<plat::Node> s) override {
+        if (same(p, j) && plat::sameVector(scale, j->localScale()) && same(ps, s)) return;
+        RecordedCall c{"rotateAndScaleJoint", id, j, s, p, ps};
         c.before = scale;
         c.after = j->localScale();
         calls.push_back(c);
