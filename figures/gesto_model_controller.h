@@ -223,8 +223,8 @@ public:
     float GetFootScale(int side) const;
     void SetFootScale(int side, float scale);
     void RefreshHighlightMesh();
-    // The lowest point of the body (world y) plus 0.13; 0 for a figure without highlight parts, so
-    // that find-ground leaves it where it is.
+    // The lowest point of the body (world y): the pick colliders follow the body, so find-ground
+    // puts the feet on the floor. 0 for a figure without highlight parts, which it leaves alone.
     float GetLowestParts();
     // The animation layer opens: the root's animation player drives the real bones.
     void SetStartAnim();
@@ -329,6 +329,8 @@ private:
     plat::Node* JointAt(int index) const;
     plat::Node* SubJointAt(int index) const;
     plat::Node* FingerAt(int index) const;
+    // The pose joints that carry the hand and head scales: the joint panel scales them, the
+    // records read and write them.
     plat::Node* HandNode(int side) const;
     plat::Node* HeadNode() const;
     void ApplyHandPreset(int side, int index);

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr float kNoGround = 10000.0f;
-constexpr float kGroundAllowance = 0.13f;
 
 }  // namespace
 
@@ -30,14 +29,10 @@ void gestoModelController::SetFootScale(int side, float scale) {
 }
 
 plat::Node* gestoModelController::HandNode(int side) const {
-    const GestoModelHandController* hand = (side == 1 ? myRightHandController : myLeftHandController).get();
-    return hand ? &hand->node() : nullptr;
+    return GetJointAtName(side == 1 ? "Rot_RightHand" : "Rot_LeftHand").get();
 }
 
-plat::Node* gestoModelController::HeadNode() const {
-    const gestoModelHeadController* head = myHeadController.get();
-    return head ? &head->node() : nullptr;
-}
+plat::Node* gestoModelController::HeadNode() const { return GetJointAtName("Rot_Head").get(); }
 
 void gestoModelController::RefreshHighlightMesh() {
     // Bake at unit scale so the figure's own scale (and the part scales) apply once, through the
@@ -75,7 +70,7 @@ float gestoModelController::GetLowestParts() {
         lowest = std::min(lowest, collider->worldBounds().min.y);
         found = true;
     }
-    return found ? lowest + kGroundAllowance : 0.0f;
+    return found ? lowest : 0.0f;
 }
 
 void gestoModelController::SetStartAnim() {

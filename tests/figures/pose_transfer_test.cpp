@@ -32,8 +32,8 @@ void strikePose(gestoModelController& rig) {
     rig.SetHandPresetLeft(3);
     rig.SetHandPresetRight(5);
     rig.SetFootScale(0, 1.3f);
-    rig.myLeftHandController->node().setLocalScale(Vec3(1.2f));
-    rig.myHeadController->node().setLocalScale(Vec3(0.9f));
+    rig.GetJointAtName("Rot_LeftHand")->setLocalScale(Vec3(1.2f));
+    rig.GetJointAtName("Rot_Head")->setLocalScale(Vec3(0.9f));
     rig.myRightHandController->setMaterial(4);
     rig.leftEye->myEyePosition = 2;
     rig.rightEye->myMaterial = 6;
@@ -83,8 +83,8 @@ TEST_F(PoseTransferTest, FillAndApplyRestoresTheFigure) {
     EXPECT_EQ(rig.curLeftHandPose, 3);
     EXPECT_EQ(rig.curRightHandPose, 5);
     EXPECT_FLOAT_EQ(rig.GetFootScale(0), 1.3f);
-    EXPECT_TRUE(plat::sameVector(rig.myLeftHandController->node().localScale(), Vec3(1.2f)));
-    EXPECT_TRUE(plat::sameVector(rig.myHeadController->node().localScale(), Vec3(0.9f)));
+    EXPECT_TRUE(plat::sameVector(joint(rig, "Rot_LeftHand").localScale(), Vec3(1.2f)));
+    EXPECT_TRUE(plat::sameVector(joint(rig, "Rot_Head").localScale(), Vec3(0.9f)));
     EXPECT_TRUE(rig.bEdited_LeftHand);
     EXPECT_FALSE(rig.bEdited_RightHand);
     // Locks belong to the figure, not to the record: they survive the round trip.
