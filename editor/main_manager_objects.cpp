@@ -1,6 +1,6 @@
-// Copying objects in place. Every kind lands exactly on its source with a new id; the menu
-// commands refuse at the kind's limit, record one step, and keep a copy of a folder child in
-// that folder.
+// Copying objects in place. Every kind lands exactly on its source with a new id, at the top
+// level with the source's local scale; the menu commands refuse at the kind's limit, record one
+// step, and put a copy of a folder child into that folder (only that join sets its folder).
 #include "editor/gesto_main_manager.h"
 
 #include <random>
@@ -57,7 +57,6 @@ Ref<gestoModelController> gestoMainManager::CopyPasteModel(int _srcUniqueID, boo
         copy.skirtPhysicsOn = source->skirtPhysicsOn;
         copy.ReloadSkirt();
     }
-    copy.ParentFolderIndex = source->ParentFolderIndex;
     if (_bRandomPos) moveAside(copy.node());
     if (_bAddWorkHistory) AddWork_CopyModel(id, copy);
     return refOf(copy);
@@ -72,7 +71,7 @@ Ref<gestoPropController> gestoMainManager::CopyPasteProp(int _srcUniqueID, bool 
     // Made as a re-created prop would be, so that the seed moves only for a copy that exists.
     const Ref<gestoPropController> copyRef =
         LoadNewProp_Undo(source->propCategory, source->propID, id, Vec3(0.0f), source->node().localScale(), Vec3(0.0f),
-                         false, source->materialIndex, source->ParentFolderIndex);
+                         false, source->materialIndex, -1);
     gestoPropController* copy = copyRef.get();
     if (!copy) return {};
     if (!_bForceUniqueID) ++curUniqueSeed_Prop;
@@ -94,7 +93,6 @@ Ref<gestoHorseController> gestoMainManager::CopyPasteHorse(int _srcUniqueID, boo
     copy->SetCopyPose(*source);
     // A copied horse keeps its source's colour, as the other kinds do.
     copy->ChangeMaterial(source->GetMaterialIndex());
-    copy->ParentFolderIndex = source->ParentFolderIndex;
     if (_bRandomPos) moveAside(copy->node());
     if (_bAddWorkHistory) AddWork_CopyHorse(id, *copy);
     return refOf(copy);
@@ -108,7 +106,6 @@ void copyPose(const Rig& source, Rig& copy) {
     Data pose;
     source.FillCurPose(pose);
     copy.SetCopyPose(pose, true);
-    copy.ParentFolderIndex = source.ParentFolderIndex;
 }
 
 }  // namespace

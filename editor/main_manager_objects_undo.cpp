@@ -64,9 +64,10 @@ Ref<gestoPropController> gestoMainManager::LoadNewProp_Undo(int _propCategory, i
     made->setLocalScale(_scale);
     made->setLocalEuler(_rotate);
     prop.ChangeMaterial(_materialIndex, true);
-    prop.ParentFolderIndex = _parentGroupIndex;
     if (_needGround) made->setLocalPosition(_pos - Vec3(0.0f, prop.FindGround(), 0.0f));
     myLoadedPropList.push_back(refOf(prop));
+    // Made at the top level; joining sets its folder, keeping the world pose.
+    if (_parentGroupIndex != -1) JoinFolder(ModelCategory::eProps, _parentGroupIndex, _uniqueID);
     return refOf(prop);
 }
 
@@ -105,7 +106,6 @@ void gestoMainManager::DeleteDino_Undo(int _uniqueID, const DinoPoseData& _data)
 void gestoMainManager::DeleteVehicle_Undo(int _uniqueID, const VehiclePoseData& _data) {
     if (GestoVehicleController* vehicle = rigOf<GestoVehicleController>(LoadNewVehicle(_data.vehicleType, true, _uniqueID))) {
         vehicle->SetCopyPose(_data, true);
-        vehicle->ParentFolderIndex = _data.ParentGroupIndex;
     }
 }
 
