@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::size_t kHighlightPrefix = 10;  // "highlight_"
 constexpr float kNoGround = 10000.0f;
-constexpr float kGroundAllowance = 0.13f;
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -94,7 +93,7 @@ float GestoRigController::GetLowestParts() {
         const plat::HitShape* collider = p ? p->node().component<plat::HitShape>() : nullptr;
         if (collider) lowest = std::min(lowest, collider->worldBounds().min.y);
     }
-    return lowest + kGroundAllowance;
+    return lowest;
 }
 
 void GestoRigController::SelectAll(bool _bToggle) {

@@ -51,7 +51,7 @@ public:
     void MatchHighlightAndJoint();
     virtual void ExportDefaultInfomation();
     void RefreshHighlightMesh();
-    // The lowest world y of the pick colliders plus 0.13; 10000.13 without highlight parts.
+    // The lowest world y of the pick colliders, which follow the body; 10000 without highlight parts.
     float GetLowestParts();
 
     virtual void SelectAll(bool _bToggle);

@@ -150,7 +150,7 @@ TEST_F(RigOperationsTest, RebakedCollidersMatchTheVisibleBodyAtScaleTwo) {
             EXPECT_NEAR(picked.min[axis], seen.min[axis], 0.02f * scale) << scale << " axis " << axis;
             EXPECT_NEAR(picked.max[axis], seen.max[axis], 0.02f * scale) << scale << " axis " << axis;
         }
-        EXPECT_NEAR(rig.GetLowestParts(), seen.min.y + 0.13f, 0.02f * scale) << scale;
+        EXPECT_NEAR(rig.GetLowestParts(), seen.min.y, 0.02f * scale) << scale;
         EXPECT_FLOAT_EQ(rig.GetFootScale(1), 1.5f);
         EXPECT_FLOAT_EQ(rig.node().localScale().x, scale);
     }
@@ -172,11 +172,11 @@ TEST_F(RigOperationsTest, PickingHitsTheSelectedJointsPart) {
 
 TEST_F(RigOperationsTest, LowestPointCases) {
     gestoModelController& rig = make(0);
-    EXPECT_NEAR(rig.GetLowestParts(), 0.13f, 0.01f);
+    EXPECT_NEAR(rig.GetLowestParts(), 0.0f, 0.01f);
     rig.node().setWorldPosition({0.0f, 10000.0f, 0.0f});
-    EXPECT_NEAR(rig.GetLowestParts(), 10000.13f, 0.01f);
+    EXPECT_NEAR(rig.GetLowestParts(), 10000.0f, 0.01f);
     rig.node().setWorldPosition({0.0f, 20000.0f, 0.0f});
-    EXPECT_FLOAT_EQ(rig.GetLowestParts(), 10000.13f);
+    EXPECT_FLOAT_EQ(rig.GetLowestParts(), 10000.0f);
     // Without highlight parts find-ground must leave the figure where it is.
     plat::TemplateBuilder b("Bare");
     auto& bare = b.root()->attach<gestoModelController>();

@@ -188,10 +188,10 @@ TEST_F(RigDiscoveryTest, VisibilityChangesOnlyWhenItDiffers) {
 TEST_F(RigDiscoveryTest, CollidersFollowThePoseAndTheScaleAppliesOnce) {
     auto& dragon = make<GestoDragonController>(content::buildDragon(small, small.types.front()));
     const float lowest = dragon.GetLowestParts();
-    EXPECT_NEAR(lowest, 0.13f, 0.01f);  // the template stands on the ground
+    EXPECT_NEAR(lowest, 0.0f, 0.01f);  // the template stands on the ground
     dragon.node().setLocalScale(Vec3(2.0f));
     dragon.node().setLocalPosition({0, 1, 0});
-    EXPECT_NEAR(dragon.GetLowestParts(), 1.13f, 0.02f);
+    EXPECT_NEAR(dragon.GetLowestParts(), 1.0f, 0.02f);
 
     // A ray where the raised leg now is hits its collider once the pose is applied.
     dragon.node().setLocalScale(Vec3(1.0f));
@@ -216,7 +216,7 @@ TEST_F(RigDiscoveryTest, ARigWithoutHighlightPartsLiesAtTheNoGroundHeight) {
     auto& dragon = make<GestoDragonController>(content::buildDragon(file, file.types.front()));
     for (const auto& part : dragon.HighlightArrys) plat::destroyNow(part->nodeRef());
     dragon.HighlightArrys.clear();
-    EXPECT_FLOAT_EQ(dragon.GetLowestParts(), 10000.13f);
+    EXPECT_FLOAT_EQ(dragon.GetLowestParts(), 10000.0f);
 }
 
 int highlightPartsBelow(Node& root) {
