@@ -97,9 +97,11 @@ void gestoModelController::ExchangeHandProps() {
         int category, index;
         plat::Vec3 position, scale;
         plat::Quat rotation;
+        int colour;
     };
     const auto heldBy = [](const GestoModelHandController& h) {
-        return Held{h.curCategory, h.curPropIndex, h.getPropPos(), h.getPropScale(), h.getPropRot_Quaternion()};
+        return Held{h.curCategory, h.curPropIndex, h.getPropPos(), h.getPropScale(), h.getPropRot_Quaternion(),
+                    h.GetPropMaterialIndex()};
     };
     const Held wasLeft = heldBy(*left);
     const Held wasRight = heldBy(*right);
@@ -107,5 +109,7 @@ void gestoModelController::ExchangeHandProps() {
     for (const auto& [hand, held] : moves) {
         hand->setChangeHandProp(uniqueID, held->category, held->index, nodeRef());
         hand->setTransform(held->position, held->scale, mirrored(held->rotation));
+        // The prop's colour goes with the prop.
+        hand->setMaterial(held->colour);
     }
 }

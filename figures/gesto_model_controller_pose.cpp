@@ -225,11 +225,10 @@ void gestoModelController::ApplyRecord(const gestoModelSaveData& record, bool ac
     setScale(HeadNode(), record.scaleHead);
     if (GestoModelHandController* left = myLeftHandController.get()) left->setMaterial(record.LeftHandProp_Material);
     if (GestoModelHandController* right = myRightHandController.get()) right->setMaterial(record.RightHandProp_Material);
-    if (gestoModelHeadController* head = myHeadController.get()) {
-        head->ChangeHairColor(record.materialIndex_Hair);
-        head->ChangeGlassesColor(record.Glasses_Material);
-        head->ChangeHairAcceColor(record.hairAcceMaterial);
-    }
+    // The figure keeps the colours it shows, so that the next record or save carries them.
+    ChangeMaterialHair(record.materialIndex_Hair);
+    ChangeMaterialGlasses(record.Glasses_Material);
+    ChangeMaterialHairAcce(record.hairAcceMaterial);
     SetMaterial(record.materialIndex);
     if (isAvaliable_EyeControl) {
         SetEyeDirection(0, record.LeftEye_Direction);

@@ -144,17 +144,17 @@ TEST_F(CommandsTest, DeleteOfEveryKindAsksFirstThenUndoesAndRedoes) {
 }
 
 TEST_F(CommandsTest, ACopyOfAFolderChildStaysInThatFolder) {
-    // The folder itself is not under test: the objects only name folder 5.
-    horse->ParentFolderIndex = 5;
-    dragon->ParentFolderIndex = 5;
+    const int folder = m->OnCreateFolder(-1, {1, 0, 0}, {0, 30, 0}, Vec3(2.0f), false);
+    m->AddChild_Folder(static_cast<int>(ModelCategory::eHorse), folder, horse->uniqueID, false, true);
+    m->AddChild_Folder(static_cast<int>(ModelCategory::eDragon), folder, dragon->uniqueID, false, true);
     m->SetSelectHorse(horse->uniqueID, false, false);
     m->OnClickAnimalMenu_CopyPaste();
     ASSERT_EQ(m->myWorkHitoryList.size(), 1u);
     EXPECT_EQ(last().workType, HistoryType::copyHorse);
     EXPECT_EQ(last().prevIntValue, static_cast<int>(ModelCategory::eHorse)) << "the copy-into-folder step";
-    EXPECT_EQ(last().prevHorseData->groupParentID, 5);
+    EXPECT_EQ(last().prevHorseData->groupParentID, folder);
     const int horseCopy = last().uniqueID;
-    EXPECT_EQ(m->GetHorseController(horseCopy)->ParentFolderIndex, 5);
+    EXPECT_EQ(m->GetHorseController(horseCopy)->ParentFolderIndex, folder);
 
     // Undoing it takes the copy out as a folder child: the joint panel stays; a dragon's hides it.
     panel->SetDataForHorse(*horse);
@@ -317,15 +317,15 @@ TEST_F(CommandsTest, FindGroundLowersEveryKindAndUndoes) {
     };
     const Case cases[] = {
         {"figure", [&] { m->SetSelectModel(figure->uniqueID, false, false); }, &figure->node(),
-         [&] { return lowestBound(figure->HighlightArrys); }, -0.13f, HistoryType::moveModel},
+         [&] { return lowestBound(figure->HighlightArrys); }, 0.0f, HistoryType::moveModel},
         {"horse", [&] { m->SetSelectHorse(horse->uniqueID, false, false); }, &horse->node(),
-         [&] { return lowestBound(horse->HighlightArrys); }, -0.13f, HistoryType::moveHorse},
+         [&] { return lowestBound(horse->HighlightArrys); }, 0.0f, HistoryType::moveHorse},
         {"dragon", [&] { m->SetSelectDragon(dragon->uniqueID, false, false); }, &dragon->node(),
-         [&] { return lowestBound(dragon->HighlightArrys); }, -0.13f, HistoryType::moveDragon},
+         [&] { return lowestBound(dragon->HighlightArrys); }, 0.0f, HistoryType::moveDragon},
         {"vehicle", [&] { m->SetSelectVehicle(vehicle->uniqueID, false, false); }, &vehicle->node(),
-         [&] { return lowestBound(vehicle->HighlightArrys); }, -0.13f, HistoryType::moveVehicle},
+         [&] { return lowestBound(vehicle->HighlightArrys); }, 0.0f, HistoryType::moveVehicle},
         {"dinosaur", [&] { m->SetSelectDino(dino->uniqueID, false, false); }, &dino->node(),
-         [&] { return lowestBound(dino->HighlightArrys); }, -0.13f, HistoryType::moveDino},
+         [&] { return lowestBound(dino->HighlightArrys); }, 0.0f, HistoryType::moveDino},
         {"prop", [&] { m->SetSelectProp(prop->uniqueID, false, false); }, &prop->node(), [&] { return propLowest(*prop); },
          0.0f, HistoryType::moveGlobalProp},
     };
@@ -344,6 +344,31 @@ TEST_F(CommandsTest, FindGroundLowersEveryKindAndUndoes) {
         EXPECT_LT(distance(c.node->localPosition(), position), 1e-5f);
         EXPECT_GT(std::abs(dot(c.node->localRotation(), rotation)), 0.99999f);
         EXPECT_EQ(c.node->localScale(), scale);
+    }
+}
+
+// The lowest point of what the user sees of a figure: its skinned body and parts, not the picking.
+float lowestVisible(const gestoModelController& f) {
+    float lowest = 1e9f;
+    for (SkinnedRenderer* r : f.node().componentsInSubtree<SkinnedRenderer>(Include::ActiveOnly)) {
+        if (r->node().name().rfind("highlight_", 0) == 0) continue;
+        Mesh baked;
+        r->bakePose(baked);
+        for (const Vec3& p : baked.positions) lowest = std::min(lowest, r->node().localToWorldPoint(p).y);
+    }
+    return lowest;
+}
+
+TEST_F(CommandsTest, FindGroundPutsAFiguresFeetOnTheFloor) {
+    // One leg kicked forward, the figure lifted, turned and scaled: the standing foot is the lowest.
+    figure->GetJointAtName("Rot_LeftUpLeg")->rotateLocal(kRight, -50.0f);
+    figure->RefreshHighlightMesh();
+    for (float lift : {1.2f, -0.4f}) {
+        SCOPED_TRACE(lift);
+        figure->node().setWorldPosition(figure->node().worldPosition() + Vec3(0.0f, lift, 0.0f));
+        m->SetSelectModel(figure->uniqueID, false, false);
+        m->OnClickFindGround();
+        EXPECT_NEAR(lowestVisible(*figure), 0.0f, 0.02f) << "the feet stand on the floor";
     }
 }
 
@@ -391,6 +416,51 @@ TEST_F(CommandsTest, HandMirrorCopiesOneHandToTheOther) {
     EXPECT_EQ(figure->curLeftHandPose, 3);
     m->UndoWork();
     EXPECT_EQ(figure->curRightHandPose, 0);
+}
+
+void ctrlKey(plat::testing::Harness& harness, input::Key key) {
+    harness.keyDown(input::Key::LeftControl);
+    harness.pressKey(key);
+    harness.frame();
+    harness.keyUp(input::Key::LeftControl);
+    harness.frame();
+}
+
+TEST_F(CommandsTest, HeadColoursLastThroughACopyOfACopy) {
+    figure->SetHairProp(2);
+    figure->SetGlassesProp(1);
+    figure->SetHairAcceProp(1);
+    figure->ChangeMaterialHair(3);
+    figure->ChangeMaterialGlasses(2);
+    figure->ChangeMaterialHairAcce(4);
+    gestoModelController* source = figure;
+    for (const char* generation : {"copy", "copy of the copy"}) {
+        SCOPED_TRACE(generation);
+        m->SetSelectModel(source->uniqueID, false, false);
+        ctrlKey(harness, input::Key::D);
+        gestoModelController* copy = m->myLoadedModelList.back().get();
+        ASSERT_NE(copy, source);
+        EXPECT_EQ(copy->materialIndex_Hair, 3);
+        EXPECT_EQ(copy->materialIndex_Glasses, 2);
+        EXPECT_EQ(copy->EquipHairAcceMaterial, 4);
+        source = copy;
+    }
+}
+
+TEST_F(CommandsTest, AMirroredHandPropTakesItsColourToTheOtherHand) {
+    figure->SetEquipProp(0, 2, 2);
+    figure->ChangeMaterialHandProp(0, 5);
+    ASSERT_TRUE(figure->myLeftHandController->myProp);
+    ASSERT_EQ(figure->curMaterialHandProp(1), 0);
+    m->SetSelectModel(figure->uniqueID, false, false);
+    harness.pressKey(input::Key::M);
+    harness.frame();
+    ASSERT_TRUE(figure->myRightHandController->myProp) << "the prop changed hands";
+    EXPECT_EQ(figure->curMaterialHandProp(1), 5);
+    EXPECT_EQ(figure->curMaterialHandProp(0), 0);
+    ctrlKey(harness, input::Key::Z);
+    ASSERT_TRUE(figure->myLeftHandController->myProp);
+    EXPECT_EQ(figure->curMaterialHandProp(0), 5);
 }
 
 TEST_F(CommandsTest, KeysCopyAndDeleteTheSelection) {
