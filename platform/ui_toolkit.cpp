@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/app.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -27,6 +28,7 @@ struct Toolkit {
     bool installed = false;
     PointerState pointer;
     std::vector<Ref<Widget>> toSettle;
+    Vec2i screen{0};  // the screen size the anchors were last placed for
 };
 
 Toolkit& toolkit() {
@@ -225,11 +227,29 @@ void settle() {
     }
 }
 
+// A new screen size places every widget again by its anchors, parents before their children,
+// before the frame's input is routed.
+void followScreen() {
+    const Vec2i size{app::screenWidth(), app::screenHeight()};
+    if (size == toolkit().screen) return;
+    toolkit().screen = size;
+    for (const Ref<Node>& root : scene::roots()) {
+        Node* n = root.get();
+        if (!n) continue;
+        for (Widget* w : n->componentsInSubtree<Widget>(Include::All)) {
+            w->applyAnchors();
+            if (auto* g = dynamic_cast<Grid*>(w)) g->layOut();
+        }
+    }
+}
+
 void install() {
     Toolkit& t = toolkit();
     if (t.installed) return;
     t.installed = true;
+    t.screen = {app::screenWidth(), app::screenHeight()};
     // The UI toolkit runs before the gesture and gizmo toolkits.
+    frame::addSystem(Phase::Update, followScreen, -310);
     frame::addSystem(Phase::Update, processInput, -300);
     frame::addSystem(Phase::LateSystems, settle, 100);
 }

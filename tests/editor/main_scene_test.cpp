@@ -76,4 +76,39 @@ TEST_F(MainSceneTest, TheUndoAndRedoButtonsStepThroughTheHistory) {
     EXPECT_TRUE(sameVector(figure.node().localPosition(), after));
 }
 
+TEST_F(MainSceneTest, TheInterfaceFollowsAWindowResize) {
+    gestoMainManager& m = open();
+    gestoModelController& figure = addFigure(m);
+    harness.click(pixelOf(figure, "Rot_Head"));
+    ASSERT_TRUE(m.mainJointController->node().activeInTree());
+    for (const Vec2i size : {Vec2i{1024, 700}, Vec2i{1600, 900}, Vec2i{1280, 720}}) {
+        input::backend().resize(size.x, size.y);
+        harness.frame();
+        for (const char* name : {"ButtonUndo", "ButtonRedo", "ButtonAddModel", "mainBackground", "sliderWAxis"}) {
+            const ui::Widget* w = nullptr;
+            for (const Ref<Node>& root : scene::roots()) {
+                root->forEachInSubtree(
+                    [&](Node& n) {
+                        if (n.name() == name) w = n.component<ui::Widget>();
+                        return w ? Walk::Stop : Walk::Continue;
+                    },
+                    Include::ActiveOnly);
+                if (w) break;
+            }
+            ASSERT_NE(w, nullptr) << name;
+            const ui::RectF screen = w->canvas()->rect();
+            const ui::RectF r = w->rect();
+            EXPECT_TRUE(screen.contains(r.min) && screen.contains(r.max - Vec2(0.5f)))
+                << name << " at " << size.x << " x " << size.y;
+        }
+    }
+    m.AddWork_MoveModel(figure.uniqueID, Vec3(0.0f), Vec3(1, 0, 0), {}, {}, Vec3(1.0f), Vec3(1.0f));
+    input::backend().resize(1024, 700);
+    harness.frame();
+    const ui::Widget& undo = *m.uiGroupWorkHistory->children().front()->component<ui::Widget>();
+    const int cursor = m.curHistoryCursor;
+    harness.click(undo.canvas()->uiToScreen(undo.rect().centre()));
+    EXPECT_EQ(m.curHistoryCursor, cursor - 1) << "the moved undo button takes the click";
+}
+
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(Widgets, GridLaysOutActiveSurvivorsInChildOrder) {
     EXPECT_EQ(at(items[4]), Vec2(50, 0));
 }
 
-TEST_F(Widgets, AnchorsResolveOnFirstActivationAndOnRequestOnly) {
+TEST_F(Widgets, AnchorsResolveOnFirstActivationOnRequestAndOnANewScreenSize) {
     Canvas& c = *canvas->component<Canvas>();
     Ref<Node> holder = Node::create("Holder", canvas);
     holder->setActive(false);
@@ -194,11 +194,20 @@ TEST_F(Widgets, AnchorsResolveOnFirstActivationAndOnRequestOnly) {
     h.frame();  // the activation frame's widgets settle
     EXPECT_EQ(bar.width(), 1280 - 20);
 
-    input::backend().resize(1000, 720);
+    bar.setWidth(300);
     h.frames(2);
-    EXPECT_EQ(bar.width(), 1280 - 20) << "anchors do not follow every frame";
+    EXPECT_EQ(bar.width(), 300) << "anchors do not follow every frame";
     bar.applyAnchors();
-    EXPECT_EQ(bar.width(), 1000 - 20);
+    EXPECT_EQ(bar.width(), 1280 - 20);
+
+    input::backend().resize(1000, 720);
+    h.frame();
+    EXPECT_EQ(bar.width(), 1000 - 20) << "a new screen size places the widgets again";
+    holder->setActive(false);
+    input::backend().resize(1100, 720);
+    h.frame();
+    holder->setActive(true);
+    EXPECT_EQ(bar.width(), 1100 - 20) << "hidden widgets follow as well";
 }
 
 TEST_F(Widgets, AspectLockKeepsTheShape) {
