@@ -7,6 +7,9 @@ using namespace plat;
 
 namespace {
 
+constexpr int kTextNoFigureLoaded = 1;
+constexpr int kTextNoFigureSelected = 2;
+
 gestoWorkHistoryData values(HistoryType type, int uniqueID, int prev, int changed) {
     gestoWorkHistoryData w = gestoWorkHistoryData::of(type, uniqueID);
     w.prevIntValue = prev;
@@ -452,6 +455,10 @@ void gestoMainManager::ResetAllWork() {
         AddWork_DinoChangeFullPose(dino.uniqueID, std::move(before), poseNow<DinoPoseData>(dino));
         break;
     }
+    case ModelCategory::eNone:
+        // With nothing selected the object list shows the figures: the refusal names what is missing.
+        ShowToast(myLoadedModelList.empty() ? kTextNoFigureLoaded : kTextNoFigureSelected, 2.0f);
+        break;
     default:
         break;
     }

@@ -67,10 +67,12 @@ void gestoMainManager::OnClickDeleteModel() {
         curSelectedDino->SetSelect(true);
         ask(kPopupDeleteDino, kTextDeleteObject);
         break;
-    default:
+    case ModelCategory::eNone:
         // The object list's category follows the selection; with nothing selected it is the
         // figures', whose refusal names the missing figure.
         ShowToast(kTextNoFigureSelected, 2.0f);
+        break;
+    default:
         break;
     }
 }

@@ -53,6 +53,37 @@ TEST_F(MessagesTest, RefusedCreationAtTheLimitShowsTheToastWithItsText) {
     EXPECT_FLOAT_EQ(t.mainPanel->alpha(), 1.0f) << "faded in on screen";
 }
 
+TEST_F(MessagesTest, ResetAndDeleteWithNothingToActOnSayWhatIsMissing) {
+    gestoMainManager& m = open();
+    auto ctrlR = [&] {
+        harness.keyDown(Key::LeftControl);
+        harness.pressKey(Key::R);
+        harness.frame();
+        harness.keyUp(Key::LeftControl);
+        harness.frame();
+    };
+    auto shown = [&](auto act) {
+        clearToast(m);
+        act();
+        return toastText(m);
+    };
+    EXPECT_EQ(shown(ctrlR), m.GetXmlString(1)) << "no figure in the scene";
+    addFigure(m);
+    m.DeselectAllObjects();
+    m.ClearHistoryBuffer();
+    EXPECT_EQ(shown(ctrlR), m.GetXmlString(2)) << "figures, none selected";
+    EXPECT_EQ(shown([&] { harness.pressKey(Key::Delete); harness.frame(); }), m.GetXmlString(2));
+    EXPECT_FALSE(popup(m).node().activeInTree()) << "nothing to confirm";
+
+    // A selected folder is no object these commands act on: nothing is said or asked.
+    const int folder = m.OnCreateFolder(-1, Vec3(0.0f), Vec3(0.0f), Vec3(1.0f), false);
+    m.SetSelectFolder(folder, false, false);
+    EXPECT_EQ(shown(ctrlR), "");
+    EXPECT_EQ(shown([&] { harness.pressKey(Key::Delete); harness.frame(); }), "");
+    EXPECT_FALSE(popup(m).node().activeInTree());
+    EXPECT_TRUE(m.myWorkHitoryList.empty());
+}
+
 TEST_F(MessagesTest, PopupAnswersReachTheManagerWithTheirCode) {
     gestoMainManager& m = open();
     gestoPopupController& p = popup(m);
