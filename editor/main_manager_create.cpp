@@ -32,16 +32,30 @@ constexpr const char* kAsianWeaponAsset =
 constexpr int kTextObjectLimit = 164;
 constexpr int kTextPropAdded = 459;
 
+// The eyes as the old figure shows them: colours, then the gaze.
 void copyEyes(const gestoModelController& from, gestoModelController& to) {
-    const std::pair<const Ref<gestoModelEyeController>*, const Ref<gestoModelEyeController>*> eyes[] = {
-        {&from.leftEye, &to.leftEye}, {&from.rightEye, &to.rightEye}};
-    for (const auto& [src, dst] : eyes) {
-        const gestoModelEyeController* s = src->get();
-        gestoModelEyeController* d = dst->get();
-        if (!s || !d) continue;
-        d->myEyePosition = s->myEyePosition;
-        d->myMaterial = s->myMaterial;
-    }
+    if (!from.isAvaliable_EyeControl || !to.isAvaliable_EyeControl) return;
+    for (int side = 0; side < 2; ++side) to.ChangeMaterialEye(side, from.GetEyeMaterial(side));
+    for (int side = 0; side < 2; ++side) to.SetEyeDirection(side, from.GetEyeDirection(side));
+}
+
+// What a replaced figure takes from the old one beside its pose: eyes and shoe, and for a new
+// model type also its skirt and costume colour.
+void carryLooks(const gestoModelController& old, gestoModelController& figure, bool withCostume) {
+    copyEyes(old, figure);
+    figure.SetChangeShoe(old.myShoeIndex);
+    figure.SetChangeShoeMaterial(old.myShoeMaterialIndex);
+    if (!withCostume) return;
+    figure.skirtPhysicsOn = old.skirtPhysicsOn;
+    figure.ReloadSkirt();
+    figure.SetMaterialCostume(old.costumeMaterialIndex);
+}
+
+// The replacement is the selection: only it may be dragged, and the ground mark follows it.
+void takeOverSelection(gestoMainManager& m, gestoModelController& figure) {
+    m.curSelectedModel = refOf(figure);
+    if (TactraPanRotateScaleScript* drag = figure.node().component<TactraPanRotateScaleScript>()) drag->isLockMover = false;
+    if (GestoCursorController* cursor = m.cursorController.get()) cursor->SetCursor(figure.nodeRef());
 }
 
 }  // namespace
@@ -96,7 +110,8 @@ Ref<Node> gestoMainManager::LoadNewModel(int _modelIndex, bool _bForceUnique, in
     figure.ReloadSkirt();
     figure.SetMaterialCostume(0);
     myLoadedModelList.push_back(refOf(figure));
-    if (myLoadedModelList.size() == 1) SetSelectModel(id, true, false);
+    // A figure a load restores leaves the view to the load.
+    if (myLoadedModelList.size() == 1) SetSelectModel(id, !isSlotRestorePending, false);
     return made;
 }
 
@@ -112,7 +127,8 @@ Ref<Node> gestoMainManager::ReplaceModel(gestoModelController& old, int modelTyp
     figure.ParentFolderIndex = old.ParentFolderIndex;
     figure.SetID(modelType, old.uniqueID, dressID);
     RefreshFolderChildType(static_cast<int>(ModelCategory::eHuman), old.uniqueID, modelType);
-    figure.materialIndex = old.materialIndex;
+    figure.SetMaterial(old.materialIndex);
+    figure.ChangeVisibleMode(curModelVisibleMode);
     return made;
 }
 
@@ -133,12 +149,11 @@ bool gestoMainManager::ChangeNewModel(int _modelIndex) {
     prevHairAcce = old->EquipHairAcceType;
     gestoModelController& figure = *made->component<gestoModelController>();
     figure.CopyModelInfo(*old, false, false, true);
-    copyEyes(*old, figure);
+    carryLooks(*old, figure, true);
     const int oldType = old->modelID;
     RemoveSceneObject(curSelectedModel);
     myLoadedModelList.push_back(refOf(figure));
-    curSelectedModel = refOf(figure);
-    if (GestoCursorController* cursor = cursorController.get()) cursor->SetCursor(figure.nodeRef());
+    takeOverSelection(*this, figure);
     AddWork_ChangeModel(figure.uniqueID, oldType, _modelIndex, prevHair, prevGlasses, prevHairAcce);
     return true;
 }
@@ -158,10 +173,10 @@ bool gestoMainManager::ChangeModel_Undo(int _uniqueID, int newModelID, int _hair
     figure.SetHairAcceProp(_hairAcce);
     figure.ChangeMaterialGlasses(old->materialIndex_Glasses);
     figure.ChangeMaterialHairAcce(old->EquipHairAcceMaterial);
-    if (figure.isAvaliable_EyeControl) copyEyes(*old, figure);
+    carryLooks(*old, figure, true);
     RemoveSceneObject(oldRef);
     myLoadedModelList.push_back(refOf(figure));
-    if (wasSelected) curSelectedModel = GetModelController(_uniqueID);
+    if (wasSelected) takeOverSelection(*this, figure);
     return true;
 }
 
@@ -179,11 +194,10 @@ bool gestoMainManager::ChangeDress(int _UniqueID, int _dressID) {
     if (old->ParentFolderIndex >= 0) made->setLocalScale(old->node().localScale());
     gestoModelController& figure = *made->component<gestoModelController>();
     figure.CopyModelInfo(*old, true, true, true);
-    copyEyes(*old, figure);
+    carryLooks(*old, figure, false);
     RemoveSceneObject(oldRef);
     myLoadedModelList.push_back(refOf(figure));
-    curSelectedModel = refOf(figure);
-    if (GestoCursorController* cursor = cursorController.get()) cursor->SetCursor(figure.nodeRef());
+    takeOverSelection(*this, figure);
     return true;
 }
 

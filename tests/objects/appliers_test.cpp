@@ -2,6 +2,8 @@
 // record names, by undo and redo.
 #include "objects_fixture.h"
 
+#include "editor/tactra_pan_rotate_scale_script.h"
+
 using namespace plat;
 
 namespace {
@@ -189,6 +191,52 @@ TEST_F(AppliersTest, ModelChangeUndoRestoresTheTypeAndHeadProps) {
     harness.frame();
     EXPECT_EQ(m->GetModelController(id)->modelID, 2);
     EXPECT_EQ(m->GetModelController(id)->EquipHairType, 0);
+}
+
+TEST_F(AppliersTest, AReplacedFigureKeepsItsLooksAndStaysTheDraggableSelection) {
+    figures::partServices().modelMaterial = [](int i) { return Material::create("body " + std::to_string(i)); };
+    figure->SetMaterial(2);
+    m->curModelVisibleMode = 2;
+    figure->ChangeVisibleMode(2);
+    figure->SetChangeShoe(1);
+    figure->SetChangeShoeMaterial(3);
+    figure->ChangeMaterialEye(0, 2);
+    figure->SetEyeDirection(1, 7);
+    const int id = figure->uniqueID;
+    m->SetSelectModel(id, false, false);
+    auto ctrl = [&](input::Key key) {
+        harness.keyDown(input::Key::LeftControl);
+        harness.pressKey(key);
+        harness.frame();
+        harness.keyUp(input::Key::LeftControl);
+        harness.frame();
+    };
+    auto expectCarried = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const gestoModelController& f = *m->GetModelController(id).get();
+        EXPECT_EQ(f.materialIndex, 2);
+        ASSERT_TRUE(f.bodyRenderer);
+        EXPECT_EQ(f.bodyRenderer->materialAsset(0)->name(), "body 2") << "the body colour is shown";
+        ASSERT_TRUE(f.bodyRendererBox);
+        EXPECT_TRUE(f.bodyRendererBox->node().ownActive()) << "visible mode 2 shows the box body";
+        EXPECT_EQ(f.myShoeIndex, 1);
+        EXPECT_EQ(f.myShoeMaterialIndex, 3);
+        EXPECT_EQ(f.GetEyeMaterial(0), 2);
+        EXPECT_EQ(f.GetEyeDirection(1), 7);
+        EXPECT_EQ(m->curSelectedModel.get(), &f);
+        const TactraPanRotateScaleScript* drag = f.node().component<TactraPanRotateScaleScript>();
+        ASSERT_NE(drag, nullptr);
+        EXPECT_FALSE(drag->isLockMover) << "the selection may be dragged";
+        EXPECT_EQ(m->cursorController->myParent.get(), &f.node()) << "the ground mark follows it";
+    };
+    ASSERT_TRUE(m->ChangeNewModel(0));
+    expectCarried("new model type");
+    ctrl(input::Key::Z);
+    expectCarried("model change undone");
+    ctrl(input::Key::Y);
+    expectCarried("model change redone");
+    ASSERT_TRUE(m->ChangeDress(id, 0));
+    expectCarried("dress changed");
 }
 
 }  // namespace
