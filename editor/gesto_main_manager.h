@@ -611,9 +611,19 @@ public:
     // rebuilt from the slot with the saved ids and seeds and an empty history.
     plat::Routine LoadFile_ProjectData_Core(int slotNumber);
     bool DeleteProjectData(int slotNumber);
-    // The scene as a slot holds it, and the scene built from a slot into an empty scene.
+    // The scene as a slot holds it, and the scene built from a slot into an empty scene: false when
+    // some object of the slot could not be made (its pack missing or broken, its kind full).
     storage::ProjectSlot CaptureProjectSlot() const;
-    void RestoreProjectSlot(const storage::ProjectSlot& slot);
+    bool RestoreProjectSlot(const storage::ProjectSlot& slot);
+    // The autosave slot read at start could not be rebuilt whole (a damaged entry, an object that
+    // could not be made): the autosave leaves it as it is, and says so, until the user saves (F5, a
+    // slot of their own) or starts a new project. The reserved pack downloads build on this state.
+    bool isAutoSaveSlotIncomplete = false;
+    // A slot load has emptied the scene and rebuilds it at the end of the frame; objects the user
+    // adds meanwhile wait for it, so that they take ids after the restored ones.
+    bool isSlotRestorePending = false;
+    // Runs `create` now, or once the pending slot restore is done.
+    void CreateAfterRestore(std::function<void()> create);
     // Every object out of the scene, selection and history cleared: what a load starts from.
     void ClearProjectScene();
     // Writes the scene to the autosave slot -1; false when the store could not save.
@@ -857,6 +867,7 @@ private:
     // Content packs: the presence tests over myDownloadedBundle, and the creation waiting for a download.
     std::unique_ptr<ContentPacks> contentPacks_;
     std::function<void()> reservedLoad_;
+    std::vector<std::function<void()>> afterRestore_;
 
     TouchSource touchSource_ = TouchSource::None;
     int touchId_ = 0;

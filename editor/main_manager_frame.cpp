@@ -133,6 +133,8 @@ void gestoMainManager::UpdateShortcutSingleKey() {
         }
     }
     if (input::keyPressed(Key::F5)) {
+        // Saving by hand makes the scene the autosave again, whatever the start could not restore.
+        isAutoSaveSlotIncomplete = false;
         if (SaveFile_AutoWorks()) {
             ShowToast(462, 2.0f);
         } else {
@@ -146,8 +148,10 @@ void gestoMainManager::AddDefaultFigure() {
         ShowToast(116, 2.0f);
         return;
     }
-    const float x = kDefaultFigureSpacing * static_cast<float>(myLoadedModelList.size());
-    if (Ref<Node> made = LoadNewModel(kDefaultFigureType, false, 0, 0, 1)) made->setLocalPosition({x, 0.0f, 0.0f});
+    CreateAfterRestore([this] {
+        const float x = kDefaultFigureSpacing * static_cast<float>(myLoadedModelList.size());
+        if (Ref<Node> made = LoadNewModel(kDefaultFigureType, false, 0, 0, 1)) made->setLocalPosition({x, 0.0f, 0.0f});
+    });
 }
 
 void gestoMainManager::AddDefaultHorse() { AddNewHorse(1); }

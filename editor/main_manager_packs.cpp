@@ -99,7 +99,7 @@ Asset<Material> gestoMainManager::GetPackagedMaterial(int arry, int index) {
 
 bool gestoMainManager::LoadWithPack(int pack, std::function<void()> load) {
     if (CheckDLCState(pack, true)) {
-        load();
+        CreateAfterRestore(std::move(load));
         return true;
     }
     gestoPopupController* popup = popupManager.get();

@@ -8,12 +8,14 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace plat;
 
 namespace {
 
 constexpr const char* kLog = "storage";
+constexpr int kTextSlotIncomplete = 530;
 
 storage::SlotLimits managerLimits() {
     storage::SlotLimits l;
@@ -73,6 +75,8 @@ Rig* rigOf(const Ref<Node>& made) {
 bool gestoMainManager::SaveFile_ProjectData(int slotNumber) { return SaveFile_ProjectData_Version1(slotNumber); }
 
 bool gestoMainManager::SaveFile_ProjectData_Version1(int slotNumber) {
+    // The user's own save: the scene is theirs now, the autosave may follow it again.
+    if (slotNumber >= 0) isAutoSaveSlotIncomplete = false;
     SecurePrefs& store = prefs();
     storage::writeProjectSlot(store, slotNumber, CaptureProjectSlot());
     if (slotNumber >= 0) storage::writeSlotDescription(store, slotNumber, formatLocalTime("yyyy-MM-dd HH:mm:ss"));
@@ -101,13 +105,30 @@ bool gestoMainManager::LoadFile_ProjectData(int slotNumber) {
 }
 
 Routine gestoMainManager::LoadFile_ProjectData_Core(int slotNumber) {
-    const storage::SlotHead head = storage::readSlotHead(prefs(), slotNumber, managerLimits());
-    if (head.version < storage::kFirstVersion) co_return;
+    // Read once, before the scene empties: a damaged entry is only seen as damaged on its first read.
+    const storage::ProjectSlot slot = storage::readProjectSlot(prefs(), slotNumber, managerLimits());
+    if (slot.version < storage::kFirstVersion) co_return;
     ClearProjectScene();
+    isSlotRestorePending = true;
     // The emptied objects are destroyed with this frame; the saved ids are free after it.
     co_await endOfFrame();
-    RestoreProjectSlot(storage::readProjectSlot(prefs(), slotNumber, managerLimits()));
+    const bool whole = RestoreProjectSlot(slot) && !slot.damaged;
     ClearHistoryBuffer();
+    isSlotRestorePending = false;
+    if (!whole) {
+        log::warning(kLog, "project slot " + std::to_string(slotNumber) + " could not be rebuilt whole");
+        ShowToast(kTextSlotIncomplete, 3.0f);
+        if (slotNumber == -1) isAutoSaveSlotIncomplete = true;
+    }
+    for (const std::function<void()>& create : std::exchange(afterRestore_, {})) create();
+}
+
+void gestoMainManager::CreateAfterRestore(std::function<void()> create) {
+    if (isSlotRestorePending) {
+        afterRestore_.push_back(std::move(create));
+    } else {
+        create();
+    }
 }
 
 bool gestoMainManager::DeleteProjectData(int slotNumber) {
@@ -124,6 +145,9 @@ storage::ProjectSlot gestoMainManager::CaptureProjectSlot() const {
     if (const Camera* camera = render::mainCamera()) {
         s.cameraPosition = camera->node().worldPosition();
         s.cameraEuler = camera->node().localEuler();
+    }
+    if (const TactraOrbitScript* orbit = gestureCameraConroller.get(); orbit && orbit->OrbitTarget) {
+        s.cameraTarget = orbit->OrbitTarget->worldPosition();
     }
     s.visibleMode = curModelVisibleMode;
     if (lightDirection) s.lights.mainEuler = lightDirection->localEuler();
@@ -179,15 +203,15 @@ storage::ProjectSlot gestoMainManager::CaptureProjectSlot() const {
     return s;
 }
 
-void gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
+bool gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
     LoadStoredPacksFor(s);  // content packs: what the slot's objects are made from
+    bool whole = true;
+    // An object that cannot be made is skipped; the slot then holds more than the scene shows.
+    auto made = [&whole](bool ok) {
+        whole = whole && ok;
+        return ok;
+    };
     UniqueSeed = s.uniqueSeed;
-    if (s.cameraPosition != Vec3(0.0f)) {
-        if (Camera* camera = render::mainCamera()) {
-            camera->node().setWorldPosition(s.cameraPosition);
-            camera->node().setLocalEuler(s.cameraEuler);
-        }
-    }
     if (s.hasLights) {
         if (lightDirection) lightDirection->setLocalEuler(s.lights.mainEuler);
         if (Light* l = lightOf(lightDirection)) l->setIntensity(s.lights.mainIntensity);
@@ -198,7 +222,7 @@ void gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
     for (const storage::SlotFigure& f : s.figures) {
         gestoModelController* figure =
             rigOf<gestoModelController>(LoadNewModel(f.record._modelType, true, f.record._uniqueID, 0, f.dressID));
-        if (!figure) continue;
+        if (!made(figure)) continue;
         figure->CopyModelInfo(f.record, true);
         keepAppearance(*figure, f.record);
         figure->node().setLocalScale(f.scale);
@@ -207,7 +231,7 @@ void gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
     curUniqueSeed_Prop = s.propSeed;
     for (const storage::SlotProp& p : s.props) {
         gestoPropController* prop = rigOf<gestoPropController>(LoadNewProp(p.category, p.propID, true, p.uniqueID));
-        if (!prop) continue;
+        if (!made(prop)) continue;
         prop->ChangeMaterial(p.material, false);
         prop->node().setWorldPosition(p.position);
         prop->node().setWorldEuler(p.euler);
@@ -215,21 +239,34 @@ void gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
     }
     curUniqueSeed_Horse = s.horseSeed;
     for (const HorsePoseData& h : s.horses)
-        if (auto* horse = rigOf<gestoHorseController>(LoadNewHorse(1, h.isEquipArmor, true, h.uniqueID)))
+        if (auto* horse = rigOf<gestoHorseController>(LoadNewHorse(1, h.isEquipArmor, true, h.uniqueID)); made(horse))
             horse->SetCopyPose(h, true, false);
     curUniqueSeed_Dragon = s.dragonSeed;
     for (const DragonPoseData& d : s.dragons)
-        if (auto* dragon = rigOf<GestoDragonController>(LoadNewDragon(1, true, d.uniqueID))) dragon->SetCopyPose(d, true);
+        if (auto* dragon = rigOf<GestoDragonController>(LoadNewDragon(1, true, d.uniqueID)); made(dragon))
+            dragon->SetCopyPose(d, true);
     curUniqueSeed_Dino = s.dinoSeed;
     for (const DinoPoseData& d : s.dinos)
-        if (auto* dino = rigOf<GestoDinoController>(LoadNewDino(d.modelType, true, d.uniqueID))) dino->SetCopyPose(d, true);
+        if (auto* dino = rigOf<GestoDinoController>(LoadNewDino(d.modelType, true, d.uniqueID)); made(dino))
+            dino->SetCopyPose(d, true);
     curUniqueSeed_Vehicle = s.vehicleSeed;
     for (const VehiclePoseData& v : s.vehicles)
-        if (auto* vehicle = rigOf<GestoVehicleController>(LoadNewVehicle(v.vehicleType, true, v.uniqueID)))
+        if (auto* vehicle = rigOf<GestoVehicleController>(LoadNewVehicle(v.vehicleType, true, v.uniqueID)); made(vehicle))
             vehicle->SetCopyPose(v, true);
     RestoreFolders(s);
     // A damaged slot may hold seeds below its own ids; new objects must not reuse them.
     RaiseUniqueSeedsAboveLoaded();
+    // The view last, so that nothing the rebuild does moves it; a zero camera keeps the reset one.
+    if (s.cameraPosition != Vec3(0.0f)) {
+        if (Camera* camera = render::mainCamera()) {
+            camera->node().setWorldPosition(s.cameraPosition);
+            camera->node().setLocalEuler(s.cameraEuler);
+        }
+        if (TactraOrbitScript* orbit = gestureCameraConroller.get(); orbit && orbit->OrbitTarget) {
+            orbit->OrbitTarget->setWorldPosition(s.cameraTarget);
+        }
+    }
+    return whole;
 }
 
 void gestoMainManager::ClearProjectScene() {
@@ -245,7 +282,13 @@ void gestoMainManager::ClearProjectScene() {
     ClearHistoryBuffer();
 }
 
-bool gestoMainManager::SaveFile_AutoWorks() { return SaveFile_ProjectData_Version1(-1); }
+bool gestoMainManager::SaveFile_AutoWorks() {
+    if (isAutoSaveSlotIncomplete) {
+        log::warning(kLog, "the autosave keeps the slot it could not rebuild whole");
+        return false;
+    }
+    return SaveFile_ProjectData_Version1(-1);
+}
 
 namespace {
 
@@ -265,6 +308,7 @@ void gestoMainManager::onClickNewProject() { confirm(*this, kPopupNewProject, 19
 
 void gestoMainManager::onProcessNewProject() {
     ClearProjectScene();
+    isAutoSaveSlotIncomplete = false;
     UniqueSeed = 0;
     curUniqueSeed_Prop = 0;
     curUniqueSeed_Horse = 0;

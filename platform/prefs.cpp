@@ -106,6 +106,7 @@ struct SecurePrefs::Impl {
     // Changed entries since the last commit; map nodes never move, so the pointers stay valid.
     std::vector<std::pair<const std::string*, Entry*>> pending;
     bool damageReported = false;
+    int damaged = 0;
 
     ~Impl() {
         closeStore();
@@ -241,6 +242,7 @@ struct SecurePrefs::Impl {
     }
 
     void reportDamage(const std::string& what) {
+        ++damaged;
         if (damageReported) return;
         damageReported = true;
         log::warning("Prefs", what);
@@ -374,6 +376,8 @@ void SecurePrefs::writeVec3(const std::string& key, Vec3 value) {
 }
 
 bool SecurePrefs::commit() { return impl_->commit(); }
+
+int SecurePrefs::damagedEntries() const { return impl_->damaged; }
 
 namespace {
 

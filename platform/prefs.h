@@ -45,6 +45,10 @@ public:
     void writeBytes(const std::string& key, const Bytes& value);
     void writeVec3(const std::string& key, Vec3 value);
 
+    // How many entries read so far failed to authenticate or could not be read (each read as
+    // missing), so that a reader can tell damage from absence.
+    int damagedEntries() const;
+
     // Stores every entry changed since the last successful commit in one transaction; on failure
     // nothing is stored and the changes stay pending.
     bool commit();

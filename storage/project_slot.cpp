@@ -382,13 +382,18 @@ int writeProjectSlot(SecurePrefs& prefs, int slot, const ProjectSlot& d) {
 
 SlotHead readSlotHead(SecurePrefs& prefs, int slot, const SlotLimits& limits) {
     SlotHead head;
+    const int damagedBefore = prefs.damagedEntries();
     head.version = prefs.readInt(slotKey(slot, "SaveVersion"), 0);
+    // A version lost to damage: the rest is read as this program writes it.
+    if (prefs.damagedEntries() != damagedBefore) head.version = kProjectVersion;
     head.figureCount = bounded(prefs.readInt(slotKey(slot, "ModelNum"), 0), limits.humans);
+    head.damaged = prefs.damagedEntries() != damagedBefore;
     return head;
 }
 
 ProjectSlot readProjectSlot(SecurePrefs& p, int slot, const SlotLimits& limits) {
     ProjectSlot d;
+    const int damagedBefore = p.damagedEntries();
     const SlotHead head = readSlotHead(p, slot, limits);
     d.version = head.version;
     if (d.version < kFirstVersion) return d;
@@ -421,6 +426,7 @@ ProjectSlot readProjectSlot(SecurePrefs& p, int slot, const SlotLimits& limits) 
     d.vehicles = readKind<VehiclePoseData>(p, slot, "VehicleModelNum", limits.vehicles, readVehicle);
     d.vehicleSeed = p.readInt(slotKey(slot, "UniqueVehicleSeed"), 0);
     readSlotFolders(p, slot, limits, d);
+    d.damaged = p.damagedEntries() != damagedBefore;
     return d;
 }
 

@@ -113,6 +113,8 @@ struct ProjectSlot {
     std::vector<VehiclePoseData> vehicles;  // vehicleType: the vehicle type
     int folderSeed = 0;
     std::vector<SlotFolder> folders;
+    // Some entry of the slot failed to authenticate: what could be read is here, the rest is lost.
+    bool damaged = false;
 };
 
 // "{slot}_{name}" and "{slot}_{index}_{name}".
@@ -127,6 +129,7 @@ int writeProjectSlot(plat::SecurePrefs& prefs, int slot, const ProjectSlot& data
 struct SlotHead {
     int version = 0;
     int figureCount = 0;
+    bool damaged = false;  // an entry failed to authenticate
 };
 SlotHead readSlotHead(plat::SecurePrefs& prefs, int slot, const SlotLimits& limits = {});
 // The whole slot; an empty slot (version below 100) reads with no objects.

@@ -8,6 +8,7 @@
 #include "online/pack_config.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "platform/frame.h"
 #include "platform/format.h"
 #include "platform/image.h"
 #include "platform/ui_canvas.h"
@@ -117,6 +118,39 @@ TEST_F(PackSceneTest, AStoredPackThatFailsItsCheckIsOfferedAgain) {
         plat::closePrefs();
         std::filesystem::remove_all(folder);
     }
+}
+
+TEST_F(PackSceneTest, AnAutosaveWhoseHorsePackIsBrokenAtStartIsKeptForThePacksReturn) {
+    gestoMainManager& m = open();
+    install(m, "horsepack");
+    m.AddNewHorse(1);
+    ASSERT_EQ(m.myLoadedHorseList.size(), 1u);
+    harness.pressKey(Key::F5);
+    harness.frame();
+    const std::string stored = storedPack(m, "horsepack");
+    const plat::Bytes real = *plat::files::readAllBytes(stored);
+    plat::scene::destroyAll();
+    plat::closePrefs();
+
+    // The pack damaged: the horse cannot be made, the start says so, the pause saves nothing.
+    ASSERT_TRUE(plat::files::writeAllBytes(stored, plat::Bytes(real.begin(), real.begin() + real.size() / 2)));
+    gestoMainManager& broken = open();
+    harness.frames(3);
+    EXPECT_TRUE(broken.myLoadedHorseList.empty());
+    EXPECT_TRUE(broken.isAutoSaveSlotIncomplete);
+    EXPECT_EQ(toastText(broken), broken.GetXmlString(530));
+    plat::frame::enterBackground();
+    plat::frame::enterForeground();
+    harness.frame();
+    plat::scene::destroyAll();
+    plat::closePrefs();
+
+    // The pack whole again: the horse is back.
+    ASSERT_TRUE(plat::files::writeAllBytes(stored, real));
+    gestoMainManager& mended = open();
+    harness.frames(3);
+    EXPECT_EQ(mended.myLoadedHorseList.size(), 1u);
+    EXPECT_FALSE(mended.isAutoSaveSlotIncomplete);
 }
 
 TEST_F(PackSceneTest, TheDownloadWidgetsShowProgressCancelAndFailure) {
