@@ -387,7 +387,6 @@ SlotHead readSlotHead(SecurePrefs& prefs, int slot, const SlotLimits& limits) {
     // A version lost to damage: the rest is read as this program writes it.
     if (prefs.damagedEntries() != damagedBefore) head.version = kProjectVersion;
     head.figureCount = bounded(prefs.readInt(slotKey(slot, "ModelNum"), 0), limits.humans);
-    head.damaged = prefs.damagedEntries() != damagedBefore;
     return head;
 }
 

@@ -129,7 +129,6 @@ int writeProjectSlot(plat::SecurePrefs& prefs, int slot, const ProjectSlot& data
 struct SlotHead {
     int version = 0;
     int figureCount = 0;
-    bool damaged = false;  // an entry failed to authenticate
 };
 SlotHead readSlotHead(plat::SecurePrefs& prefs, int slot, const SlotLimits& limits = {});
 // The whole slot; an empty slot (version below 100) reads with no objects.
