@@ -32,6 +32,11 @@ SpriteRecipe outlined(const char* name, int size, float radius) {
 
 SpriteRecipe icon(const char* name, void (*draw)(SpritePainter&)) { return {name, 48, 48, draw}; }
 
+// Picker tabs carry their look in the sprite: the accent when selected, a muted panel when not.
+SpriteRecipe tab(const char* name, const plat::Color& colour) {
+    return {name, 32, 32, [colour](SpritePainter& p) { p.fillRoundedRect({0, 0}, {32, 32}, 8, colour); }, {8, 8, 8, 8}};
+}
+
 void line(SpritePainter& p, Vec2 a, Vec2 b) { p.strokeLine(a, b, kStroke, kInk); }
 void poly(SpritePainter& p, std::vector<Vec2> pts) { p.strokePolyline(pts, kStroke, kInk); }
 void arc(SpritePainter& p, Vec2 c, float r, float from, float to) { p.strokeArc(c, r, from, to, kStroke, kInk); }
@@ -53,6 +58,10 @@ const std::vector<SpriteRecipe>& table() {
         {"slider_thumb", 28, 28, [](SpritePainter& p) { p.fillCircle({14, 14}, 13, kInk); }},
         {"white", 4, 4, [](SpritePainter& p) { p.fillRoundedRect({0, 0}, {4, 4}, 0, kInk); }},
         {"dot", 12, 12, [](SpritePainter& p) { p.fillCircle({6, 6}, 5, kInk); }},
+        tab("Img_GestoUI_TabBackground_01", {0.18f, 0.62f, 0.58f, 1.0f}),
+        tab("Img_GestoUI_TabBackground_02", {0.29f, 0.30f, 0.33f, 1.0f}),
+        icon("Img_GestoUI_Icon_ImportModel02", [](SpritePainter& p) { ring(p, {20, 34}, 6); arc(p, {20, 10}, 12, 10, 170); line(p, {36, 14}, {36, 30}); line(p, {28, 22}, {44, 22}); }),
+        icon("Img_GestoUI_Icon_ModelChange01", [](SpritePainter& p) { ring(p, {24, 34}, 6); arc(p, {24, 10}, 12, 10, 170); poly(p, {{6, 26}, {10, 30}, {14, 26}}); poly(p, {{34, 22}, {38, 18}, {42, 22}}); }),
         icon("icon_add", [](SpritePainter& p) { line(p, {24, 10}, {24, 38}); line(p, {10, 24}, {38, 24}); }),
         icon("icon_close", [](SpritePainter& p) { line(p, {13, 13}, {35, 35}); line(p, {13, 35}, {35, 13}); }),
         icon("icon_check", [](SpritePainter& p) { poly(p, {{11, 25}, {20, 15}, {37, 33}}); }),

@@ -32,6 +32,9 @@
 #include "online/asset_bundle_manager.h"
 #include "online/content_packs.h"
 #include "online/material_loader.h"
+#include "pickers/gesto_add_object_manager.h"
+#include "pickers/gesto_load_model_popup_controller.h"
+#include "pickers/gesto_main_prop_popup_manager.h"
 #include "platform/app.h"
 #include "platform/atlas.h"
 #include "platform/content.h"
@@ -288,13 +291,7 @@ public:
     void UpdateShortcutSingleKey();
     // The camera-key axes of this frame: x (A/D), y (W/S), z (wheel or Q/E), before scaling.
     plat::Vec3 GetWASDAxes() const;
-    // Any open layer or popup that takes the keyboard.
-    bool isKeyboardBlocked() const;
     void OnClickChangeWorkMode();
-    // Adds a standing figure of the default type, as the model picker will (Insert key, button).
-    void AddDefaultFigure();
-    // Adds a horse as the model picker's animal tab will: its pack is asked for first when missing.
-    void AddDefaultHorse();
 
     // Registry (main_manager_registry.cpp).
     plat::Ref<gestoModelController> GetModelController(int _uniqueID) const;
@@ -819,6 +816,28 @@ public:
     void LeaveFolder(ModelCategory category, int folderID, int uniqueID);
     void JoinFolder(ModelCategory category, int folderID, int uniqueID);
     // ---- end of per-object commands --------------------------------------------------------------
+
+    // ---- pickers, menus and popups (main_manager_popups.cpp) -------------------------------------
+    plat::Ref<gestoLoadModelPopupController> myPopupUI_ModelSelector;
+    plat::Ref<GestoMainPropPopupManager> myMainPropPopup;
+    plat::Ref<gestoAddObjectManager> popupAddObject;
+    // Any open layer or popup that takes the keyboard (the popup table, in its order).
+    bool isKeyboardBlocked() const;
+    // Closes the first shown popup in the table's closing order, with its own close operation.
+    void ClosePopups();
+    // The lower main menu, and with it the undo and redo buttons.
+    void ShowUnderMainMenu(bool bOn);
+    void VisibleUndoGroup(bool bOn);
+    // Index 0 shows the add-object menu; other indexes do nothing.
+    void OnClickMainMenuButton(int index);
+    void OnClickAddModel();
+    void OnClickOpenObjectMode();
+    // With a human figure selected: the model picker in change mode.
+    void OnClickModelMenu_ChangeModel();
+    // The starting-pose step of adding a figure. Until the starting-pose picker exists the figure
+    // is added at once in its default pose, beside the figures before it, and the scene autosaved.
+    void OpenSelectStartingPosePopup(int modelID);
+    // ---- end of pickers, menus and popups ------------------------------------------------------
 
     // ---- content packs (main_manager_packs.cpp) --------------------------------------------------
     // The pack files and downloads, on the manager's own object; taken (or attached) at creation.

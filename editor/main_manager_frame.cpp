@@ -21,17 +21,7 @@ void hideIfActive(const Ref<Node>& n) {
     if (isActive(n)) n->setActive(false);
 }
 
-// The figure type a key press adds until the model picker exists, and the spacing that keeps
-// each added figure beside the one before.
-constexpr int kDefaultFigureType = 1;
-constexpr float kDefaultFigureSpacing = 0.9f;
-
 }  // namespace
-
-bool gestoMainManager::isKeyboardBlocked() const {
-    const gestoPopupController* popup = popupManager.get();
-    return isActive(groupLayer3) || (popup && popup->node().activeInTree());
-}
 
 void gestoMainManager::onUpdate() {
     if (!isKeyboardBlocked()) {
@@ -120,7 +110,6 @@ void gestoMainManager::UpdateShortcutSingleKey() {
         }
         return;
     }
-    if (input::keyPressed(Key::Insert)) AddDefaultFigure();
     if (input::keyPressed(Key::Delete)) OnClickDeleteModel();
     if (GestoJointSliderController* panel = mainJointController.get(); panel && input::keyPressed(Key::R)) {
         if (panel->node().activeInTree()) panel->OnClickResetJoint();
@@ -142,19 +131,6 @@ void gestoMainManager::UpdateShortcutSingleKey() {
         }
     }
 }
-
-void gestoMainManager::AddDefaultFigure() {
-    if (isLimitLoadModel(-1)) {
-        ShowToast(116, 2.0f);
-        return;
-    }
-    CreateAfterRestore([this] {
-        const float x = kDefaultFigureSpacing * static_cast<float>(myLoadedModelList.size());
-        if (Ref<Node> made = LoadNewModel(kDefaultFigureType, false, 0, 0, 1)) made->setLocalPosition({x, 0.0f, 0.0f});
-    });
-}
-
-void gestoMainManager::AddDefaultHorse() { AddNewHorse(1); }
 
 void gestoMainManager::OnClickChangeWorkMode() {
     const bool toModelMove = curControlMode == ControlModeType::CameraMove;

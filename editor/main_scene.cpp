@@ -12,6 +12,7 @@
 #include "editor/manager_panel_commands.h"
 #include "editor/tactra_orbit_script.h"
 #include "figures/figure_part_services.h"
+#include "pickers/picker_scene.h"
 #include "shell/gesto_cursor_controller.h"
 #include "platform/app.h"
 #include "platform/content.h"
@@ -240,7 +241,6 @@ void build() {
     GestoCursorController& cursor = managerNode->attach<GestoCursorController>();
     cursor.myCursor = makeCursor();
     m.cursorController = refOf(cursor);
-    m.myAtlasPack = {::content::uiAtlas()};
     setCatalogue(m);
     setPropMaterials(m, *layout);
 
@@ -256,8 +256,9 @@ void build() {
             if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
         };
     };
-    const ui::Handlers handlers{{"OnClickAddFigure", onManager(&gestoMainManager::AddDefaultFigure)},
-                                {"OnClickAddHorse", onManager(&gestoMainManager::AddDefaultHorse)},
+    const ui::Handlers handlers{{"OnClickMainMenuButton0", [] {
+                                     if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(0);
+                                 }},
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)}};
     const std::optional<std::string> uiText = ::content::readDataFile(layout->ui);
@@ -266,6 +267,7 @@ void build() {
     bindInterface(m, screen);
     Node* uiRoot = screen.root().get();
     if (!uiRoot) return;
+    pickers::buildPickers(m, screen.root());
     attachFixedStrings(*uiRoot);
     buildJointPanel(m, screen.root());
     buildMessageSurfaces(m, screen.root());
@@ -290,6 +292,7 @@ std::optional<MainSceneLayout> parseMainSceneLayout(std::string_view jsonText) {
 
 void registerMainScene() {
     ::content::registerBuiltInContent();
+    pickers::registerPickerTemplates();
     // The manager overrides the hooks it answers itself when the scene starts.
     ::content::fillPartServices(figures::partServices());
     scene::registerScene(kMainScene, build);

@@ -62,6 +62,13 @@ protected:
                     return plat::Vec2(float(x) + 2, float(y) + 2);
         return std::nullopt;
     }
+    // Clicks the centre of a shown widget; false (nothing clicked) for none.
+    bool clickWidget(const plat::ui::Widget* w) {
+        const plat::ui::Canvas* canvas = w ? w->canvas() : nullptr;
+        if (!canvas) return false;
+        harness.click(canvas->uiToScreen(w->rect().centre()));
+        return true;
+    }
     static int shownParts(const gestoModelController& rig) {
         int n = 0;
         for (const auto& part : rig.HighlightArrys) {

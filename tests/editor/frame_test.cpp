@@ -56,12 +56,10 @@ TEST_F(FrameTest, AnOpenLayerBlocksTheKeysButNotTheTouches) {
     FrameProbe& probe = Node::create("Probe")->attach<FrameProbe>();
     harness.pressKey(Key::Tab);
     harness.pressKey(Key::Escape);
-    harness.pressKey(Key::Insert);
     harness.keyDown(Key::W);
     harness.frame();
     EXPECT_EQ(m.curControlMode, gestoMainManager::ControlModeType::CameraMove);
     EXPECT_TRUE(probe.sawEscape);  // left for the open layer
-    EXPECT_TRUE(m.myLoadedModelList.empty());
     EXPECT_FALSE(m.isKeyDown);
     EXPECT_TRUE(m.popupsBG->ownActive());
 
@@ -116,12 +114,10 @@ TEST_F(FrameTest, LeftControlAloneIsNotATouchAndBlocksSingleKeys) {
     gestoMainManager& m = open();
     harness.keyDown(Key::LeftControl);
     harness.pressKey(Key::F7);
-    harness.pressKey(Key::Insert);
     harness.frame();
     EXPECT_TRUE(m.isTouchUpFlag);
     EXPECT_FALSE(m.bCheckModeUnselectJoint);
     EXPECT_EQ(m.ScreenShotFlag, 0);
-    EXPECT_TRUE(m.myLoadedModelList.empty());
 }
 
 TEST_F(FrameTest, ScreenshotKeysNoteTheShownLayer) {
@@ -144,18 +140,6 @@ TEST_F(FrameTest, ScreenshotKeysNoteTheShownLayer) {
     harness.frame();
     EXPECT_EQ(m.ScreenShotFlag, 1);
     EXPECT_EQ(m.ScreenShotFlag_Layer, 7);
-}
-
-TEST_F(FrameTest, InsertAddsFiguresSideBySide) {
-    gestoMainManager& m = open();
-    harness.pressKey(Key::Insert);
-    harness.frame();
-    harness.pressKey(Key::Insert);
-    harness.frame();
-    ASSERT_EQ(m.myLoadedModelList.size(), 2u);
-    EXPECT_EQ(m.myLoadedModelList[0]->modelID, 1);
-    EXPECT_EQ(m.myLoadedModelList[0]->node().localPosition(), Vec3(0.0f));
-    EXPECT_GT(m.myLoadedModelList[1]->node().localPosition().x, 0.5f);
 }
 
 TEST_F(FrameTest, LocksSetDuringATouchAreReleasedAfterTheFrameItEnds) {

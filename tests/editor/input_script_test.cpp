@@ -1,6 +1,7 @@
 // The headless runner's scripts on the editing scene: a chord with Control held undoes a slider
 // edit, and a screenshot writes the drawn frame.
 #include "editor_fixture.h"
+#include "../support/picker_road.h"
 
 #include "platform/files.h"
 #include "platform/image.h"
@@ -29,7 +30,12 @@ protected:
 TEST_F(InputScriptTest, AControlChordUndoesAndAScreenshotKeepsTheFrame) {
     if (!harness.rendering()) GTEST_SKIP() << "no headless GL context here";
     gestoMainManager& m = open();
-    ASSERT_TRUE(script.run("key Insert"));
+    // The figure comes through the add menu and the model picker, as the README's example taps it.
+    ASSERT_TRUE(script.run("tap " + at(picker_road::centreOf(*picker_road::addModelButton(m)))));
+    ASSERT_TRUE(script.run("tap " + at(picker_road::centreOf(*picker_road::addMenuEntry(m, "AddFigure")))));
+    const ui::Widget& second = *picker_road::modelButton(m.myPopupUI_ModelSelector->myChildren, 1);
+    EXPECT_EQ(picker_road::centreOf(second), Vec2(360.0f, 430.0f));
+    ASSERT_TRUE(script.run("tap " + at(picker_road::centreOf(second))));
     ASSERT_TRUE(script.run("frame 2"));
     ASSERT_EQ(m.myLoadedModelList.size(), 1u);
     gestoModelController& figure = *m.myLoadedModelList[0].get();

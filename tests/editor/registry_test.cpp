@@ -83,11 +83,6 @@ TEST_F(RegistryTest, LimitsAndTheirMessages) {
     gestoModelController& rig = addFigure(m);
     m.myLoadedModelList.assign(gestoMainManager::limitCountHuman, refOf(rig));
     EXPECT_TRUE(m.isLimitLoadModel(-1));
-    clearToast(m);
-    m.AddDefaultFigure();
-    EXPECT_EQ(toastText(m), m.GetXmlString(116));
-    EXPECT_EQ(m.myLoadedModelList.size(), 100u);
-    EXPECT_EQ(m.UniqueSeed, 1);
 }
 
 TEST_F(RegistryTest, ModelTypeCatalogue) {

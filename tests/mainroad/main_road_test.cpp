@@ -1,5 +1,6 @@
 // The main road through the desktop program's own loop on SDL's offscreen driver, with the real
-// store in a fresh data folder: start, add a figure (Insert), click a joint, drag the joint panel's
+// store in a fresh data folder: start, add a figure (Add model, the add menu's figure entry, a
+// figure of the model picker), click a joint, drag the joint panel's
 // X slider and let go, undo (Ctrl+Z), redo (Ctrl+Y), quit (the autosave); start again on the same
 // folder and the pose is back from the autosave slot. The final frame is kept as a PNG under
 // $GESTO_ARTIFACT_DIR.
@@ -13,6 +14,7 @@
 #include "platform/ui_canvas.h"
 #include "platform/sdl/desktop.h"
 #include "platform/testing/pictures.h"
+#include "../support/picker_road.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,13 @@ Vec2 sliderPixel() {
     return x.rect().centre() * canvas->scale() + canvas->screenSize() * 0.5f;
 }
 
+// Presses the mouse on a widget's centre; the release comes in the next step.
+void pressOn(const ui::Widget* w) {
+    if (!w) return;
+    input::backend().moveMouse(picker_road::centreOf(*w));
+    input::backend().pressButton(0);
+}
+
 void pressKeys(input::Key a, input::Key b) {
     input::backend().pressKey(a);
     input::backend().pressKey(b);
@@ -113,13 +122,18 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
     Vec2 slider{0.0f};
     ASSERT_EQ(run([&](Script& s) {
                   using input::Key;
-                  s.steps[2] = [] { input::backend().pressKey(Key::Insert); };
-                  s.steps[3] = [] { input::backend().releaseKey(Key::Insert); };
-                  s.steps[6] = [] {
+                  const auto release = [] { input::backend().releaseButton(0); };
+                  s.steps[1] = [] { pressOn(picker_road::addModelButton(manager())); };
+                  s.steps[2] = release;
+                  s.steps[3] = [] { pressOn(picker_road::addMenuEntry(manager(), "AddFigure")); };
+                  s.steps[4] = release;
+                  s.steps[5] = [] { pressOn(picker_road::modelButton(manager().myPopupUI_ModelSelector->myChildren, 1)); };
+                  s.steps[6] = release;
+                  s.steps[7] = [] {
                       input::backend().moveMouse(pixelOf(*headOfFirstFigure()));
                       input::backend().pressButton(0);
                   };
-                  s.steps[7] = [] { input::backend().releaseButton(0); };
+                  s.steps[8] = release;
                   s.steps[kPress] = [&] {
                       gestoMainManager& m = manager();
                       const gestoModelController* figure = m.curSelectedModel.get();

@@ -1,8 +1,10 @@
-// Content packs in the editing scene: a pack-borne object on a fresh data folder goes through the
-// download question against the packs shipped with the program; stored packs that fail their check
-// are offered again; the popup's download widgets; armour and weapon hand props from their packs.
+// Content packs in the editing scene: a horse chosen in the model picker on a fresh data folder goes
+// through the download question against the packs shipped with the program; stored packs that fail
+// their check are offered again; the popup's download widgets; armour and weapon hand props from
+// their packs.
 #include "../editor/editor_fixture.h"
 #include "../net/local_server.h"
+#include "../support/picker_road.h"
 
 #include "online/dlc_asset_index.h"
 #include "online/pack_config.h"
@@ -51,9 +53,11 @@ TEST_F(PackSceneTest, ANewcomerAddingAHorseIsAskedDownloadsAndGetsIt) {
     EXPECT_EQ(m.myAssetBundleManager->baseURL, fileUrlOf(GESTO_BUILD_PACKS_DIR));
     EXPECT_FALSE(std::filesystem::exists(m.myAssetBundleManager->fullPath));
 
-    const std::optional<plat::Vec2> addHorse = pixelOfWidget("ButtonAddHorse");
-    ASSERT_TRUE(addHorse) << "the editing scene offers a horse";
-    harness.click(*addHorse);
+    // The horse comes from the model picker's animal tab.
+    ASSERT_TRUE(clickWidget(picker_road::addModelButton(m)));
+    ASSERT_TRUE(clickWidget(picker_road::addMenuEntry(m, "AddFigure")));
+    ASSERT_TRUE(clickWidget(picker_road::tabOf(*m.myPopupUI_ModelSelector.get(), 3)));
+    ASSERT_TRUE(clickWidget(picker_road::modelButton(m.myPopupUI_ModelSelector->myAnimal, 0)));
     gestoPopupController& p = popup(m);
     ASSERT_TRUE(shown(p));
     EXPECT_TRUE(p.bLockClosePopup);

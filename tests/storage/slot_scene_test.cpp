@@ -25,7 +25,7 @@ TEST_F(SlotSceneTest, EveryKindComesBackAsSaved) {
     turn(m.myLoadedModelList[0]->myJointsList, -80.0f);
     m.myLoadedHorseList[0]->node().setWorldPosition(Vec3(9.0f));
     m.RemoveSceneObject(m.myLoadedDragonList[0]);
-    m.AddDefaultFigure();
+    m.OpenSelectStartingPosePopup(1);
     m.lightDirection->setLocalEuler(Vec3(0.0f));
     m.AddWork_ChangeHair(m.myLoadedModelList[0]->uniqueID, 0, 1);
     harness.frame();

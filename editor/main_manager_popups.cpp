@@ -1,0 +1,97 @@
+// The manager's popups and pickers: one table says which of them take the keyboard while shown
+// (tested in table order) and in which order ClosePopups closes them; the menu commands that open
+// the pickers.
+#include "editor/gesto_main_manager.h"
+
+#include <algorithm>
+
+using namespace plat;
+
+namespace {
+
+// A popup or layer of the editing scene: its object, and its own close operation when ClosePopups
+// may close it (closeOrder 1 is closed first; 0: never).
+struct PopupRow {
+    int closeOrder;
+    const Node* (*object)(const gestoMainManager&);
+    void (*close)(gestoMainManager&);
+};
+
+template <class T>
+const Node* objectOf(const Ref<T>& ref) {
+    const T* c = ref.get();
+    return c ? &c->node() : nullptr;
+}
+
+const PopupRow kPopups[] = {
+    {2, [](const gestoMainManager& m) { return objectOf(m.myMainPropPopup); },
+     [](gestoMainManager& m) { m.myMainPropPopup->onClickClose(); }},
+    {3, [](const gestoMainManager& m) { return objectOf(m.myPopupUI_ModelSelector); },
+     [](gestoMainManager& m) { m.myPopupUI_ModelSelector->closePopup(); }},
+    {0, [](const gestoMainManager& m) { return objectOf(m.popupManager); }, nullptr},
+    {0, [](const gestoMainManager& m) -> const Node* { return m.groupLayer3.get(); }, nullptr},
+    {12, [](const gestoMainManager& m) { return objectOf(m.popupAddObject); },
+     [](gestoMainManager& m) { m.popupAddObject->OnClickClose(); }},
+};
+
+bool shown(const gestoMainManager& m, const PopupRow& row) {
+    const Node* n = row.object(m);
+    return n && n->activeInTree();
+}
+
+// The picker road adds figures side by side, so that a new one never stands inside the last.
+constexpr float kFigureSpacing = 0.9f;
+
+}  // namespace
+
+bool gestoMainManager::isKeyboardBlocked() const {
+    return std::any_of(std::begin(kPopups), std::end(kPopups), [this](const PopupRow& row) { return shown(*this, row); });
+}
+
+void gestoMainManager::ClosePopups() {
+    const PopupRow* first = nullptr;
+    for (const PopupRow& row : kPopups) {
+        if (row.closeOrder > 0 && shown(*this, row) && (!first || row.closeOrder < first->closeOrder)) first = &row;
+    }
+    if (first) first->close(*this);
+}
+
+void gestoMainManager::ShowUnderMainMenu(bool bOn) {
+    if (underMainMenu) underMainMenu->setActive(bOn);
+    VisibleUndoGroup(bOn);
+}
+
+void gestoMainManager::VisibleUndoGroup(bool bOn) {
+    if (uiGroupWorkHistory) uiGroupWorkHistory->setActive(bOn);
+}
+
+void gestoMainManager::OnClickMainMenuButton(int index) {
+    if (index != 0) return;
+    if (gestoAddObjectManager* menu = popupAddObject.get()) menu->Open();
+}
+
+void gestoMainManager::OnClickAddModel() {
+    if (gestoAddObjectManager* menu = popupAddObject.get()) menu->OnClickClose();
+    if (popupsBG) popupsBG->setActive(true);
+    if (gestoLoadModelPopupController* picker = myPopupUI_ModelSelector.get()) picker->openPopup(0, 0);
+}
+
+void gestoMainManager::OnClickOpenObjectMode() {
+    if (GestoMainPropPopupManager* picker = myMainPropPopup.get()) picker->OpenPopup();
+    if (popupsBG) popupsBG->setActive(true);
+}
+
+void gestoMainManager::OnClickModelMenu_ChangeModel() {
+    if (!curSelectedModel) return;
+    if (popupsBG) popupsBG->setActive(true);
+    if (gestoLoadModelPopupController* picker = myPopupUI_ModelSelector.get()) picker->openPopup(2, 0);
+}
+
+void gestoMainManager::OpenSelectStartingPosePopup(int modelID) {
+    CreateAfterRestore([this, modelID] {
+        const float x = kFigureSpacing * static_cast<float>(myLoadedModelList.size());
+        if (Ref<Node> made = LoadNewModel(modelID, false, 0, 0, 1)) made->setLocalPosition({x, 0.0f, 0.0f});
+        SaveFile_AutoWorks();
+    });
+    ShowUnderMainMenu(true);
+}

@@ -1,0 +1,72 @@
+#include "pickers/icon_atlases.h"
+
+#include "pickers/picker_catalogue.h"
+#include "platform/format.h"
+#include "platform/log.h"
+
+#include <array>
+#include <filesystem>
+
+namespace pickers {
+namespace {
+
+constexpr int kPlaceholderSize = 88;
+
+plat::Asset<plat::Atlas> placeholder(IconAtlas which) {
+    std::vector<plat::SpriteRecipe> recipes;
+    for (const std::string& name : iconNames(which)) {
+        recipes.push_back({name, kPlaceholderSize, kPlaceholderSize, [](plat::SpritePainter& p) {
+                               const float s = static_cast<float>(kPlaceholderSize);
+                               p.strokeRoundedRect({14, 14}, {s - 14, s - 14}, 8, 2, plat::Color(0.7f, 0.7f, 0.72f, 1.0f));
+                           }});
+    }
+    return plat::Atlas::pack(recipes);
+}
+
+plat::Asset<plat::Atlas> load(IconAtlas which) {
+    const std::string description = std::string(GESTO_BUILD_ICONS_DIR) + "/" + iconAtlasStem(which) + ".json";
+    if (std::filesystem::exists(description)) {
+        if (plat::Asset<plat::Atlas> atlas = plat::Atlas::load(description)) return atlas;
+    }
+    plat::log::warning("Icons", description + " is missing: the pickers show placeholder icons");
+    return placeholder(which);
+}
+
+}  // namespace
+
+const char* iconAtlasStem(IconAtlas which) {
+    switch (which) {
+    case IconAtlas::Models: return "ModelIcons";
+    case IconAtlas::PresetIcons1: return "PresetIcons1";
+    default: return "PresetIcons2";
+    }
+}
+
+std::vector<std::string> iconNames(IconAtlas which) {
+    std::vector<std::string> names;
+    if (which == IconAtlas::Models) {
+        if (const ModelCatalogue* models = modelCatalogue()) {
+            for (const ModelTabRow& tab : models->tabs) {
+                for (const ModelButtonRow& b : tab.buttons) names.push_back(b.portrait);
+            }
+        }
+        return names;
+    }
+    const int atlasIndex = which == IconAtlas::PresetIcons1 ? 2 : 3;
+    if (const PropCatalogue* props = propCatalogue()) {
+        for (const PropTabRow& tab : props->tabs) {
+            if (tab.atlas != atlasIndex) continue;
+            for (int i = 1; i <= tab.props; ++i) names.push_back(tab.icon + plat::format("{0:00}", i));
+        }
+    }
+    return names;
+}
+
+plat::Asset<plat::Atlas> iconAtlas(IconAtlas which) {
+    static std::array<plat::Asset<plat::Atlas>, 3> atlases;
+    plat::Asset<plat::Atlas>& atlas = atlases[static_cast<std::size_t>(which)];
+    if (!atlas) atlas = load(which);
+    return atlas;
+}
+
+}  // namespace pickers

@@ -1,0 +1,53 @@
+#include "pickers/picker_dispatch.h"
+
+#include "pickers/gesto_load_model_popup_controller.h"
+#include "pickers/gesto_main_prop_popup_manager.h"
+
+#include <functional>
+#include <map>
+
+namespace pickers {
+namespace {
+
+using Call = std::function<void(plat::Node&, int)>;
+
+template <class Owner>
+Call on(void (*call)(Owner&, int)) {
+    return [call](plat::Node& owner, int index) {
+        if (Owner* c = owner.component<Owner>()) call(*c, index);
+    };
+}
+
+const std::map<int, Call>& tabTable() {
+    static const std::map<int, Call> table = {
+        {2, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectTap(i, 0); })},
+        {7, on<gestoLoadModelPopupController>([](auto& p, int i) { p.OnClickTap(i); })},
+    };
+    return table;
+}
+
+const std::map<int, Call>& slotTable() {
+    static const std::map<int, Call> table = {
+        {3, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
+    };
+    return table;
+}
+
+// No pose-preset picker or animation popup exists yet: every pose-pack type does nothing.
+const std::map<int, Call>& posePackTable() {
+    static const std::map<int, Call> table;
+    return table;
+}
+
+void dispatch(const std::map<int, Call>& table, plat::Node& owner, int type, int index) {
+    const auto row = table.find(type);
+    if (row != table.end()) row->second(owner, index);
+}
+
+}  // namespace
+
+void DispatchTab(plat::Node& owner, int type, int index) { dispatch(tabTable(), owner, type, index); }
+void DispatchSlot(plat::Node& owner, int type, int index) { dispatch(slotTable(), owner, type, index); }
+void DispatchPosePack(plat::Node& owner, int type, int index) { dispatch(posePackTable(), owner, type, index); }
+
+}  // namespace pickers

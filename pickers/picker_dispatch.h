@@ -1,0 +1,18 @@
+// picker_dispatch.h: what the picker widgets' clicks reach. Each row names the owner component
+// by its class (looked up on the owner object) and calls one of its handlers with an index;
+// a type without a row does nothing. Owners built later add their rows here.
+#pragma once
+
+#include "platform/scene.h"
+
+namespace pickers {
+
+// Tab types (GestoTapElementController::myType): 2 props picker, 7 model picker.
+void DispatchTab(plat::Node& owner, int type, int index);
+// Slot types (GestoUIHandElementConroller::myType): 3 props picker.
+void DispatchSlot(plat::Node& owner, int type, int index);
+// Pose-pack types (GestoPosePackUI::_type): 1 and 3 the pose-preset picker, 2 the animation
+// preset popup.
+void DispatchPosePack(plat::Node& owner, int type, int index);
+
+}  // namespace pickers

@@ -1,0 +1,181 @@
+#include "pickers/picker_scene.h"
+
+#include "content/data_files.h"
+#include "content/ui_sprites.h"
+#include "editor/gesto_main_manager.h"
+#include "pickers/gesto_add_object_manager.h"
+#include "pickers/gesto_load_model_popup_controller.h"
+#include "pickers/gesto_main_prop_popup_manager.h"
+#include "pickers/icon_atlases.h"
+#include "pickers/picker_catalogue.h"
+#include "platform/content.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "platform/ui_layout.h"
+
+#include <functional>
+#include <memory>
+
+using namespace plat;
+
+namespace pickers {
+namespace {
+
+constexpr const char* kModelButton = "PrefabUI_ModelSelectButton";
+
+template <class T>
+Ref<T> found(const ui::Layout& layout, const std::string& name) {
+    T* c = layout.find<T>(name);
+    return c ? refOf(*c) : Ref<T>{};
+}
+
+// A layout of data/ui built under `parent`; problems are logged by the loader.
+ui::Layout buildLayout(const std::string& file, const ui::Handlers& handlers, Ref<Node> parent) {
+    ui::LayoutOptions options;
+    options.parent = std::move(parent);
+    options.atlas = ::content::uiAtlas();
+    const std::optional<std::string> text = ::content::readDataFile("ui/" + file);
+    return text ? ui::Layout::fromText(*text, file, handlers, options) : ui::Layout{};
+}
+
+// A widget template: the layout under the template's root, then `attach` puts the widget's
+// component on the root with its references.
+void registerWidgetTemplate(const std::string& path, const std::string& file,
+                            std::function<void(Node& root, const ui::Layout&)> attach) {
+    ::plat::content::registerBuilder<Template>(path, [path, file, attach]() -> Asset<Template> {
+        TemplateBuilder builder(path);
+        const ui::Layout layout = buildLayout(file, {}, builder.root());
+        if (!layout.root()) return nullptr;
+        attach(*builder.root().get(), layout);
+        return builder.freeze();
+    });
+}
+
+void attachSlot(Node& root, const ui::Layout& layout) {
+    GestoUIHandElementConroller& slot = root.attach<GestoUIHandElementConroller>();
+    slot.spriteIcon = found<ui::Sprite>(layout, "Icon");
+    slot.spriteSelector = found<ui::Sprite>(layout, "Selector");
+}
+
+// The handlers of a popup reach its component once it exists.
+template <class T>
+struct Binder {
+    std::shared_ptr<Ref<T>> self = std::make_shared<Ref<T>>();
+    std::function<void()> operator()(void (T::*call)()) const {
+        return [s = self, call] {
+            if (T* c = s->get()) (c->*call)();
+        };
+    }
+};
+
+template <class T>
+T* attachPopup(const ui::Layout& layout, const Binder<T>& binder) {
+    Node* root = layout.root().get();
+    if (!root) return nullptr;
+    T& c = root->attach<T>();
+    *binder.self = refOf(c);
+    c.TapGrid = found<ui::Grid>(layout, "TapGrid");
+    return &c;
+}
+
+void fillModelButtons(gestoLoadModelPopupController& picker, const ui::Layout& layout) {
+    const ModelCatalogue* catalogue = modelCatalogue();
+    if (!catalogue) return;
+    gestoLoadModelPopupController::Buttons* tabs[] = {&picker.myChildren, &picker.myCostumes, &picker.myPremiumCostumes,
+                                                      &picker.myAnimal, &picker.myVehicles, &picker.myCollaboModels};
+    const Asset<Atlas> portraits = iconAtlas(IconAtlas::Models);
+    for (int t = 0; t < gestoLoadModelPopupController::kTabCount; ++t) {
+        ui::Grid* grid = layout.find<ui::Grid>("Grid" + std::to_string(t));
+        if (!grid) continue;
+        for (const ModelButtonRow& row : catalogue->tabs[static_cast<std::size_t>(t)].buttons) {
+            const Asset<Template> source = ::plat::content::load<Template>(kModelButton);
+            Node* made = source ? ui::addChild(refOf(grid->node()), source).get() : nullptr;
+            auto* button = made ? made->component<GestoUIButtonController_ModelSelect>() : nullptr;
+            if (!button) break;
+            button->myIndex = row.index;
+            button->myParent = refOf(picker.node());
+            // A text id: the scene makes it a fixed string, texted when the manager starts.
+            if (ui::Label* name = button->labelModelName.get()) name->setText(std::to_string(row.name));
+            if (ui::Sprite* portrait = button->spritePortrait.get()) {
+                portrait->setAtlas(portraits);
+                portrait->setSprite(row.portrait);
+            }
+            tabs[t]->push_back(refOf(*button));
+        }
+        grid->layOut();
+    }
+}
+
+void buildModelPicker(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<gestoLoadModelPopupController> on;
+    const ui::Layout layout = buildLayout("model_picker.json", {{"closePopup", on(&gestoLoadModelPopupController::closePopup)}}, uiRoot);
+    gestoLoadModelPopupController* picker = attachPopup(layout, on);
+    if (!picker) return;
+    picker->labelPopupName = found<ui::Label>(layout, "Title");
+    picker->spriteIcon = found<ui::Sprite>(layout, "TitleIcon");
+    ScrollColider& drag = picker->node().attach<ScrollColider>();
+    drag.ds = found<ui::ScrollDragArea>(layout, "DragArea");
+    const auto scroll = [&](int t) { return found<ui::ScrollView>(layout, "Scroll" + std::to_string(t)); };
+    drag.hs = scroll(0);
+    drag.cs = scroll(1);
+    drag.premiumCS = scroll(2);
+    drag.ams = scroll(3);
+    drag.vh = scroll(4);
+    drag.colla = scroll(5);
+    picker->scrollColider = refOf(drag);
+    for (int t = 0; t < gestoLoadModelPopupController::kTabCount; ++t) picker->lists.push_back(layout.find("List" + std::to_string(t)));
+    fillModelButtons(*picker, layout);
+    m.myPopupUI_ModelSelector = refOf(*picker);
+}
+
+void buildPropsPicker(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<GestoMainPropPopupManager> on;
+    const ui::Layout layout = buildLayout("props_picker.json",
+                                          {{"onClickClose", on(&GestoMainPropPopupManager::onClickClose)},
+                                           {"onClickAccept", on(&GestoMainPropPopupManager::onClickAccept)}},
+                                          uiRoot);
+    GestoMainPropPopupManager* picker = attachPopup(layout, on);
+    if (!picker) return;
+    picker->GridController = {found<ui::Grid>(layout, "Grid0")};
+    picker->scrollMain = found<ui::ScrollView>(layout, "ScrollMain");
+    picker->labelAccept = found<ui::Label>(layout, "labelAccept");
+    m.myMainPropPopup = refOf(*picker);
+}
+
+void buildAddObjectMenu(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<gestoAddObjectManager> on;
+    const ui::Layout layout = buildLayout("add_object_menu.json",
+                                          {{"OnClickAddModel", on(&gestoAddObjectManager::OnClickAddModel)},
+                                           {"OnClickAddProps", on(&gestoAddObjectManager::OnClickAddProps)}},
+                                          uiRoot);
+    if (gestoAddObjectManager* menu = attachPopup(layout, on)) m.popupAddObject = refOf(*menu);
+}
+
+}  // namespace
+
+void registerPickerTemplates() {
+    registerWidgetTemplate("PoseTabElement", "pose_tab_element.json", [](Node& root, const ui::Layout& layout) {
+        GestoTapElementController& tab = root.attach<GestoTapElementController>();
+        tab.thisButton = found<ui::Button>(layout, "PoseTabElement");
+        tab.background = Ref<ui::Sprite>(tab.thisButton.get());
+        tab.labelTitle = found<ui::Label>(layout, "Title");
+        tab.specialIcon = found<ui::Sprite>(layout, "SpecialIcon");
+    });
+    registerWidgetTemplate("PrefabUI_PropsSlot", "props_slot.json", attachSlot);
+    registerWidgetTemplate("PrefabUI_PropsSlot_DLC", "props_slot_dlc.json", attachSlot);
+    registerWidgetTemplate(kModelButton, "model_button.json", [](Node& root, const ui::Layout& layout) {
+        GestoUIButtonController_ModelSelect& button = root.attach<GestoUIButtonController_ModelSelect>();
+        button.labelModelName = found<ui::Label>(layout, "Name");
+        button.spritePortrait = found<ui::Sprite>(layout, "Portrait");
+    });
+}
+
+void buildPickers(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    m.myAtlasPack = {::content::uiAtlas(), ::content::uiAtlas(), iconAtlas(IconAtlas::PresetIcons1),
+                     iconAtlas(IconAtlas::PresetIcons2)};
+    buildModelPicker(m, uiRoot);
+    buildPropsPicker(m, uiRoot);
+    buildAddObjectMenu(m, uiRoot);
+}
+
+}  // namespace pickers

@@ -1,0 +1,53 @@
+// picker_road.h: the widgets on the road from the lower menu through the add menu and the pickers,
+// and the screen pixel at a widget's centre, so that tests click their way as a user does.
+#pragma once
+
+#include "editor/gesto_main_manager.h"
+#include "platform/ui.h"
+
+#include <string>
+
+namespace picker_road {
+
+inline plat::Vec2 centreOf(const plat::ui::Widget& w) {
+    const plat::ui::Canvas* canvas = w.canvas();
+    return canvas ? canvas->uiToScreen(w.rect().centre()) : plat::Vec2(0.0f);
+}
+
+// The first widget of type T at or below `node`.
+template <class T = plat::ui::Button>
+const T* widgetIn(const plat::Node* node) {
+    return node ? const_cast<plat::Node*>(node)->componentInSubtree<T>(plat::Include::All) : nullptr;
+}
+
+inline const plat::ui::Widget* named(const plat::Node* root, const std::string& name) {
+    const plat::Node* n = root ? root->findChild(name) : nullptr;
+    return widgetIn(n);
+}
+
+// The lower menu's "Add model" button.
+inline const plat::ui::Widget* addModelButton(const gestoMainManager& m) { return named(m.underMainMenu.get(), "ButtonAddModel"); }
+// "AddFigure" or "AddProps" of the add menu.
+inline const plat::ui::Widget* addMenuEntry(const gestoMainManager& m, const std::string& name) {
+    const gestoAddObjectManager* menu = m.popupAddObject.get();
+    return menu ? named(&menu->node(), name) : nullptr;
+}
+inline const plat::ui::Widget* tabOf(const GestoPickerBase& picker, int index) {
+    const GestoTapElementController* tab =
+        index >= 0 && index < static_cast<int>(picker.myTapList.size()) ? picker.myTapList[static_cast<std::size_t>(index)].get() : nullptr;
+    return tab ? tab->thisButton.get() : nullptr;
+}
+// The button at `position` of a model picker tab's button list.
+inline const plat::ui::Widget* modelButton(const gestoLoadModelPopupController::Buttons& buttons, std::size_t position) {
+    return position < buttons.size() && buttons[position] ? widgetIn(&buttons[position]->node()) : nullptr;
+}
+inline const plat::ui::Widget* propSlot(const GestoMainPropPopupManager& picker, std::size_t position) {
+    return position < picker.myPropList.size() && picker.myPropList[position] ? widgetIn(&picker.myPropList[position]->node())
+                                                                                : nullptr;
+}
+inline const plat::ui::Widget* acceptButton(const GestoMainPropPopupManager& picker) {
+    const plat::ui::Label* accept = picker.labelAccept.get();
+    return accept ? widgetIn(&accept->node()) : nullptr;
+}
+
+}  // namespace picker_road
