@@ -1,6 +1,7 @@
-// The editing scene drawn headless: the newcomer's road of adding a figure with the button and
-// clicking a joint, which then shows its highlight. The pictures are kept under $GESTO_ARTIFACT_DIR.
+// The editing scene drawn headless: the newcomer's road of adding a figure (Add model, the add
+// menu, a figure of the model picker) and clicking a joint, which then shows its highlight. The pictures are kept under $GESTO_ARTIFACT_DIR.
 #include "editor_fixture.h"
+#include "../support/picker_road.h"
 
 #include "platform/app.h"
 #include "platform/image.h"
@@ -29,13 +30,15 @@ protected:
     }
 };
 
-TEST_F(SceneRenderTest, AddAFigureWithTheButtonThenClickAJointToSeeItHighlighted) {
+TEST_F(SceneRenderTest, AddAFigureThroughThePickerThenClickAJointToSeeItHighlighted) {
     if (!harness.rendering()) GTEST_SKIP() << "no headless GL context here";
     gestoMainManager& m = open();
     const Image empty = plat::testing::drawFrame(harness);
     plat::testing::keepArtifact(empty, "editing_scene_empty.png");
 
-    harness.click({1280.0f - 124.0f, 50.0f});  // the add button
+    ASSERT_TRUE(clickWidget(picker_road::addModelButton(m)));
+    ASSERT_TRUE(clickWidget(picker_road::addMenuEntry(m, "AddFigure")));
+    ASSERT_TRUE(clickWidget(picker_road::modelButton(m.myPopupUI_ModelSelector->myChildren, 1)));
     ASSERT_EQ(m.myLoadedModelList.size(), 1u);
     gestoModelController& rig = *m.myLoadedModelList[0].get();
     harness.frame();
