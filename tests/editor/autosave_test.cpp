@@ -173,10 +173,21 @@ TEST_F(AutosaveTest, AFigureAddedWhileTheAutosaveIsRestoredTakesAnIdOfItsOwn) {
     pressF5();
     leave();
 
-    // Insert in the very first frame, while the restore waits for the end of that frame.
+    // A figure chosen in the model picker in the very first frame, while the restore waits for the
+    // end of that frame.
+    struct ChooseInFirstFrame : plat::Component {
+        void onUpdate() override {
+            gestoMainManager* m = gestoMainManager::instance.get();
+            if (chosen || !m) return;
+            chosen = true;
+            m->OnClickAddModel();
+            m->myPopupUI_ModelSelector->SelectModel(1);
+        }
+        bool chosen = false;
+    };
     editor::registerMainScene();
     ASSERT_TRUE(plat::scene::loadScene(editor::kMainScene));
-    harness.pressKey(input::Key::Insert);
+    plat::Node::create("Chooser")->attach<ChooseInFirstFrame>();
     harness.frame();
     harness.frames(3);
     gestoMainManager& again = *gestoMainManager::instance.get();
