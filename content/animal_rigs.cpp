@@ -280,6 +280,7 @@ BuiltAnimal buildAnimal(Ref<Node> root, const AnimalFile& file, const AnimalType
         body->subMeshes = {{bodyIndices, total - bodyIndices}, {0, bodyIndices}};
     }
     out.body = &addSkinnedPart(root, "Body", body, out.bones, looks.body);
+    addContactShadow(root, *body);
 
     const plat::Mat4 place = glm::mat4_cast(facing());
     auto boxMesh = skinnedMeshFor(rest);

@@ -5,6 +5,7 @@
 #include "content/mannequin_mesh.h"
 #include "content/part_shapes.h"
 #include "content/part_tables.h"
+#include "content/studio_finish.h"
 #include "figures/gesto_body_preset_gorup_controller.h"
 #include "figures/gesto_drapa_controller.h"
 #include "figures/gesto_eye_trasform_manager.h"
@@ -107,9 +108,7 @@ plat::Asset<plat::Material> colourMaterial(const std::string& name, const Colour
     m->set("_Color2", set[1]);
     m->set("_Color3", set[2]);
     m->set("_Color4", set[3]);
-    m->set("_LightWrap", plat::Color{0.5f, 0.45f, 0.42f, 1.0f});
-    m->set("_RimColor", plat::Color{0.32f, 0.32f, 0.34f, 1.0f});
-    m->set("_RimPower", 3.0f);
+    matteFinish(*m);
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include "content/mannequin_mesh.h"
 #include "content/pack_content.h"
 #include "content/rest_animation.h"
+#include "content/rig_parts.h"
 #include "figures/gesto_model_controller.h"
 #include "figures/name_rules.h"
 #include "platform/physics.h"
@@ -19,8 +20,6 @@ namespace {
 
 using plat::Node;
 using plat::Ref;
-
-constexpr int kPickLayer = 30;
 
 struct ShippedRigs {
     HumanFigureCatalogue catalogue;
@@ -43,20 +42,12 @@ const ShippedRigs* shippedRigs() {
     return rigs ? &*rigs : nullptr;
 }
 
-plat::Asset<plat::Material> makeMaterial(const char* name, plat::Color color, float rimPower) {
-    auto m = plat::Material::create(name);
-    m->set("_Color", color);
-    m->set("_RimColor", plat::Color{0.32f, 0.32f, 0.34f, 1.0f});
-    m->set("_RimPower", rimPower);
-    return m;
-}
-
+// Light warm grey by default; the joints a shade darker so they read as joints.
 struct Looks {
-    plat::Asset<plat::Material> skin = makeMaterial("MannequinSkin", {0.80f, 0.77f, 0.73f, 1.0f}, 3.0f);
-    plat::Asset<plat::Material> suit = makeMaterial("MannequinSuit", {0.40f, 0.45f, 0.53f, 1.0f}, 3.0f);
-    plat::Asset<plat::Material> joints = makeMaterial("MannequinJoints", {0.58f, 0.56f, 0.53f, 1.0f}, 3.0f);
-    plat::Asset<plat::Material> highlight =
-        makeMaterial("MannequinHighlight", {0.08235294f, 1.0f, 0.9254902f, 0.5f}, 2.0f);
+    plat::Asset<plat::Material> skin = flatMaterial("MannequinSkin", {0.80f, 0.77f, 0.73f, 1.0f});
+    plat::Asset<plat::Material> suit = flatMaterial("MannequinSuit", {0.56f, 0.57f, 0.59f, 1.0f});
+    plat::Asset<plat::Material> joints = flatMaterial("MannequinJoints", {0.64f, 0.61f, 0.57f, 1.0f});
+    plat::Asset<plat::Material> highlight = highlightMaterial();
 };
 
 const Looks& looks() {
@@ -269,6 +260,7 @@ plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::st
     if (meshes.suit->triangleCount() > 0)
         figure.suitRenderer = plat::refOf(addSkinnedPart(root, "Suit", meshes.suit, skeleton, looks().suit));
     addSkinnedPart(root, "Joints", meshes.joints, skeleton, looks().joints);
+    addContactShadow(root, *meshes.body, skeleton.poseJoints.front());
     attachParts(figure, rig, skeleton);
     addFigureParts(figure, root, rig, skeleton.realBones, modelID);
     addHighlightParts(root, rig, meshes, skeleton);

@@ -172,6 +172,7 @@ plat::Asset<plat::Template> buildProp(const PropCatalogue& catalogue, int catego
         prop.myMaterialTable.push_back(flatMaterial(name + "_" + std::to_string(i), model->colours[i]));
     prop.myHighlightMaterial = flatMaterial(name + "_Selected", catalogue.highlight);
     root->attach<plat::HitShape>().setMesh(whole);
+    addContactShadow(root, *whole);
     for (const auto& [role, mesh] : roles) {
         mesh->recalculateNormals();
         const bool main = role == kMainRole;

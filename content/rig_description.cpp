@@ -56,11 +56,36 @@ std::string swapSide(const std::string& name) {
 
 plat::Vec3 mirrored(plat::Vec3 v) { return {-v.x, v.y, v.z}; }
 
+// [[t, width, front, back, square?], ...] in rising t; none when malformed.
+std::optional<std::vector<ProfileKey>> profileOf(const Json& j) {
+    std::vector<ProfileKey> out;
+    if (!j.is_array()) return std::nullopt;
+    for (const Json& k : j) {
+        if (!k.is_array() || k.size() < 4 || k.size() > 5) return std::nullopt;
+        for (const Json& c : k)
+            if (!c.is_number()) return std::nullopt;
+        ProfileKey key{k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>(),
+                       k.size() > 4 ? k[4].get<float>() : 2.0f};
+        if (!out.empty() && key.t <= out.back().t) return std::nullopt;
+        key.square = std::max(key.square, 0.5f);
+        out.push_back(key);
+    }
+    return out;
+}
+
+std::optional<RigBlob> blobOf(const Json& j) {
+    auto at = vec3(j, "at");
+    auto r = vec3(j, "r");
+    if (!at || !r) return std::nullopt;
+    return RigBlob{*at, *r};
+}
+
 // A bone as written, before its segment end is known (the end defaults to the first child).
 struct Pending {
     RigBone bone;
     std::optional<plat::Vec3> explicitEnd;
     bool hasRadii = false;
+    std::vector<std::string> chain;
 };
 
 class SkeletonReader {
@@ -89,9 +114,29 @@ public:
             auto caps = pair(node, "cap").value_or(std::make_pair(1.0f, 1.0f));
             s.capStart = caps.first;
             s.capEnd = caps.second;
+            if (auto profile = node.find("profile"); profile != node.end()) {
+                auto keys = profileOf(*profile);
+                if (!keys) return fail("bone " + p.bone.name + " has a malformed profile");
+                s.profile = *keys;
+            }
             p.bone.segment = s;
             p.hasRadii = true;
             p.explicitEnd = vec3(node, "end");
+            if (auto chain = node.find("chain"); chain != node.end()) {
+                if (!chain->is_array()) return fail("the chain of " + p.bone.name + " is not a list");
+                for (const Json& c : *chain) {
+                    if (!c.is_string()) return fail("the chain of " + p.bone.name + " names no bone");
+                    p.chain.push_back(c.get<std::string>());
+                }
+            }
+        }
+        if (auto blobs = node.find("blobs"); blobs != node.end()) {
+            if (!blobs->is_array()) return fail("the forms of " + p.bone.name + " are not a list");
+            for (const Json& b : *blobs) {
+                auto blob = b.is_object() ? blobOf(b) : std::nullopt;
+                if (!blob) return fail("a form of " + p.bone.name + " has no position or radii");
+                p.bone.blobs.push_back(*blob);
+            }
         }
         if (mirror) mirrorBone(p);
         const int index = static_cast<int>(pending_.size());
@@ -130,6 +175,16 @@ public:
             }
             layout.bones.push_back(p.bone);
         }
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            for (const std::string& name : pending_[i].chain) {
+                const int bone = layout.find(name);
+                if (bone <= static_cast<int>(i)) {
+                    reportBadRig("the chain of " + pending_[i].bone.name + " names " + name + ", not a bone below it");
+                    return std::nullopt;
+                }
+                layout.bones[i].segment->chain.push_back(bone);
+            }
+        }
         return layout;
     }
 
@@ -144,6 +199,8 @@ private:
         p.bone.position = mirrored(p.bone.position);
         if (p.bone.segment) p.bone.segment->start = mirrored(p.bone.segment->start);
         if (p.explicitEnd) p.explicitEnd = mirrored(*p.explicitEnd);
+        for (RigBlob& b : p.bone.blobs) b.centre = mirrored(b.centre);
+        for (std::string& c : p.chain) c = swapSide(c);
     }
 
     std::optional<std::size_t> firstChild(int index) const {
@@ -168,6 +225,8 @@ MeshDetail readDetail(const Json& root) {
     d.fingerCapRings = std::max(1, integer(*it, "fingerCapRings", d.fingerCapRings));
     d.ballAround = std::max(3, integer(*it, "ballAround", d.ballAround));
     d.ballRings = std::max(2, integer(*it, "ballRings", d.ballRings));
+    d.blobAround = std::max(3, integer(*it, "blobAround", d.blobAround));
+    d.blobRings = std::max(2, integer(*it, "blobRings", d.blobRings));
     d.highlightInflate = number(*it, "highlightInflate", d.highlightInflate);
     return d;
 }
@@ -230,10 +289,58 @@ std::optional<std::vector<BodyFamily>> parseFamilies(std::string_view jsonText) 
                 family.groups[it.key()] = p;
             }
         }
+        if (auto blobs = f.find("blobs"); blobs != f.end() && blobs->is_array()) {
+            for (const Json& b : *blobs) {
+                auto blob = b.is_object() ? blobOf(b) : std::nullopt;
+                if (!blob || text(b, "bone").empty()) {
+                    reportBadRig("a form of family " + family.name + " lacks its bone, position or radii");
+                    return std::nullopt;
+                }
+                family.blobs.push_back({text(b, "bone"), *blob});
+                if (flag(b, "mirror", false))
+                    family.blobs.push_back({swapSide(text(b, "bone")), {mirrored(blob->centre), blob->radii}});
+            }
+        }
         out.push_back(family);
     }
     return out;
 }
+
+namespace {
+
+RigBlob shapedBlob(const RigBlob& blob, const RigBone& src, const RigBone& dst, const GroupProportion& own) {
+    return {dst.position + (blob.centre - src.position) * own.scale, blob.radii * own.thick};
+}
+
+// The segment's ends follow the bone they lie beyond; along a chain each share of the outline takes
+// the thickness of the chain bone it belongs to.
+void shapeSegment(const RigLayout& skeleton, RigLayout& out, const BodyFamily& family, std::size_t i) {
+    const RigBone& src = skeleton.bones[i];
+    RigBone& dst = out.bones[i];
+    const GroupProportion own = family.proportion(src.group);
+    RigSegment& s = *dst.segment;
+    const int last = s.chain.empty() ? static_cast<int>(i) : s.chain.back();
+    const GroupProportion lastProportion = family.proportion(skeleton.bones[last].group);
+    s.start = dst.position + (src.segment->start - src.position) * own.scale;
+    s.end = out.bones[last].position + (src.segment->end - skeleton.bones[last].position) * lastProportion.scale;
+    s.radiusStart = src.segment->radiusStart * own.thick;
+    s.radiusEnd = src.segment->radiusEnd * own.thick;
+    if (s.chain.empty()) return;
+    const plat::Vec3 a = src.segment->start;
+    const plat::Vec3 axis = src.segment->end - a;
+    const float length2 = std::max(plat::dot(axis, axis), 1e-8f);
+    for (ProfileKey& key : s.profile) {
+        int owner = static_cast<int>(i);
+        for (int c : s.chain)
+            if (plat::dot(skeleton.bones[c].position - a, axis) / length2 <= key.t) owner = c;
+        const float thick = family.proportion(skeleton.bones[owner].group).thick / own.thick;
+        key.width *= thick;
+        key.front *= thick;
+        key.back *= thick;
+    }
+}
+
+}  // namespace
 
 RigLayout shapeFigure(const RigLayout& skeleton, const BodyFamily& family) {
     RigLayout out = skeleton;
@@ -249,13 +356,17 @@ RigLayout shapeFigure(const RigLayout& skeleton, const BodyFamily& family) {
         }
         const GroupProportion own = family.proportion(src.group);
         dst.ball = src.ball * own.thick;
-        if (src.segment) {
-            RigSegment& s = *dst.segment;
-            s.start = dst.position + (src.segment->start - src.position) * own.scale;
-            s.end = dst.position + (src.segment->end - src.position) * own.scale;
-            s.radiusStart = src.segment->radiusStart * own.thick;
-            s.radiusEnd = src.segment->radiusEnd * own.thick;
-        }
+        for (RigBlob& b : dst.blobs) b = shapedBlob(b, src, dst, own);
+    }
+    // Segments after every position: a chained segment ends beyond a bone further down the list.
+    for (std::size_t i = 0; i < skeleton.bones.size(); ++i)
+        if (skeleton.bones[i].segment) shapeSegment(skeleton, out, family, i);
+    for (const FamilyBlob& f : family.blobs) {
+        const int bone = out.find(f.bone);
+        if (bone < 0) continue;
+        const RigBone& src = skeleton.bones[bone];
+        RigBone& dst = out.bones[bone];
+        dst.blobs.push_back(shapedBlob(f.blob, src, dst, family.proportion(src.group)));
     }
     return out;
 }

@@ -23,6 +23,23 @@
 
 namespace content {
 
+// The cross-section of a segment at share t of its length, as multiples of the radius there: the
+// half width, the half depth in front (towards the segment's depth direction) and behind, and how
+// square the outline is (2 an ellipse, higher boxier).
+struct ProfileKey {
+    float t = 0.0f;
+    float width = 1.0f;
+    float front = 1.0f;
+    float back = 1.0f;
+    float square = 2.0f;
+};
+
+// A small rounded form on a bone (nose, ear, toe, bust): an ellipsoid, skinned to the bone.
+struct RigBlob {
+    plat::Vec3 centre{0.0f};  // in the figure's frame
+    plat::Vec3 radii{0.0f};
+};
+
 // A body segment drawn between two points, skinned to its bone.
 struct RigSegment {
     plat::Vec3 start{0.0f};
@@ -32,6 +49,11 @@ struct RigSegment {
     float depth = 1.0f;  // front-to-back ratio of the cross-section
     float capStart = 1.0f;
     float capEnd = 1.0f;
+    // The outline along the segment; empty: round, the radius tapering evenly.
+    std::vector<ProfileKey> profile;
+    // Bones further up the segment that take over its skin where their positions are passed (a trunk
+    // drawn in one piece over the spine), in order along the segment.
+    std::vector<int> chain;
 };
 
 struct RigBone {
@@ -44,6 +66,7 @@ struct RigBone {
     std::optional<RigSegment> segment;
     float ball = 0.0f;             // radius of the joint ball at the bone, 0 for none
     float twistFrom = -1.0f;       // >= 0: takes its parent's segment from this share on
+    std::vector<RigBlob> blobs;
 };
 
 struct MeshDetail {
@@ -55,6 +78,8 @@ struct MeshDetail {
     int fingerCapRings = 1;
     int ballAround = 10;
     int ballRings = 6;
+    int blobAround = 10;
+    int blobRings = 6;
     float highlightInflate = 1.04f;
 };
 
@@ -71,11 +96,18 @@ struct GroupProportion {
     float thick = 1.0f;
 };
 
+// A form a family adds to a bone (in the standard skeleton's frame, shaped like the bone's own).
+struct FamilyBlob {
+    std::string bone;
+    RigBlob blob;
+};
+
 struct BodyFamily {
     int index = 0;
     std::string name;
     float all = 1.0f;
     std::map<std::string, GroupProportion> groups;
+    std::vector<FamilyBlob> blobs;
 
     GroupProportion proportion(const std::string& group) const;
 };

@@ -6,21 +6,41 @@
 
 namespace content {
 
+void matteFinish(plat::Material& m) {
+    m.set("_LightWrap", plat::Color{0.35f, 0.35f, 0.35f, 1.0f});
+    m.set("_DiffuseAmbLight", 0.32f);
+    m.set("_DiffuseAmbOcclusion", 1.0f);
+    m.set("_RimColor", plat::Color{0.16f, 0.16f, 0.17f, 1.0f});
+    m.set("_RimPower", 3.5f);
+}
+
 plat::Asset<plat::Material> flatMaterial(const std::string& name, plat::Color color) {
     auto m = plat::Material::create(name);
     m->set("_Color", color);
-    m->set("_RimColor", plat::Color{0.30f, 0.30f, 0.32f, 1.0f});
-    m->set("_RimPower", 3.0f);
+    matteFinish(*m);
     return m;
 }
 
 const plat::Asset<plat::Material>& highlightMaterial() {
     static const plat::Asset<plat::Material> m = [] {
-        auto h = flatMaterial("RigHighlight", {0.08235294f, 1.0f, 0.9254902f, 0.5f});
+        auto h = flatMaterial("RigHighlight", {0.08235294f, 1.0f, 0.9254902f, 0.45f});
         h->set("_RimPower", 2.0f);
+        h->set("_Blend", 1.0f);
         return h;
     }();
     return m;
+}
+
+void addContactShadow(plat::Ref<plat::Node> root, const plat::Mesh& shape, plat::Ref<plat::Node> follow) {
+    if (shape.positions.empty()) return;
+    const plat::Aabb b = shape.bounds();
+    const plat::Vec3 half = b.extents();
+    plat::Ref<plat::Node> node = plat::Node::create("ContactShadow", root);
+    node->setLocalPosition({b.center().x, b.min.y, b.center().z});
+    auto& blob = node->attach<plat::ContactShadow>();
+    // Round, about as wide as the footprint's mean: long bodies get a blob under their middle.
+    blob.setRadius(0.75f * std::sqrt(std::max(half.x * half.z, 1e-4f)) + 0.1f);
+    blob.setFollow(follow);
 }
 
 std::optional<plat::Color> colorOf(const nlohmann::json& j) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "content/shape_mesh.h"
+#include "content/studio_finish.h"
 #include "figures/gesto_highlight_controller.h"
 #include "platform/material.h"
 #include "platform/render.h"
@@ -22,6 +23,10 @@ inline constexpr int kPickLayer = 30;
 plat::Asset<plat::Material> flatMaterial(const std::string& name, plat::Color color);
 // The selection look of highlight parts.
 const plat::Asset<plat::Material>& highlightMaterial();
+
+// The soft blob on the floor under an object whose visible surface is `shape` (in the root's frame),
+// following `follow` when given (a figure's hips), on a child node at the shape's lowest point.
+void addContactShadow(plat::Ref<plat::Node> root, const plat::Mesh& shape, plat::Ref<plat::Node> follow = {});
 
 // [r, g, b] in 0..1, or none.
 std::optional<plat::Color> colorOf(const nlohmann::json& j);

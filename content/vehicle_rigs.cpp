@@ -189,6 +189,7 @@ plat::Asset<plat::Template> buildVehicle(const VehicleFile& file, const VehicleT
         if (role == kPaintRole) {
             vehicle.bodyRenderer = plat::refOf(addSkinnedPart(
                 root, "Body", mesh, joints, {plat::Material::copyOf(vehicle.baseMaterials.front())}));
+            addContactShadow(root, *mesh);
             continue;
         }
         auto colour = file.roles.find(role);

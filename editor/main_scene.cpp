@@ -68,6 +68,8 @@ Ref<Node> makeFloor(const SceneFloorRecord& record) {
     mesh->indices = {0, 1, 2, 0, 2, 3};
     auto material = Material::create(record.name);
     material->set("_Color", record.color);
+    material->set("_GridSize", record.gridSize);
+    material->set("_GridColor", record.gridColor);
     Ref<Node> floor = Node::create(record.name);
     Renderer& r = floor->attach<Renderer>();
     r.setMesh(mesh);

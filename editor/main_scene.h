@@ -39,7 +39,9 @@ struct SceneFloorRecord {
     std::string name = "Floor";
     plat::Vec2 size{20.0f, 20.0f};
     plat::Color color{0.6f, 0.6f, 0.62f, 1.0f};
-    PLAT_FIELDS(SceneFloorRecord, name, size, color)
+    float gridSize = 0.0f;  // metres between grid lines, 0 for none
+    plat::Color gridColor{0.0f, 0.0f, 0.0f, 0.0f};  // alpha: how strongly the lines show
+    PLAT_FIELDS(SceneFloorRecord, name, size, color, gridSize, gridColor)
 };
 
 struct MainSceneLayout {

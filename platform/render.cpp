@@ -12,6 +12,7 @@ PLAT_PACKED_COMPONENT(SkinnedRenderer, "SkinnedRenderer");
 PLAT_COMPONENT(Light, "Light");
 PLAT_COMPONENT(Camera, "Camera");
 PLAT_COMPONENT(FishEyeEffect, "FishEyeEffect");
+PLAT_PACKED_COMPONENT(ContactShadow, "ContactShadow");
 
 std::vector<Mat4> SkinnedRenderer::skinMatrices() const {
     if (!mesh_) return {};
@@ -32,6 +33,18 @@ void SkinnedRenderer::bakePose(Mesh& out) const {
         return;
     }
     bakeSkinned(*mesh_, skinMatrices(), out);
+}
+
+std::optional<ContactShadowItem> ContactShadow::item() const {
+    const Vec3 scale = node().worldScale();
+    const float radius = radius_ * std::max(std::abs(scale.x), std::abs(scale.z));
+    // Fully dark on the floor, gone once the object is lifted by one and a half radii.
+    const float height = std::max(node().worldPosition().y, 0.0f);
+    const float strength = opacity_ * std::clamp(1.0f - height / std::max(radius * 1.5f, 1e-3f), 0.0f, 1.0f);
+    if (radius <= 0.0f || strength <= 0.0f) return std::nullopt;
+    const Node* centre = follow_ ? follow_.get() : &node();
+    const Vec3 at = centre->worldPosition();
+    return ContactShadowItem{{at.x, 0.0f, at.z}, radius, strength};
 }
 
 CameraView Camera::view() const {
@@ -85,6 +98,8 @@ RenderFrame gatherFrame(Vec2i size) {
         if (frame.lights.size() == 2) break;
         frame.lights.push_back({l->node().forward(), l->color(), l->intensity(), l->castsShadows()});
     }
+    for (const ContactShadow* c : activeComponents<ContactShadow>())
+        if (auto item = c->item()) frame.contactShadows.push_back(*item);
     const std::uint32_t bits = cam->layerBits();
     for (RendererBase* r : activeComponents<RendererBase>()) {
         const int layer = r->node().layer();

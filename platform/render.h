@@ -19,6 +19,7 @@
 #include "platform/render_settings.h"
 #include "platform/scene.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -91,6 +92,29 @@ private:
     float intensity_ = 1.0f;
     Color color_{1.0f, 1.0f, 1.0f, 1.0f};
     bool castsShadows_ = false;
+};
+
+// A soft dark blob on the floor under an object, drawn whether or not shadows are on, so that an
+// object reads as standing on the ground. It sits under `follow` (the object's own node when
+// empty) and fades as the object rises above the floor.
+class ContactShadow : public Component {
+public:
+    float radius() const { return radius_; }
+    void setRadius(float metres) { radius_ = std::max(metres, 0.0f); }
+    float opacity() const { return opacity_; }
+    void setOpacity(float o) { opacity_ = std::clamp(o, 0.0f, 1.0f); }
+    Ref<Node> follow() const { return follow_; }
+    void setFollow(Ref<Node> node) { follow_ = std::move(node); }
+
+    // The blob as drawn now, on the floor plane y = 0; none when it has faded out.
+    std::optional<ContactShadowItem> item() const;
+
+    PLAT_FIELDS(ContactShadow, radius_, opacity_, follow_)
+
+private:
+    float radius_ = 0.3f;
+    float opacity_ = 0.45f;
+    Ref<Node> follow_;
 };
 
 inline constexpr int kUiLayer = 5;

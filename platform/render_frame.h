@@ -25,10 +25,18 @@ struct LightItem {
     bool castsShadows = false;
 };
 
+// A soft blob on the floor: darkest at the centre, gone at the radius.
+struct ContactShadowItem {
+    Vec3 centre{0.0f};
+    float radius = 0.0f;
+    float strength = 0.0f;  // 0..1, the darkening at the centre
+};
+
 struct RenderFrame {
     CameraView camera;
     std::vector<DrawItem> items;
     std::vector<LightItem> lights;  // the first light casting shadows is the main one
+    std::vector<ContactShadowItem> contactShadows;
     // Clear to (0, 0, 0, 0) and skip the background gradient (screenshots with alpha).
     bool transparentBackground = false;
     Color backgroundTop{0.80f, 0.81f, 0.82f, 1.0f};

@@ -128,6 +128,11 @@ Mat4 lightViewProjection(const LightItem& light, const CameraView& cam, float di
     return m;
 }
 
+// Materials with "_Blend" above 0 are drawn after the opaque ones, blended by their colour's alpha.
+bool isTranslucent(const Material* m) { return m && m->number("_Blend") > 0.0f; }
+
+enum class DrawPass { Shadow, Opaque, Translucent };
+
 }  // namespace
 
 struct MeshUniforms {
@@ -143,7 +148,7 @@ struct MeshUniforms {
 };
 
 struct GlRenderer::Impl {
-    GLuint meshProgram = 0, shadowProgram = 0, gradientProgram = 0, fishEyeProgram = 0;
+    GLuint meshProgram = 0, shadowProgram = 0, gradientProgram = 0, fishEyeProgram = 0, contactShadowProgram = 0;
     MeshUniforms meshU{}, shadowU{};
     GLuint bonesUbo = 0, emptyVao = 0, shadowFbo = 0, shadowMap = 0, whiteTexture = 0;
     Framebuffer msaa, color, post;
@@ -170,9 +175,11 @@ struct GlRenderer::Impl {
     void collectGarbage();
     void uploadBones(const RenderFrame& frame);
     void sortFrontToBack(const RenderFrame& frame);
-    void drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass);
+    void drawItems(const RenderFrame& frame, const MeshUniforms& u, DrawPass pass);
+    void drawTranslucent(const RenderFrame& frame);
+    void drawContactShadows(const RenderFrame& frame);
     void setMaterial(const Material& m);
-    void drawRanges(const DrawItem& item, const GpuMesh& g);
+    void drawRanges(const DrawItem& item, const GpuMesh& g, DrawPass pass);
     const Framebuffer& final() const { return fishEye ? post : color; }
     GLint loc(const char* name) const { return glGetUniformLocation(meshProgram, name); }
 };
@@ -182,10 +189,12 @@ bool GlRenderer::Impl::init() {
     shadowProgram = linkProgram(kShadowVertex, kShadowFragment);
     gradientProgram = linkProgram(kScreenVertex, kGradientFragment);
     fishEyeProgram = linkProgram(kScreenVertex, kFishEyeFragment);
+    contactShadowProgram = linkProgram(kContactShadowVertex, kContactShadowFragment);
     gizmos = GlGizmoPass::create();
     ui = GlUiPass::create();
     debug = GlDebugOverlay::create();
-    if (!meshProgram || !shadowProgram || !gradientProgram || !fishEyeProgram || !gizmos || !ui) return false;
+    if (!meshProgram || !shadowProgram || !gradientProgram || !fishEyeProgram || !contactShadowProgram || !gizmos || !ui)
+        return false;
     meshU.find(meshProgram);
     shadowU.find(shadowProgram);
     glUseProgram(meshProgram);
@@ -244,7 +253,7 @@ void GlRenderer::Impl::release() {
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteBuffers(1, &bonesUbo);
     glDeleteVertexArrays(1, &emptyVao);
-    for (GLuint p : {meshProgram, shadowProgram, gradientProgram, fishEyeProgram}) glDeleteProgram(p);
+    for (GLuint p : {meshProgram, shadowProgram, gradientProgram, fishEyeProgram, contactShadowProgram}) glDeleteProgram(p);
 }
 
 void GlRenderer::Impl::ensureTargets(Vec2i want, int wantSamples, bool wantFishEye) {
@@ -396,6 +405,10 @@ void GlRenderer::Impl::setMaterial(const Material& m) {
     glUniform3f(loc("uSpecColor"), spec.r, spec.g, spec.b);
     glUniform1f(loc("uShininess"), std::max(m.number("_Shininess"), 1.0f));
     glUniform1f(loc("uMainTexGray"), m.number("_MainTexGray"));
+    glUniform1f(loc("uOpacity"), isTranslucent(&m) ? std::clamp(c.a, 0.0f, 1.0f) : 1.0f);
+    glUniform1f(loc("uGridSize"), m.number("_GridSize"));
+    const Color grid = m.color("_GridColor");
+    glUniform4f(loc("uGridColor"), grid.r, grid.g, grid.b, grid.a);
     const Asset<Texture> tex = m.texture("_MainTex");
     glUniform1i(loc("uHasMainTex"), tex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -410,23 +423,26 @@ void GlRenderer::Impl::setMaterial(const Material& m) {
     glBindTexture(GL_TEXTURE_2D, splat ? upload(splat) : whiteTexture);
 }
 
-// Range i in slot i, the last slot for ranges beyond the slots.
-void GlRenderer::Impl::drawRanges(const DrawItem& item, const GpuMesh& g) {
+// Range i in slot i, the last slot for ranges beyond the slots; each pass takes its own ranges.
+void GlRenderer::Impl::drawRanges(const DrawItem& item, const GpuMesh& g, DrawPass pass) {
     static const Material defaultMaterial;
     for (std::size_t i = 0; i < g.ranges.size(); ++i) {
         const auto [first, count] = g.ranges[i];
         if (count == 0) continue;
         const Material* m = item.materials.empty() ? nullptr : item.materials[std::min(i, item.materials.size() - 1)].get();
+        if (isTranslucent(m) != (pass == DrawPass::Translucent)) continue;
         setMaterial(m ? *m : defaultMaterial);
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
     }
 }
 
-void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u, bool shadowPass) {
+void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u, DrawPass pass) {
     for (std::size_t i : drawOrder) {
         const DrawItem& item = frame.items[i];
         if (!item.mesh || item.mesh->indices.empty()) continue;
+        // See-through overlays cast no shadow.
+        if (pass == DrawPass::Shadow && !item.materials.empty() && isTranslucent(item.materials.front().get())) continue;
         const GpuMesh* g = upload(item.mesh);
         if (g->indexCount == 0) continue;
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &item.model[0][0]);
@@ -437,10 +453,54 @@ void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u
         if (skinned) glBindBufferRange(GL_UNIFORM_BUFFER, 0, bonesUbo, boneOffsets[i], kMaxBones * sizeof(Mat4));
         glBindVertexArray(g->vao);
         // Depth alone needs no materials: the shadow map takes the whole mesh in one draw.
-        if (shadowPass) glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-        else drawRanges(item, *g);
+        if (pass == DrawPass::Shadow) glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        else drawRanges(item, *g, pass);
     }
     glBindVertexArray(0);
+}
+
+// Depth first, then colour where the depth matched: only the nearest translucent surface shows,
+// so overlapping shells do not stack up into an opaque patch.
+void GlRenderer::Impl::drawTranslucent(const RenderFrame& frame) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawItems(frame, meshU, DrawPass::Translucent);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    drawItems(frame, meshU, DrawPass::Translucent);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+}
+
+// Over the floor and under everything standing on it; the floor's own alpha is kept.
+void GlRenderer::Impl::drawContactShadows(const RenderFrame& frame) {
+    if (frame.contactShadows.empty()) return;
+    glUseProgram(contactShadowProgram);
+    const Mat4 viewProj = frame.camera.viewProjection();
+    glUniformMatrix4fv(glGetUniformLocation(contactShadowProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    const GLint centre = glGetUniformLocation(contactShadowProgram, "uCentre");
+    const GLint radius = glGetUniformLocation(contactShadowProgram, "uRadius");
+    const GLint strength = glGetUniformLocation(contactShadowProgram, "uStrength");
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glBindVertexArray(emptyVao);
+    for (const ContactShadowItem& c : frame.contactShadows) {
+        glUniform3f(centre, c.centre.x, c.centre.y, c.centre.z);
+        glUniform1f(radius, c.radius);
+        glUniform1f(strength, c.strength);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glUseProgram(meshProgram);
 }
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -496,7 +556,7 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(d.shadowProgram);
         glUniformMatrix4fv(d.shadowU.viewProj, 1, GL_FALSE, &lightViewProj[0][0]);
-        d.drawItems(frame, d.shadowU, true);
+        d.drawItems(frame, d.shadowU, DrawPass::Shadow);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -546,7 +606,11 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     glUniform2f(d.loc("uFogRange"), settings.fogStart(), settings.fogEnd());
     const Color fog = settings.fogColor();
     glUniform3f(d.loc("uFogColor"), fog.r, fog.g, fog.b);
-    d.drawItems(frame, d.meshU, false);
+    d.drawItems(frame, d.meshU, DrawPass::Opaque);
+    glDisable(GL_CULL_FACE);
+    d.drawContactShadows(frame);
+    glEnable(GL_CULL_FACE);
+    d.drawTranslucent(frame);
     glDisable(GL_CULL_FACE);
 
     if (d.samples > 0) {

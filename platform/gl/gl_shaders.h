@@ -63,6 +63,9 @@ uniform vec4 uColor2;
 uniform vec4 uColor3;
 uniform vec4 uColor4;
 uniform float uMainTexGray;
+uniform float uOpacity;
+uniform float uGridSize;
+uniform vec4 uGridColor;
 uniform bool uFog;
 uniform vec2 uFogRange;
 uniform vec3 uFogColor;
@@ -96,6 +99,15 @@ void main() {
         vec3 t = texture(uMainTex, vUv).rgb;
         base *= mix(t, vec3(dot(t, vec3(0.299, 0.587, 0.114))), uMainTexGray);
     }
+    if (uGridSize > 0.0) {
+        // Lines one pixel wide whatever the distance, fading out before they would crowd into moire.
+        vec2 g = vWorld.xz / uGridSize;
+        vec2 w = max(fwidth(g), vec2(1e-4));
+        vec2 d = abs(fract(g - 0.5) - 0.5) / w;
+        float line = 1.0 - min(min(d.x, d.y), 1.0);
+        float fade = 1.0 - smoothstep(0.15, 0.45, max(w.x, w.y));
+        base = mix(base, uGridColor.rgb, line * fade * uGridColor.a);
+    }
     // Soft sky/ground ambient keeps the unlit side readable.
     vec3 light = vec3(uAmbient * uAmbientOcclusion * mix(0.7, 1.0, n.y * 0.5 + 0.5));
     vec3 spec = vec3(0.0);
@@ -113,7 +125,31 @@ void main() {
         float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
         color = mix(uFogColor, color, f);
     }
-    outColor = vec4(color, 1.0);
+    outColor = vec4(color, uOpacity);
+}
+)";
+
+// A blob on the floor plane around uCentre, from gl_VertexID alone: darkest in the middle.
+inline constexpr const char* kContactShadowVertex = R"(
+uniform mat4 uViewProj;
+uniform vec3 uCentre;
+uniform float uRadius;
+out vec2 vAt;
+void main() {
+    const vec2 corners[6] = vec2[](vec2(-1, -1), vec2(-1, 1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(1, -1));
+    vAt = corners[gl_VertexID];
+    gl_Position = uViewProj * vec4(uCentre + vec3(vAt.x, 0.0, vAt.y) * uRadius, 1.0);
+}
+)";
+
+inline constexpr const char* kContactShadowFragment = R"(
+in vec2 vAt;
+uniform float uStrength;
+out vec4 outColor;
+void main() {
+    float r2 = dot(vAt, vAt);
+    float a = r2 < 1.0 ? (1.0 - r2) * (1.0 - r2) : 0.0;
+    outColor = vec4(0.0, 0.0, 0.0, uStrength * a);
 }
 )";
 
