@@ -245,10 +245,10 @@ plat::Asset<plat::Template> buildHair(const RigLayout& rig, int index, const std
     plat::TemplateBuilder builder(name);
     const Ref<Node> root = builder.root();
     const HeadShape head = headShape(rig);
-    ShapeWriter w;
-    const float grow = 1.06f + 0.02f * static_cast<float>(index % 3);
-    w.sphere(head.centre + plat::Vec3(0.0f, 0.01f, -0.01f), head.radius * grow, {1.0f, 0.9f + 0.05f * (index % 2), 1.05f});
-    auto& cap = addRenderer(root, "Cap", w.finish(), whiteMaterial());
+    // The scalp's own outline, grown: the styles differ in volume and in how low the hairline sits.
+    const float grow = 1.07f + 0.025f * static_cast<float>(index % 3);
+    const float hairline = 0.74f - 0.04f * static_cast<float>(index % 2);
+    auto& cap = addRenderer(root, "Cap", segmentShell(rig, rig.find("Head"), grow, hairline), whiteMaterial());
     auto& style = root->attach<gestoHairStyleController>();
     style.myRenderer = plat::refOf<plat::RendererBase>(cap);
     if (!hasTail(index)) return builder.freeze();
@@ -340,19 +340,19 @@ plat::Asset<plat::Template> buildShoe(const RigLayout& rig, int index, const std
     plat::TemplateBuilder builder(name);
     const Ref<Node> root = builder.root();
     const std::vector<Ref<Node>> real = buildSkeletonCopy(rig, root);
-    ShapeWriter w;
-    const float height = 0.03f + 0.012f * static_cast<float>(index % 3);
-    for (const char* foot : {"LeftFoot", "RightFoot"}) {
-        const int bone = rig.find(foot);
-        const int toe = rig.find(std::string(foot) == "LeftFoot" ? "LeftToeBase" : "RightToeBase");
-        if (bone < 0 || toe < 0) continue;
-        const plat::Vec3 heel = rig.bones[static_cast<std::size_t>(bone)].position;
-        const plat::Vec3 tip = rig.bones[static_cast<std::size_t>(toe)].position;
-        w.setBone(bone);
-        const plat::Vec3 centre((heel.x + tip.x) * 0.5f, height * 0.5f, (heel.z + tip.z) * 0.5f + 0.03f);
-        w.box(centre, {0.05f, height * 0.5f + 0.005f, std::abs(tip.z - heel.z) * 0.5f + 0.06f});
+    // The foot's own outline grown over it, bending with the toes; the styles differ in how roomy
+    // they are. Range 0 is the left shoe, range 1 the right one.
+    auto mesh = plat::Mesh::create();
+    mesh->bindPoses = bindPosesOf(rig);
+    const float roomy = 1.12f + 0.04f * static_cast<float>(index % 3);
+    for (const char* side : {"Left", "Right"}) {
+        const auto first = static_cast<std::uint32_t>(mesh->indices.size());
+        appendSegmentSurface(*mesh, rig, rig.find(std::string(side) + "Foot"), roomy);
+        appendSegmentSurface(*mesh, rig, rig.find(std::string(side) + "ToeBase"), roomy);
+        mesh->subMeshes.push_back({first, static_cast<std::uint32_t>(mesh->indices.size()) - first});
     }
-    auto& shoe = addRenderer<plat::SkinnedRenderer>(root, "ShoeMesh", w.finish(bindPosesOf(rig)), whiteMaterial(), 2);
+    mesh->recalculateNormals();
+    auto& shoe = addRenderer<plat::SkinnedRenderer>(root, "ShoeMesh", mesh, whiteMaterial(), 2);
     shoe.setBones(real);
     shoe.setRootBone(real.front());
     auto& controller = root->attach<ShoeController>();

@@ -45,7 +45,7 @@ const ShippedRigs* shippedRigs() {
 // Light warm grey by default; the joints a shade darker so they read as joints.
 struct Looks {
     plat::Asset<plat::Material> skin = flatMaterial("MannequinSkin", {0.80f, 0.77f, 0.73f, 1.0f});
-    plat::Asset<plat::Material> suit = flatMaterial("MannequinSuit", {0.56f, 0.57f, 0.59f, 1.0f});
+    plat::Asset<plat::Material> suit = flatMaterial("MannequinSuit", {0.70f, 0.69f, 0.67f, 1.0f});
     plat::Asset<plat::Material> joints = flatMaterial("MannequinJoints", {0.64f, 0.61f, 0.57f, 1.0f});
     plat::Asset<plat::Material> highlight = highlightMaterial();
 };

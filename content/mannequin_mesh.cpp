@@ -286,11 +286,10 @@ plat::Asset<plat::Mesh> emptySkinnedMesh(const RigLayout& rig) {
 LoftDetail loftDetail(const RigLayout& rig, int bone) {
     const MeshDetail& d = rig.detail;
     if (rig.bones[bone].finger) return {d.fingerAround, d.fingerAlong, d.fingerCapRings};
-    // Long pieces (a trunk in one piece) get rings in proportion to their length.
+    // Long pieces (a trunk in one piece) get a ring every few centimetres.
     const RigSegment& s = *rig.bones[bone].segment;
     const float len = plat::length(s.end - s.start);
-    const float reference = std::max({s.radiusStart, s.radiusEnd, 1e-3f}) * 4.0f;
-    const int along = std::max(d.along, static_cast<int>(std::round(static_cast<float>(d.along) * len / reference)));
+    const int along = std::max(d.along, static_cast<int>(std::ceil(len / 0.035f)));
     return {d.around, std::min(along, d.along * 4), d.capRings};
 }
 
@@ -408,6 +407,27 @@ MannequinMeshes buildMannequinMeshes(const RigLayout& rig, const std::set<std::s
     out.joints->recalculateNormals();
     for (HighlightMesh& h : out.highlights) h.mesh->recalculateNormals();
     return out;
+}
+
+plat::Asset<plat::Mesh> segmentShell(const RigLayout& rig, int bone, float inflate, float from) {
+    auto mesh = plat::Mesh::create();
+    if (bone < 0 || !rig.bones[bone].segment) return mesh;
+    MeshWriter out(*mesh);
+    LoftDetail d = loftDetail(rig, bone);
+    d.along *= 2;
+    writeLoft(out, *rig.bones[bone].segment, inflate, skinOf(rig, bone), d, from, 1.0f);
+    for (Vec3& p : mesh->positions) p -= rig.bones[bone].position;
+    mesh->skin.clear();
+    mesh->recalculateNormals();
+    return mesh;
+}
+
+void appendSegmentSurface(plat::Mesh& mesh, const RigLayout& rig, int bone, float inflate) {
+    if (bone < 0) return;
+    MeshWriter out(mesh);
+    const RigBone& b = rig.bones[bone];
+    if (b.segment) writeSegment(out, rig, bone, inflate);
+    for (const RigBlob& blob : b.blobs) writeBlob(out, blob, bone, inflate, rig.detail.blobAround, rig.detail.blobRings);
 }
 
 void liftToGround(RigLayout& rig) {

@@ -37,6 +37,14 @@ int highlightOwner(const RigLayout& rig, int bone);
 
 MannequinMeshes buildMannequinMeshes(const RigLayout& rig, const std::set<std::string>& suitGroups);
 
+// A rigid, unskinned shell that fits over a bone's segment from share `from` to its far end, grown
+// by `inflate` and given relative to the bone (hair over the scalp); empty without a segment.
+plat::Asset<plat::Mesh> segmentShell(const RigLayout& rig, int bone, float inflate, float from);
+
+// Appends a bone's segment and forms, grown by `inflate` and skinned as the body is, to a mesh with
+// the layout's bind poses (a shoe over the foot and toes).
+void appendSegmentSurface(plat::Mesh& mesh, const RigLayout& rig, int bone, float inflate);
+
 // Moves every bone and segment up or down so that the lowest point of the body is at y = 0.
 void liftToGround(RigLayout& rig);
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -13,8 +14,9 @@ namespace {
 using plat::Vec3;
 using Json = nlohmann::json;
 
-constexpr int kAround = 16;
-constexpr int kRings = 8;
+constexpr int kAround = 20;
+constexpr int kRings = 10;
+constexpr int kRoundedBoxCells = 4;  // per face side: enough for the rounding to read smooth
 
 std::optional<Vec3> vec3(const Json& j) {
     if (!j.is_array() || j.size() != 3) return std::nullopt;
@@ -37,6 +39,7 @@ std::optional<Shape> parseShape(const Json& j) {
         if (!v) return std::nullopt;
         s.kind = Shape::Kind::Box;
         s.size = *v;
+        s.rounded = true;
         ++kinds;
     }
     if (auto it = j.find("sphere"); it != j.end()) {
@@ -123,6 +126,43 @@ void ShapeWriter::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, co
     mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
 }
 
+// Each face a grid of cells whose points are pulled onto a box with rounded edges and corners:
+// the flat middle stays, a quarter of the thinnest side rounds off.
+template <class Put>
+void ShapeWriter::writeRoundedBox(const Vec3& half, Put&& put, const Vec3& centre) {
+    const float round = std::min({half.x, half.y, half.z}) * 0.45f;
+    const Vec3 inner = glm::max(half - Vec3(round), Vec3(0.0f));
+    const Vec3 axes[3] = {plat::kRight, plat::kUp, plat::kForward};
+    const int n = kRoundedBoxCells;
+    for (int a = 0; a < 3; ++a)
+        for (float sign : {-1.0f, 1.0f}) {
+            const Vec3 normal = axes[a] * sign;
+            const Vec3 u = axes[(a + 1) % 3];
+            const Vec3 v = axes[(a + 2) % 3];
+            const auto first = static_cast<std::uint32_t>(mesh_.positions.size());
+            for (int j = 0; j <= n; ++j)
+                for (int i = 0; i <= n; ++i) {
+                    // Cells crowd towards the edges, where the surface bends.
+                    auto spread = [n](int k) {
+                        const float t = static_cast<float>(k) / static_cast<float>(n) * 2.0f - 1.0f;
+                        return std::sin(t * std::numbers::pi_v<float> * 0.5f);
+                    };
+                    const Vec3 q = (normal + u * spread(i) + v * spread(j)) * half;
+                    const Vec3 core = glm::clamp(q, -inner, inner);
+                    const Vec3 out = q - core;
+                    const float len = plat::length(out);
+                    put(len > 1e-6f ? core + out * (round / len) : q);
+                }
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i) {
+                    const std::uint32_t p = first + static_cast<std::uint32_t>(j * (n + 1) + i);
+                    const std::uint32_t row = static_cast<std::uint32_t>(n + 1);
+                    triangle(p, p + 1, p + row + 1, centre);
+                    triangle(p, p + row + 1, p + row, centre);
+                }
+        }
+}
+
 void ShapeWriter::write(const Shape& shape, const plat::Mat4& place, int bone, float inflate) {
     const plat::Mat4 m = place * plat::trsMatrix(shape.at, plat::fromEuler(shape.euler), Vec3(inflate));
     const Vec3 centre = Vec3(m * plat::Vec4(0, 0, 0, 1));
@@ -155,6 +195,10 @@ void ShapeWriter::write(const Shape& shape, const plat::Mat4& place, int bone, f
     const Vec3 s = shape.size;
     switch (shape.kind) {
         case Shape::Kind::Box: {
+            if (shape.rounded) {
+                writeRoundedBox(s * 0.5f, put, centre);
+                break;
+            }
             const Vec3 h = s * 0.5f;
             const Vec3 axes[3] = {plat::kRight, plat::kUp, plat::kForward};
             for (int a = 0; a < 3; ++a)

@@ -2,7 +2,7 @@
 // written into meshes, rigid on one bone when the mesh is skinned.
 //
 // A shape is one JSON object: exactly one of
-//   "box": [w, h, d]            full edge lengths
+//   "box": [w, h, d]            full edge lengths, edges rounded
 //   "cylinder": [r, h]          along its Y axis, centred
 //   "cone": [r, h]              base at -h/2, apex at +h/2
 //   "sphere": r | [rx, ry, rz]  an ellipsoid for three radii
@@ -34,6 +34,8 @@ struct Shape {
     plat::Vec3 euler{0.0f};
     std::string role;
     std::string bone;
+    // Boxes from data have softly rounded edges (made things, armour); box bodies stay sharp.
+    bool rounded = false;
 };
 
 // None, with one log line naming `what`, when an entry is not a shape.
@@ -49,6 +51,8 @@ public:
 
 private:
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const plat::Vec3& centre);
+    template <class Put>
+    void writeRoundedBox(const plat::Vec3& half, Put&& put, const plat::Vec3& centre);
     std::uint32_t vertex(const plat::Vec3& p, int bone);
     plat::Mesh& mesh_;
 };

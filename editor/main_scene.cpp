@@ -68,6 +68,7 @@ Ref<Node> makeFloor(const SceneFloorRecord& record) {
     mesh->indices = {0, 1, 2, 0, 2, 3};
     auto material = Material::create(record.name);
     material->set("_Color", record.color);
+    material->set("_RimColor", Color{0.0f, 0.0f, 0.0f, 1.0f});  // a floor seen edge-on stays the floor's colour
     material->set("_GridSize", record.gridSize);
     material->set("_GridColor", record.gridColor);
     Ref<Node> floor = Node::create(record.name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace content {
 namespace {
@@ -55,6 +56,10 @@ TEST(MannequinSkeleton, RejectsMalformedDescriptions) {
         R"({"root": {"name": "Hips", "at": [0, 1]}})",
         R"({"root": {"name": "Hips", "at": [0, 1, 0], "r": [0.1, 0.1]}})",
         R"({"root": {"name": "Hips", "at": [0, 1, 0], "children": 3}})",
+        R"({"root": {"name": "Hips", "at": [0, 1, 0], "r": [0.1, 0.1], "end": [0, 2, 0], "profile": [[0.5, 1, 1, 1], [0.2, 1, 1, 1]]}})",
+        R"({"root": {"name": "Hips", "at": [0, 1, 0], "r": [0.1, 0.1], "end": [0, 2, 0], "profile": [[0, 1, 1]]}})",
+        R"({"root": {"name": "Hips", "at": [0, 1, 0], "r": [0.1, 0.1], "end": [0, 2, 0], "chain": ["Nowhere"]}})",
+        R"({"root": {"name": "Hips", "at": [0, 1, 0], "blobs": [{"at": [0, 1, 0]}]}})",
     };
     for (const char* text : cases) EXPECT_FALSE(parseSkeleton(text)) << text;
     EXPECT_FALSE(parseFamilies(R"({"families": 4})"));
@@ -78,8 +83,8 @@ TEST(MannequinMesh, EveryFamilyStandsOnTheGroundWithinTheTriangleBudget) {
         const RigLayout rig = figureOf(family);
         const MannequinMeshes m = buildMannequinMeshes(rig, {"torso"});
         const std::size_t triangles = m.body->triangleCount() + m.suit->triangleCount() + m.joints->triangleCount();
-        EXPECT_GE(triangles, 5000u) << family.name;
-        EXPECT_LE(triangles, 10000u) << family.name;
+        EXPECT_GE(triangles, 8000u) << family.name;
+        EXPECT_LE(triangles, 20000u) << family.name;
         EXPECT_GT(m.suit->triangleCount(), 0u);
         EXPECT_NEAR(std::min(m.body->bounds().min.y, m.joints->bounds().min.y), 0.0f, 1e-4f) << family.name;
         const float height = std::max(m.body->bounds().max.y, m.joints->bounds().max.y);
@@ -107,6 +112,39 @@ TEST(MannequinMesh, SkinWeightsAreNormalisedAndNamedBonesExist) {
     for (const plat::BoneWeights& w : m.body->skin)
         for (int k = 0; k < 4; ++k) twisted |= w.bones[k] == twist && w.weights[k] > 0.5f;
     EXPECT_TRUE(twisted);
+}
+
+// The trunk is one piece whose skin passes from the hips up the spine, and each spine joint still
+// has a highlight part of its own covering its share.
+TEST(MannequinMesh, TrunkIsOnePieceSkinnedAlongTheSpine) {
+    const RigLayout rig = figureOf(shipped().families[0]);
+    const MannequinMeshes m = buildMannequinMeshes(rig, {});
+    const int hips = rig.find("Hips"), spine = rig.find("Spine"), chest = rig.find("Spine2");
+    ASSERT_TRUE(rig.bones[hips].segment);
+    EXPECT_FALSE(rig.bones[chest].segment);
+    std::map<int, int> heaviest;
+    for (std::size_t i = 0; i < m.body->vertexCount(); ++i) {
+        const plat::BoneWeights& w = m.body->skin[i];
+        if (w.weights[0] > 0.99f) heaviest[w.bones[0]]++;
+    }
+    EXPECT_GT(heaviest[hips], 0);
+    EXPECT_GT(heaviest[spine], 0);
+    EXPECT_GT(heaviest[chest], 0);
+    for (const HighlightMesh& h : m.highlights) {
+        if (h.bone != spine) continue;
+        const plat::Aabb b = h.mesh->bounds();
+        EXPECT_LT(b.min.y, rig.bones[spine].position.y);
+        EXPECT_LT(b.max.y, rig.bones[chest].position.y);
+    }
+}
+
+// Female families carry a bust (a left and a right form); the others do not.
+TEST(MannequinMesh, FemaleFamiliesHaveTheirForms) {
+    for (const BodyFamily& family : shipped().families) {
+        const RigLayout rig = figureOf(family);
+        const bool female = family.name.find("Female") != std::string::npos;
+        EXPECT_EQ(rig.bones[rig.find("Spine2")].blobs.size(), female ? 2u : 0u) << family.name;
+    }
 }
 
 TEST(MannequinMesh, FacesPointOutwards) {

@@ -198,8 +198,7 @@ TEST(ContactSheet, EveryAnimalAndVehicleFromThreeSides) {
         const Aabb b = boundsOf(*object.get());
         const float size = std::max({b.max.x - b.min.x, b.max.y - b.min.y, b.max.z - b.min.z});
         for (int view = 0; view < 3; ++view) {
-            // The objects face +X: the front view looks along their length.
-            studio.aim(b.center(), size * 2.1f, 90.0f - kViews[view] + (view == 0 ? 0.0f : 0.0f), 30.0f, 14.0f);
+            studio.aim(b.center(), size * 2.1f, kViews[view], 30.0f, 14.0f);
             paste(sheet, plat::testing::drawFrame(h), static_cast<int>(k), view);
         }
         destroyNow(object);
