@@ -70,6 +70,19 @@ std::optional<Shape> parseShape(const Json& j) {
         s.size = Vec3(r, s.size.y, r);
         ++kinds;
     }
+    if (auto it = j.find("shell"); it != j.end()) {
+        auto v = vec3(*it);
+        if (!v) return std::nullopt;
+        s.kind = Shape::Kind::Shell;
+        s.size = *v;
+        s.thick = j.value("thick", s.thick);
+        if (auto span = j.find("span"); span != j.end()) {
+            if (!span->is_array() || span->size() != 2 || !(*span)[0].is_number() || !(*span)[1].is_number())
+                return std::nullopt;
+            s.span = {(*span)[0].get<float>(), (*span)[1].get<float>()};
+        }
+        ++kinds;
+    }
     if (kinds != 1) return std::nullopt;
     if (auto it = j.find("at"); it != j.end()) {
         auto v = vec3(*it);
@@ -163,6 +176,59 @@ void ShapeWriter::writeRoundedBox(const Vec3& half, Put&& put, const Vec3& centr
         }
 }
 
+// Outer and inner surfaces over the kept part of the ellipsoid, joined round the rim. Faces are
+// turned by their own side (outer away from the centre, inner towards it), not by a shared centre.
+template <class Put>
+void ShapeWriter::writeShell(const Shape& shape, Put&& put, const Vec3& middle) {
+    constexpr int kAlong = 14, kAroundShell = 18;
+    const float along = glm::radians(std::clamp(shape.span.x, 1.0f, 90.0f));
+    const float around = glm::radians(std::clamp(shape.span.y, 1.0f, 180.0f));
+    auto point = [&](int i, int k, float grow) {
+        const float phi = std::numbers::pi_v<float> * 0.5f + along * (2.0f * static_cast<float>(i) / kAlong - 1.0f);
+        const float theta = around * (2.0f * static_cast<float>(k) / kAroundShell - 1.0f);
+        const Vec3 r = glm::max(shape.size + Vec3(grow), Vec3(1e-3f));
+        return Vec3(r.x * std::cos(phi), r.y * std::sin(phi) * std::cos(theta), r.z * std::sin(phi) * std::sin(theta));
+    };
+    const auto outer = static_cast<std::uint32_t>(mesh_.positions.size());
+    for (int i = 0; i <= kAlong; ++i)
+        for (int k = 0; k <= kAroundShell; ++k) put(point(i, k, 0.0f));
+    const auto inner = static_cast<std::uint32_t>(mesh_.positions.size());
+    for (int i = 0; i <= kAlong; ++i)
+        for (int k = 0; k <= kAroundShell; ++k) put(point(i, k, -shape.thick));
+    auto at = [](std::uint32_t base, int i, int k) { return base + static_cast<std::uint32_t>(i * (kAroundShell + 1) + k); };
+    auto face = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c, const Vec3& outward) {
+        const Vec3& pa = mesh_.positions[a];
+        if (plat::dot(plat::cross(mesh_.positions[b] - pa, mesh_.positions[c] - pa), outward) < 0.0f) std::swap(b, c);
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    };
+    for (int i = 0; i < kAlong; ++i)
+        for (int k = 0; k < kAroundShell; ++k) {
+            for (const auto [base, sign] : {std::pair{outer, 1.0f}, std::pair{inner, -1.0f}}) {
+                const std::uint32_t a = at(base, i, k), b = at(base, i + 1, k), c = at(base, i + 1, k + 1), d = at(base, i, k + 1);
+                const Vec3 centre = (mesh_.positions[a] + mesh_.positions[c]) * 0.5f;
+                const Vec3 out = (centre - middle) * sign;
+                face(a, b, c, out);
+                face(a, c, d, out);
+            }
+        }
+    // The rim: a band between the outer and inner edge all the way round.
+    std::vector<std::pair<int, int>> rim;
+    for (int k = 0; k < kAroundShell; ++k) rim.emplace_back(0, k);
+    for (int i = 0; i < kAlong; ++i) rim.emplace_back(i, kAroundShell);
+    for (int k = kAroundShell; k > 0; --k) rim.emplace_back(kAlong, k);
+    for (int i = kAlong; i > 0; --i) rim.emplace_back(i, 0);
+    for (std::size_t n = 0; n < rim.size(); ++n) {
+        const auto [i0, k0] = rim[n];
+        const auto [i1, k1] = rim[(n + 1) % rim.size()];
+        const std::uint32_t a = at(outer, i0, k0), b = at(outer, i1, k1), c = at(inner, i1, k1), d = at(inner, i0, k0);
+        // Outward at the rim: away from the middle of the kept part, along the surface.
+        const Vec3 mid = mesh_.positions[at(outer, kAlong / 2, kAroundShell / 2)];
+        const Vec3 out = (mesh_.positions[a] + mesh_.positions[b]) * 0.5f - mid;
+        face(a, b, c, out);
+        face(a, c, d, out);
+    }
+}
+
 void ShapeWriter::write(const Shape& shape, const plat::Mat4& place, int bone, float inflate) {
     const plat::Mat4 m = place * plat::trsMatrix(shape.at, plat::fromEuler(shape.euler), Vec3(inflate));
     const Vec3 centre = Vec3(m * plat::Vec4(0, 0, 0, 1));
@@ -230,6 +296,9 @@ void ShapeWriter::write(const Shape& shape, const plat::Mat4& place, int bone, f
             revolve(profile, s);
             break;
         }
+        case Shape::Kind::Shell:
+            writeShell(shape, put, centre);
+            break;
         case Shape::Kind::Capsule: {
             const float r = s.x;
             const float straight = std::max(s.y - 2.0f * r, 0.0f) * 0.5f;

@@ -8,6 +8,9 @@
 //   "sphere": r | [rx, ry, rz]  an ellipsoid for three radii
 //   "capsule": [r, h]           along Y, h the whole length caps included
 //   "rod": r, "from": [..], "to": [..]   a cylinder between two points
+//   "shell": [rx, ry, rz]       a curved plate: part of an ellipsoid about its X axis, with "thick"
+//                               (metres) and "span" [along, around] (degrees from the middle and
+//                               from the top) saying how much of it is kept, as barding wraps a body
 // with optional "at" [x, y, z], "rot" [Euler degrees], "role" (which renderer it goes to) and "bone".
 //
 //   auto shapes = parseShapes(json["parts"], "parts of the chair");
@@ -27,7 +30,7 @@
 namespace content {
 
 struct Shape {
-    enum class Kind { Box, Cylinder, Cone, Sphere, Capsule };
+    enum class Kind { Box, Cylinder, Cone, Sphere, Capsule, Shell };
     Kind kind = Kind::Box;
     plat::Vec3 size{1.0f};  // box: edges; sphere: radii; others: (r, h, r)
     plat::Vec3 at{0.0f};
@@ -36,6 +39,8 @@ struct Shape {
     std::string bone;
     // Boxes from data have softly rounded edges (made things, armour); box bodies stay sharp.
     bool rounded = false;
+    float thick = 0.02f;           // shell only
+    plat::Vec2 span{60.0f, 100.0f};  // shell only
 };
 
 // None, with one log line naming `what`, when an entry is not a shape.
@@ -53,6 +58,8 @@ private:
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const plat::Vec3& centre);
     template <class Put>
     void writeRoundedBox(const plat::Vec3& half, Put&& put, const plat::Vec3& centre);
+    template <class Put>
+    void writeShell(const Shape& shape, Put&& put, const plat::Vec3& middle);
     std::uint32_t vertex(const plat::Vec3& p, int bone);
     plat::Mesh& mesh_;
 };
