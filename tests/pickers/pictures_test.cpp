@@ -1,5 +1,6 @@
 // Each picker open in the editing scene, drawn headless and kept as an artefact
-// (picker_models.png, picker_props.png, picker_add_menu.png), with checks that captions are drawn.
+// (picker_models.png, picker_props.png, picker_add_menu.png), with checks that captions and the
+// rendered icons are drawn.
 #include "../editor/editor_fixture.h"
 #include "../support/picker_road.h"
 
@@ -45,6 +46,7 @@ TEST_F(PicturesTest, EachPickerOpenInTheEditingScene) {
     const Image models = plat::testing::drawFrame(harness);
     plat::testing::keepArtifact(models, "picker_models.png");
     EXPECT_EQ(m.myPopupUI_ModelSelector->myChildren[1]->labelModelName->text(), m.GetXmlString(118));
+    EXPECT_GT(spread(models, *m.myPopupUI_ModelSelector->myChildren[1]->spritePortrait.get()), 40.0f) << "a portrait is drawn";
     m.myPopupUI_ModelSelector->closePopup();
 
     m.OnClickOpenObjectMode();
@@ -54,6 +56,7 @@ TEST_F(PicturesTest, EachPickerOpenInTheEditingScene) {
     const Image props = plat::testing::drawFrame(harness);
     plat::testing::keepArtifact(props, "picker_props.png");
     EXPECT_GT(spread(props, *m.myMainPropPopup->myTapList[1]->thisButton.get()), 40.0f) << "the tab's caption is drawn";
+    EXPECT_GT(spread(props, *m.myMainPropPopup->myPropList[0]->spriteIcon.get()), 40.0f) << "a prop icon is drawn";
 }
 
 }  // namespace
