@@ -26,6 +26,8 @@ struct ComponentLife {
     static bool started(const Component& c) { return c.started_; }
     static void markStarted(Component& c) { c.started_ = true; }
     static bool isLive(const Component& c) { return c.live_ && !c.destroyed_; }
+    // Being retired or gone: no new routine may start on it.
+    static bool isRetired(const Component& c) { return c.destroyed_; }
     // Removes the component: hooks, routines stopped, handle none. Memory kept until reclaim().
     static void retire(Component& c);
     static void compactRunOrder();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/lifecycle.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 
@@ -28,6 +29,16 @@ struct Task {
 }  // namespace routine_detail
 
 namespace {
+
+std::string describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "unknown exception";
+}
 
 using routine_detail::Task;
 
@@ -75,7 +86,22 @@ void resumeTask(Task& t) {
     if (after->root.done() || after->stopRequested) destroyTask(id);
 }
 
-bool ready(const Task& t) {
+// An exception ends the whole chain of the routine, logged once.
+void fail(Task& t, std::exception_ptr error) {
+    t.stopRequested = true;
+    log::error("Routine", "routine of " + ownerName(t.owner) + " ended by an exception: " + describe(error));
+}
+
+bool predicateHolds(Task& t) {
+    try {
+        return t.predicate && t.predicate();
+    } catch (...) {
+        fail(t, std::current_exception());
+        return false;
+    }
+}
+
+bool ready(Task& t) {
     switch (t.kind) {
         case Wait::Kind::NextFrame:
         case Wait::Kind::EndOfFrame:
@@ -85,7 +111,7 @@ bool ready(const Task& t) {
         case Wait::Kind::UnscaledSeconds:
             return clock::frameCount() > t.frame && clock::unscaledTime() >= t.until;
         case Wait::Kind::Until:
-            return clock::frameCount() > t.frame && t.predicate && t.predicate();
+            return clock::frameCount() > t.frame && predicateHolds(t);
     }
     return false;
 }
@@ -98,7 +124,9 @@ void resumeQueue(std::vector<std::uint64_t>& queue, bool endPhase) {
         Task* t = findTask(id);
         if (!t || t->stopRequested) continue;
         const bool isReady = endPhase ? clock::frameCount() >= t->frame : ready(*t);
-        if (isReady) {
+        if (t->stopRequested) {
+            destroyTask(id);
+        } else if (isReady) {
             resumeTask(*t);
         } else {
             kept.push_back(id);
@@ -125,14 +153,14 @@ Routine::~Routine() {
 }
 
 void Routine::promise_type::unhandled_exception() {
-    std::string what = "unknown exception";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
-    log::error("Routine", "routine of " + ownerName(task ? task->owner : nullptr) + " ended by an exception: " + what);
+    if (task) fail(*task, std::current_exception());
+}
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    const promise_type& p = h.promise();
+    if (p.continuation && !(p.task && p.task->stopRequested)) return p.continuation;
+    return std::noop_coroutine();
 }
 
 Routine::InlineAwaiter::~InlineAwaiter() {
@@ -191,6 +219,10 @@ namespace routines {
 
 RoutineHandle start(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
+    if (ComponentLife::isRetired(owner)) {
+        log::warning("Routine", "not started: " + ownerName(&owner) + " is being destroyed");
+        return {};
+    }
     if (!owner.node().activeInTree()) {
         log::warning("Routine", "not started: " + ownerName(&owner) + " is not active in the tree");
         return {};

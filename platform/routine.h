@@ -41,10 +41,8 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto c = h.promise().continuation) return c;
-                return std::noop_coroutine();
-            }
+            // A routine ended by an exception does not hand back to its caller: the chain ends.
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }

@@ -39,22 +39,35 @@ struct SceneStore {
     }
 
     // Hooks for the subtree (pre-order), then the handles go and the memory waits for reclaim().
+    // Hooks may move nodes out (they survive) or add nodes (they get hooks and go too), so the
+    // subtree is walked again until a walk finds nothing left to retire.
     static void destroyTree(Node& root) {
         if (root.isFrozen()) {
             log::warning("Scene", "\"" + root.name_ + "\" belongs to a template; it goes with the template's last reference");
             return;
         }
-        std::vector<Ref<Node>> order;
-        collect(root, order);
-        for (const Ref<Node>& r : order) {
-            Node* n = r.get();
-            if (!n) continue;
-            for (auto& c : n->components_) ComponentLife::retire(*c);
+        const Ref<Node> rootRef(&root);
+        for (bool retired = true; retired;) {
+            retired = false;
+            std::vector<Ref<Node>> order;
+            if (Node* r = rootRef.get()) collect(*r, order);
+            for (const Ref<Node>& ref : order) {
+                Node* n = ref.get();
+                Node* r = rootRef.get();
+                if (!n || !r || (n != r && !r->isAncestorOf(*n))) continue;
+                for (Component* c : n->allComponents()) {
+                    if (Ref<Component>(c)) ComponentLife::retire(*c);
+                    retired = true;
+                }
+            }
         }
-        if (Node* still = Ref<Node>(&root).get()) unlink(*still);
+        Node* still = rootRef.get();
+        if (!still) return;
+        std::vector<Ref<Node>> order;
+        collect(*still, order);
+        unlink(*still);
         for (const Ref<Node>& r : order) {
             Node* n = r.get();
-            if (!n) continue;
             ObjectSlots::remove(*n);
             --get().liveNodes;
             get().deadNodes.emplace_back(n);

@@ -131,3 +131,40 @@ TEST_F(Lifetime, DestroyHooksMayDestroyMoreAndDetachIsDeferred) {
     EXPECT_FALSE(kc);
     EXPECT_TRUE(c->allComponents().empty());
 }
+
+TEST_F(Lifetime, DestroyHooksMayMoveNodesOutOrAddNodesToTheDyingSubtree) {
+    struct Rescuer : Component {
+        Ref<Node> saved;
+        void onDestroyed() override { saved->setParent({}); }
+    };
+    Ref<Node> dying = Node::create("Dying");
+    Ref<Node> saved = Node::create("Saved", dying);
+    saved->attach<Tracer>("S");
+    dying->attach<Rescuer>().saved = saved;
+    destroyNow(dying);
+    h.frame();
+    EXPECT_FALSE(dying);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->parent(), nullptr);
+    const std::vector<Ref<Node>> roots = scene::roots();
+    EXPECT_NE(std::find(roots.begin(), roots.end(), saved), roots.end());
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "S.destroyed"), 0);
+    EXPECT_EQ(saved->allComponents().size(), 1u);
+
+    struct Spawner : Component {
+        Ref<Node>* late;
+        void onDestroyed() override {
+            *late = Node::create("Late", nodeRef());
+            (*late)->attach<Tracer>("L");
+        }
+    };
+    Ref<Node> late;
+    Ref<Node> parent = Node::create("Parent");
+    parent->attach<Spawner>().late = &late;
+    destroy(parent);
+    h.frame();
+    EXPECT_FALSE(parent);
+    EXPECT_FALSE(late);
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "L.destroyed"), 1);
+    for (const Ref<Node>& r : scene::roots()) EXPECT_NE(r->name(), "Late");
+}

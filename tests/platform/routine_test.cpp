@@ -227,6 +227,65 @@ TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {
     EXPECT_EQ(steps, 3);
 }
 
+TEST_F(Routines, AnExceptionEndsTheWholeChainOnceAndTheFrameGoesOn) {
+    auto failingChild = []() -> Routine {
+        co_await nextFrame();
+        throw std::runtime_error("broken child");
+    };
+    auto caller = [](Routine child, bool* carriedOn) -> Routine {
+        co_await std::move(child);
+        *carriedOn = true;
+    };
+    auto waitsOn = [](int* polls) -> Routine {
+        co_await untilTrue([polls]() -> bool {
+            if (++*polls == 2) throw std::runtime_error("broken predicate");
+            return false;
+        });
+    };
+    int steps = 0;
+    int polls = 0;
+    bool carriedOn = false;
+    ::testing::internal::CaptureStderr();
+    RoutineHandle chain = owner->startRoutine(caller(failingChild(), &carriedOn));
+    RoutineHandle predicate = owner->startRoutine(waitsOn(&polls));
+    RoutineHandle good = owner->startRoutine(counter(&steps));
+    h.frames(3);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(carriedOn);
+    EXPECT_FALSE(chain.isRunning());
+    EXPECT_FALSE(predicate.isRunning());
+    EXPECT_EQ(polls, 2);
+    EXPECT_TRUE(good.isRunning());
+    EXPECT_EQ(steps, 4);
+    EXPECT_FALSE(frame::inFrame());
+    for (const char* what : {"broken child", "broken predicate"}) {
+        std::size_t n = 0;
+        for (auto at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+        EXPECT_EQ(n, 1u) << what << "\n" << log;
+    }
+    EXPECT_EQ(routines::runningCount(), 1u);
+}
+
+TEST_F(Routines, StartingOnAComponentBeingDestroyedIsRefused) {
+    struct LastWords : Component {
+        RoutineHandle* handle;
+        int* steps;
+        void onDisabled() override { *handle = startRoutine(counter(steps)); }
+        void onDestroyed() override { *handle = startRoutine(counter(steps)); }
+    };
+    RoutineHandle handle;
+    int steps = 0;
+    auto& last = node->attach<LastWords>();
+    last.handle = &handle;
+    last.steps = &steps;
+    h.frame();
+    destroy(node);
+    h.frames(2);
+    EXPECT_TRUE(handle.empty());
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(routines::runningCount(), 0u);
+}
+
 TEST_F(Routines, SceneSwitchIsAwaitable) {
     scene::registerScene("Second", [] { Node::create("SecondRoot"); });
     app::SceneSwitch sw = app::switchScene("second");
