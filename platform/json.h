@@ -31,7 +31,10 @@ namespace plat::json {
 
 using Value = nlohmann::ordered_json;
 
-// A dynamic tree; none when `text` is not JSON.
+// Deepest nesting of arrays and objects a text may have; deeper text is refused as damaged.
+inline constexpr int kMaxDepth = 256;
+
+// A dynamic tree; none when `text` is not JSON or nests deeper than kMaxDepth.
 std::optional<Value> parse(std::string_view text);
 // Compact text; invalid UTF-8 in strings is replaced rather than refused.
 std::string dump(const Value& value);

@@ -61,7 +61,7 @@ std::optional<json::Value> loadDocument(std::string_view fileName, std::string_v
         log::warning("Records", "record file " + std::string(fileName) + " holds no " + std::string(typeName));
         return std::nullopt;
     }
-    return *fields;
+    return std::move(*fields);
 }
 
 }  // namespace plat::records

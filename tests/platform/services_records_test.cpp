@@ -165,6 +165,20 @@ TEST_F(Records, OversizedFilesAreRefused) {
     EXPECT_FALSE(records::load<Other>("huge"));
 }
 
+TEST_F(Records, DeepNestingIsRefusedAndSaneNestingLoads) {
+    const auto nested = [](std::size_t depth) {
+        return "{\"record\":\"Other\",\"version\":1,\"fields\":{\"id\":3,\"deep\":" + std::string(depth, '[') +
+               std::string(depth, ']') + "}}";
+    };
+    writeFile("deep", nested(200000));
+    writeFile("sane", nested(json::kMaxDepth - 3));
+    EXPECT_FALSE(records::load<Other>("deep"));
+    ASSERT_TRUE(records::load<Other>("sane"));
+    EXPECT_EQ(3, records::load<Other>("sane")->id);
+    EXPECT_FALSE(json::parse("[\"[[[[\"," + std::string(json::kMaxDepth, '[') + std::string(json::kMaxDepth, ']') + "]"));
+    EXPECT_TRUE(json::parse("[\"" + std::string(1000, '[') + "\\\"\"]"));
+}
+
 TEST_F(Records, NamesWithSeparatorsOrDotsAreRefused) {
     for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "x..y", "/tmp/x"}) {
         EXPECT_FALSE(records::save(bad, Other{1})) << bad;
