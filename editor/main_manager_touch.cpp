@@ -3,10 +3,9 @@
 #include "editor/gesto_main_manager.h"
 
 #include "editor/tactra_pan_rotate_scale_script.h"
+#include "platform/math.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-
-#include <glm/geometric.hpp>
 
 using namespace plat;
 
@@ -254,7 +253,7 @@ void gestoMainManager::updateTouchUP_ModelControl() {
     if (isHideAllUI) {
         show(groupLayer2, true);
         isHideAllUI = false;
-    } else if (glm::distance(lastTouchPosition, ptUnselectStartPos) < kTapPixels) {
+    } else if (length(lastTouchPosition - ptUnselectStartPos) < kTapPixels) {
         DeselectJoint();
     }
 }

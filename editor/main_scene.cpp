@@ -19,6 +19,7 @@
 #include "platform/hair.h"
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/render.h"
 #include "platform/render_settings.h"
 #include "platform/ui_layout.h"
@@ -27,8 +28,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <glm/geometric.hpp>
-#include <glm/gtc/constants.hpp>
+#include <numbers>
 
 using namespace plat;
 
@@ -86,7 +86,7 @@ Ref<Node> makeCursor() {
     static constexpr float kInner = 0.42f, kOuter = 0.5f, kLift = 0.004f;
     auto mesh = Mesh::create();
     for (int i = 0; i <= kSegments; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / kSegments;
+        const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
         const Vec3 dir(std::sin(a), 0.0f, std::cos(a));
         mesh->positions.push_back(dir * kInner + Vec3(0, kLift, 0));
         mesh->positions.push_back(dir * kOuter + Vec3(0, kLift, 0));
@@ -191,7 +191,7 @@ void placePivot(const TactraOrbitScript& orbit) {
     if (!cam || !pivot) return;
     const Vec3 from = cam->worldPosition();
     const Vec3 forward = cam->forward();
-    pivot->setWorldPosition(from + forward * glm::dot(-from, forward));
+    pivot->setWorldPosition(from + forward * dot(-from, forward));
 }
 
 // The joint panel over the interface, with the manager's gizmo answers and commands.

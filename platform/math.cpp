@@ -46,7 +46,7 @@ Vec3 toEuler(const Quat& qf) {
     double ex = std::asin(sx);
     double ey = 0.0;
     double ez = 0.0;
-    if (std::abs(r12) > 0.99999) {
+    if (std::abs(r12) > 1.0 - 1e-7) {
         ey = std::atan2(-r20, r00);
     } else {
         ey = std::atan2(r02, r22);
@@ -57,15 +57,16 @@ Vec3 toEuler(const Quat& qf) {
                 static_cast<float>(normalizeDegrees(ez * kRadToDeg)));
 }
 
-Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {
+Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn, const Vec3& currentRight) {
     const float flen = glm::length(forwardIn);
     if (flen <= 0.0f) return identityQuat();
     const Vec3 f = forwardIn / flen;
     Vec3 r = glm::cross(upIn, f);
     if (glm::dot(r, r) < 1e-12f) {
-        // Forward parallel to up: keep a right axis perpendicular to forward.
-        r = glm::cross(std::abs(f.y) < 0.99f ? kUp : kRight, f);
+        // Forward parallel to up: the current right axis, made perpendicular to forward, keeps the roll.
+        r = currentRight - f * glm::dot(currentRight, f);
     }
+    if (glm::dot(r, r) < 1e-12f) r = glm::cross(std::abs(f.y) < 0.99f ? kUp : kRight, f);
     r = glm::normalize(r);
     const Vec3 u = glm::cross(f, r);
     glm::mat3 m;

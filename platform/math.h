@@ -83,8 +83,9 @@ Vec3 toEuler(const Quat& q);
 inline bool sameRotation(const Quat& a, const Quat& b) { return std::abs(dot(a, b)) > 0.999999f; }
 inline bool sameVector(const Vec3& a, const Vec3& b) { return squaredDistance(a, b) < 1e-10f; }
 
-// Rotation that turns +Z to `forward` with +Y as close to `up` as possible.
-Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
+// Rotation that turns +Z to `forward` with +Y as close to `up` as possible. When forward is
+// parallel to up, `currentRight` (the looking node's right axis) resolves the roll.
+Quat lookRotation(const Vec3& forward, const Vec3& up = kUp, const Vec3& currentRight = kRight);
 // Into [0, 360).
 float normalizeAngle(float degrees);
 

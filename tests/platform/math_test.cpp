@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 using namespace plat;
 
 struct EulerCase {
@@ -28,7 +33,11 @@ INSTANTIATE_TEST_SUITE_P(Conventions, EulerReadBack,
                                            EulerCase{{90, 45, 0}, {90, 45, 0}},
                                            EulerCase{{90, 0, 45}, {90, 315, 0}},
                                            EulerCase{{0, 0, 0}, {0, 0, 0}},
-                                           EulerCase{{720, -360, 365}, {0, 0, 5}}));
+                                           EulerCase{{720, -360, 365}, {0, 0, 5}},
+                                           EulerCase{{89.9f, 30, 20}, {89.9f, 30, 20}},
+                                           EulerCase{{-89.8f, 10, 40}, {270.2f, 10, 40}},
+                                           EulerCase{{89.97f, 0, 10}, {89.97f, 0, 10}},
+                                           EulerCase{{90.1f, 0, 0}, {89.9f, 180, 180}}));
 
 TEST(Quaternions, ProductAppliesRightFirst) {
     const Quat a = angleAxis(90, kUp);
@@ -68,4 +77,20 @@ TEST(LookRotation, ForwardBecomesPlusZ) {
     EXPECT_NEAR((q * kUp).y, 1.0f, 1e-5);
     const Quat down = lookRotation(-kUp);
     EXPECT_TRUE(sameVector(down * kForward, -kUp));
+}
+
+TEST(MathSeam, OnlyThePlatformIncludesGlm) {
+    // GLM is configured in platform/math.h alone; code outside platform/ reaches it through that header.
+    const std::filesystem::path root = std::filesystem::path(GESTO_SOURCE_DATA_DIR).parent_path();
+    for (const char* folder : {"app", "common", "content", "editor", "figures", "online", "pickers", "posing", "shell",
+                               "storage"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder, ec)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text.find("#include <glm"), std::string::npos) << entry.path();
+        }
+    }
 }
