@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -66,9 +67,12 @@ void spawnOpener(const std::string& url) {
         log::warning("App", "could not start the link opener");
         return;
     }
-    // The opener forks and returns quickly; reap it so no zombie stays behind.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    // The opener may take its time (a browser starting): it is reaped on a thread of its own, so
+    // the frame never waits for it and no zombie stays behind.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
 }
 
 }  // namespace

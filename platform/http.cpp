@@ -69,6 +69,7 @@ Request Request::post(std::string url) {
     auto impl = std::make_shared<Impl>();
     impl->setup.url = std::move(url);
     impl->setup.post = true;
+    impl->setup.maxBytes = kDefaultMaxResponseBytes;
     return Request(std::move(impl));
 }
 
@@ -79,7 +80,13 @@ bool Request::configurable() const {
 }
 
 Request& Request::setHeader(const std::string& name, const std::string& value) {
-    if (configurable()) impl_->setup.headers.push_back(name + ": " + value);
+    if (!configurable()) return *this;
+    // A line break would let the value start a header or a body of its own.
+    if ((name + value).find_first_of("\r\n") != std::string::npos) {
+        log::warning("Http", "header refused: its name or value holds a line break");
+        return *this;
+    }
+    impl_->setup.headers.push_back(name + ": " + value);
     return *this;
 }
 
@@ -100,6 +107,11 @@ Request& Request::setTag(int tag) {
 
 Request& Request::setStreamTimeout(bool on) {
     if (configurable()) impl_->setup.streamTimeout = on;
+    return *this;
+}
+
+Request& Request::setMaxResponseBytes(std::size_t maxBytes) {
+    if (configurable()) impl_->setup.maxBytes = maxBytes;
     return *this;
 }
 

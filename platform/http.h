@@ -11,6 +11,7 @@
 #include "platform/bytes.h"
 #include "platform/transfer.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@
 namespace plat::http {
 
 enum class State { Unsent, Running, Finished, Error, Aborted, ConnectionTimedOut, TimedOut };
+
+// A response body beyond the request's cap ends it as Error; the cap is this unless set.
+inline constexpr std::size_t kDefaultMaxResponseBytes = std::size_t{4} << 20;
 
 class Response {
 public:
@@ -44,6 +48,7 @@ public:
     static Request post(std::string url);
 
     // The setters configure an unsent request; on a sent one they do nothing (one warning).
+    // A header whose name or value holds CR or LF is refused (one warning) and not sent.
     Request& setHeader(const std::string& name, const std::string& value);
     Request& setBody(Bytes body);
     // Adds a file field; the request becomes a multipart form (the body set by setBody is not sent).
@@ -52,6 +57,7 @@ public:
     // On (the default), the request times out when not finished within the total time-out; off, only
     // when nothing has arrived for that long.
     Request& setStreamTimeout(bool on);
+    Request& setMaxResponseBytes(std::size_t maxBytes);
 
     RequestRef send(Completion completion);
 

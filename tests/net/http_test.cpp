@@ -63,6 +63,9 @@ protected:
                 return sink.write("x", 1);
             });
         });
+        server.server.Post("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(http::kDefaultMaxResponseBytes + 1, 'b'), "text/plain");
+        });
         server.server.Post("/upload", [](const httplib::Request& req, httplib::Response& res) {
             if (!req.has_file("image")) return res.set_content("no file", "text/plain");
             const auto file = req.get_file_value("image");
@@ -139,6 +142,32 @@ TEST_F(HttpTest, CompletionWaitsForTheEventPhaseAndCarriesHeadersAndBody) {
     ASSERT_TRUE(framesUntil(harness, [&] { return d.count > 0; }));
     EXPECT_EQ(d.text, R"(hello t0k {"pose":1})");
     EXPECT_TRUE(ref.isDone());
+}
+
+TEST_F(HttpTest, HeadersWithLineBreaksAreRefused) {
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"X-Token", "a\r\nX-Other: b"}, {"X-Token", "a\nb"}, {"X-Token\r", "a"}, {"X-Evil: 1\nX-Token", "a"}}) {
+        SCOPED_TRACE(name + value);
+        Delivery d;
+        http::Request::post(server.url("/ok")).setHeader(name, value).setBody(bytesOf("b")).send(record(d));
+        ASSERT_TRUE(framesUntil(harness, [&] { return d.count > 0; }));
+        EXPECT_EQ(d.text, "hello  b");
+    }
+}
+
+TEST_F(HttpTest, ResponsesBeyondTheCapEndAsErrors) {
+    Delivery capped;
+    http::Request::post(server.url("/big")).send(record(capped));
+    ASSERT_TRUE(framesUntil(harness, [&] { return capped.count > 0; }));
+    EXPECT_EQ(capped.state, http::State::Error);
+    EXPECT_FALSE(capped.status);
+    EXPECT_FALSE(capped.errorMessage.empty());
+
+    Delivery raised;
+    http::Request::post(server.url("/big")).setMaxResponseBytes(http::kDefaultMaxResponseBytes * 2).send(record(raised));
+    ASSERT_TRUE(framesUntil(harness, [&] { return raised.count > 0; }));
+    EXPECT_EQ(raised.state, http::State::Finished);
+    EXPECT_EQ(raised.text.size(), http::kDefaultMaxResponseBytes + 1);
 }
 
 TEST_F(HttpTest, RequestsInFlightTogetherAreToldApartByTag) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/app.h"
 #include "platform/folders.h"
@@ -39,6 +40,28 @@ TEST(AppLinks, OnlyHttpsMailtoAndStoreLinksAreHandedOn) {
     EXPECT_FALSE(app::openLink("https://"));
     EXPECT_EQ(h.openedLinks(), (std::vector<std::string>{"https://example.com/a?b=c d", "mailto:someone@example.com",
                                                          "market://details?id=x"}));
+}
+
+TEST(AppLinks, TheDesktopOpenerDoesNotHoldTheFrame) {
+    plat::testing::Harness h;
+    const std::string bin = h.dataFolder() + "/bin";
+    std::filesystem::create_directories(bin);
+    const std::string go = h.dataFolder() + "/go";
+    const std::string late = h.dataFolder() + "/late";
+    {
+        // Waits until the test says go (or gives up after five seconds), then leaves a mark.
+        std::ofstream script(bin + "/xdg-open");
+        script << "#!/bin/sh\nfor i in $(seq 50); do [ -e '" << go << "' ] && break; sleep 0.1; done\ntouch '" << late
+               << "'\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    app::setLinkOpener(nullptr);
+    EXPECT_TRUE(app::openLink("https://example.com/"));
+    EXPECT_FALSE(std::filesystem::exists(late)) << "openLink waited for the opener";
+    std::ofstream{go};
+    setenv("PATH", path.c_str(), 1);
 }
 
 TEST(AppFolders, DataFoldersFollowTheEnvironment) {
