@@ -19,6 +19,7 @@ struct Resource {
     std::type_index type;
     AnyBuilder build;
     std::shared_ptr<void> cached;
+    std::string path;  // as registered; empty for shipped texts found by a lookup
 };
 
 std::unordered_map<std::string, Resource>& registry() {
@@ -72,7 +73,15 @@ std::shared_ptr<void> shippedText(std::string_view path) {
 }  // namespace
 
 void registerAny(std::string_view path, std::type_index type, AnyBuilder builder) {
-    registry().insert_or_assign(toLowerAscii(path), Resource{type, std::move(builder), nullptr});
+    auto& resources = registry();
+    const std::string key = toLowerAscii(path);
+    auto it = resources.find(key);
+    if (it != resources.end() && !it->second.path.empty() && it->second.path != path) {
+        log::error("Content", "\"" + std::string(path) + "\" refused: it differs from \"" + it->second.path +
+                                  "\" only in case");
+        return;
+    }
+    resources.insert_or_assign(key, Resource{type, std::move(builder), nullptr, std::string(path)});
 }
 
 std::shared_ptr<void> loadAny(std::string_view path, std::type_index type) {
@@ -81,7 +90,7 @@ std::shared_ptr<void> loadAny(std::string_view path, std::type_index type) {
     if (it == resources.end()) {
         if (type != typeid(TextResource)) return nullptr;
         std::shared_ptr<void> text = shippedText(path);
-        if (text) resources.emplace(toLowerAscii(path), Resource{type, nullptr, text});
+        if (text) resources.emplace(toLowerAscii(path), Resource{type, nullptr, text, {}});
         return text;
     }
     Resource& r = it->second;

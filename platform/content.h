@@ -44,7 +44,8 @@ using AnyBuilder = std::function<std::shared_ptr<void>()>;
 void registerAny(std::string_view path, std::type_index type, AnyBuilder builder);
 std::shared_ptr<void> loadAny(std::string_view path, std::type_index type);
 
-// Registers the builder of one path, replacing an earlier one and its cached asset.
+// Registers the builder of one path, replacing an earlier one of the same path and its cached
+// asset. A path that differs from a registered one only in case is refused (one error line).
 template <class T>
 void registerBuilder(std::string_view path, std::function<Asset<T>()> builder) {
     registerAny(path, typeid(T), [b = std::move(builder)]() -> std::shared_ptr<void> { return b(); });

@@ -33,6 +33,18 @@ TEST(Content, ResourcesByPathAreLazyCachedCaseInsensitiveAndTyped) {
     EXPECT_FALSE(content::load<Shape>("props/shoe/missing"));
 }
 
+TEST(Content, PathsDifferingOnlyInCaseAreRefused) {
+    content::registerBuilder<Shape>("props/hat/Cap", [] { return std::make_shared<Shape>(Shape{"first"}); });
+    ::testing::internal::CaptureStderr();
+    content::registerBuilder<Shape>("props/hat/cap", [] { return std::make_shared<Shape>(Shape{"second"}); });
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("props/hat/cap"), std::string::npos) << log;
+    ASSERT_TRUE(content::load<Shape>("PROPS/HAT/CAP"));
+    EXPECT_EQ("first", content::load<Shape>("props/hat/cap")->name);
+    content::registerBuilder<Shape>("props/hat/Cap", [] { return std::make_shared<Shape>(Shape{"replaced"}); });
+    EXPECT_EQ("replaced", content::load<Shape>("props/hat/Cap")->name);
+}
+
 TEST(Content, TextResourcesFromShippedFolderAndRegisteredFiles) {
     test::TempFolder shipped;
     ASSERT_TRUE(files::createDirectories(shipped.file("xmlData")));
