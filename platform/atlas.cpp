@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace plat {
@@ -18,12 +17,6 @@ constexpr int kPackWidth = 1024;
 std::uint64_t nextAtlasId() {
     static std::uint64_t next = 0;
     return ++next;
-}
-
-std::optional<Bytes> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void blit(const Image& src, Image& dst, int atX, int atY) {
@@ -125,7 +118,7 @@ Asset<Atlas> Atlas::pack(const std::vector<SpriteRecipe>& recipes) {
 }
 
 Asset<Atlas> Atlas::load(const std::string& descriptionPath) {
-    const auto text = readFile(descriptionPath);
+    const auto text = files::readAllBytes(descriptionPath);
     if (!text) return refuse(descriptionPath, "cannot be read");
     const nlohmann::json doc = nlohmann::json::parse(text->begin(), text->end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return refuse(descriptionPath, "is not a JSON object");
@@ -133,7 +126,7 @@ Asset<Atlas> Atlas::load(const std::string& descriptionPath) {
         return refuse(descriptionPath, "needs \"image\" and \"sprites\"");
     }
     const auto imagePath = std::filesystem::path(descriptionPath).parent_path() / doc["image"].get<std::string>();
-    const auto bytes = readFile(imagePath.string());
+    const auto bytes = files::readAllBytes(imagePath.string());
     std::optional<Image> image = bytes ? Image::decode(*bytes) : std::nullopt;
     if (!image) return refuse(descriptionPath, "image " + imagePath.string() + " cannot be decoded");
     std::map<std::string, AtlasSprite> sprites;

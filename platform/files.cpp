@@ -3,12 +3,12 @@
 #include "platform/log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace plat::files {
 namespace {
@@ -72,15 +72,32 @@ bool writeAllBytes(const std::string& path, const Bytes& bytes) {
 }
 
 std::optional<Bytes> readAllBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) log::error("Files", "cannot read " + path + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        log::error("Files", "cannot read " + path + ": not a plain file");
+        ::close(fd);
+        return std::nullopt;
+    }
     Bytes out;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(out.data()), size)) return std::nullopt;
+    out.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[1 << 16];
+    while (true) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            log::error("Files", "cannot read " + path + ": " + std::strerror(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    ::close(fd);
     return out;
 }
 

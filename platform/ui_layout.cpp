@@ -2,15 +2,45 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
 namespace plat::ui {
 
 using nlohmann::json;
+
+namespace {
+
+// Deepest widget nesting a layout may have; deeper widgets are refused.
+constexpr int kMaxDepth = 64;
+
+// The number as an int, none when it is not an integer or lies outside int range.
+std::optional<int> asInt(const json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(i);
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!(d > std::numeric_limits<int>::min() - 1.0 && d < std::numeric_limits<int>::max() + 1.0)) return std::nullopt;
+        return static_cast<int>(d);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 struct LayoutBuilder {
     struct PendingAnchor {
@@ -43,13 +73,16 @@ struct LayoutBuilder {
     // Typed readers: false when absent; a present but malformed value is a problem.
     bool readInt(const json& j, const char* key, int& v, const std::string& where) {
         if (!j.contains(key)) return false;
-        if (!j[key].is_number_integer()) return refuse(where, std::string("\"") + key + "\" must be an integer");
-        v = j[key].get<int>();
+        const std::optional<int> i = j[key].is_number_integer() ? asInt(j[key]) : std::nullopt;
+        if (!i) return refuse(where, std::string("\"") + key + "\" must be an integer within int range");
+        v = *i;
         return true;
     }
     bool readFloat(const json& j, const char* key, float& v, const std::string& where) {
         if (!j.contains(key)) return false;
-        if (!j[key].is_number()) return refuse(where, std::string("\"") + key + "\" must be a number");
+        if (!j[key].is_number() || std::abs(j[key].get<double>()) > std::numeric_limits<float>::max()) {
+            return refuse(where, std::string("\"") + key + "\" must be a number within float range");
+        }
         v = j[key].get<float>();
         return true;
     }
@@ -69,9 +102,11 @@ struct LayoutBuilder {
         if (!j.contains(key)) return false;
         const json& a = j[key];
         bool good = a.is_array() && a.size() == n;
-        for (std::size_t i = 0; good && i < n; ++i) good = a[i].is_number();
-        if (!good) return refuse(where, std::string("\"") + key + "\" must be " + std::to_string(n) + " numbers");
-        for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<int>(a[i].get<double>());
+        for (std::size_t i = 0; good && i < n; ++i) good = asInt(a[i]).has_value();
+        if (!good) {
+            return refuse(where, std::string("\"") + key + "\" must be " + std::to_string(n) + " numbers within int range");
+        }
+        for (std::size_t i = 0; i < n; ++i) v[i] = *asInt(a[i]);
         return true;
     }
     bool readColor(const json& j, const char* key, Color& c, const std::string& where) {
@@ -263,7 +298,11 @@ struct LayoutBuilder {
         }
     }
 
-    Ref<Node> build(const json& j, Ref<Node> parent, const std::string& parentPath) {
+    Ref<Node> build(const json& j, Ref<Node> parent, const std::string& parentPath, int depth) {
+        if (depth > kMaxDepth) {
+            problem(parentPath, "widgets nest deeper than " + std::to_string(kMaxDepth) + " levels");
+            return {};
+        }
         if (!j.is_object()) {
             problem(parentPath.empty() ? "root" : parentPath, "a widget must be an object");
             return {};
@@ -293,7 +332,7 @@ struct LayoutBuilder {
         built.push_back(refOf(*w));
         if (j.contains("children")) {
             if (!j["children"].is_array()) problem(where, "\"children\" must be a list");
-            else for (const json& c : j["children"]) build(c, node, where);
+            else for (const json& c : j["children"]) build(c, node, where, depth + 1);
         }
         return node;
     }
@@ -343,21 +382,20 @@ Layout Layout::fromText(std::string_view text, const std::string& source, const 
         b.problem("root", "not valid JSON");
         return b.out;
     }
-    b.out.root_ = b.build(doc, options.parent, "");
+    b.out.root_ = b.build(doc, options.parent, "", 0);
     b.finish();
     return b.out;
 }
 
 Layout Layout::load(const std::string& path, const Handlers& handlers, const LayoutOptions& options) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<Bytes> bytes = files::readAllBytes(path);
+    if (!bytes) {
         Layout l;
         l.problems_.push_back(path + ": cannot be read");
         log::warning("UiLayout", l.problems_.back());
         return l;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromText(text, path, handlers, options);
+    return fromText(std::string(bytes->begin(), bytes->end()), path, handlers, options);
 }
 
 Ref<Node> Layout::find(const std::string& name) const {

@@ -92,5 +92,29 @@ TEST_F(Layouts, RefusesUnreadableInput) {
     EXPECT_EQ(missing.problems().size(), 1u);
 }
 
+TEST_F(Layouts, RefusesNumbersBeyondRangeAndDeepNesting) {
+    const Layout l = Layout::fromText(R"({"type": "Panel", "name": "Root", "panelDepth": 3000000000, "children": [
+        {"type": "Widget", "name": "Huge", "size": [1e300, 10], "depth": -9223372036854775808},
+        {"type": "Widget", "name": "Wide", "position": [18446744073709551615, 0], "alpha": 1e300},
+        {"type": "Widget", "name": "Fine", "size": [2147483647, -2147483648]}]})",
+                                      "range.json", {}, options);
+    for (const char* key : {"\"panelDepth\"", "\"size\"", "\"depth\"", "\"position\"", "\"alpha\""}) {
+        EXPECT_TRUE(mentions(l, key)) << key;
+    }
+    EXPECT_EQ(l.problems().size(), 5u);
+    ASSERT_NE(l.find<Widget>("Fine"), nullptr);
+
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += R"({"type": "Widget", "children": [)";
+    for (int i = 0; i < 100000; ++i) deep += "]}";
+    const Layout nested = Layout::fromText(deep, "deep.json", {}, options);
+    EXPECT_TRUE(nested.root());
+    EXPECT_TRUE(mentions(nested, "deeper than"));
+
+    const Layout folder = Layout::load(h.dataFolder(), {}, options);
+    EXPECT_FALSE(folder.root());
+    EXPECT_EQ(folder.problems().size(), 1u);
+}
+
 }  // namespace
 }  // namespace plat::ui
