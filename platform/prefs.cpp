@@ -23,6 +23,7 @@ namespace plat {
 namespace {
 
 constexpr const char* kStoreName = "prefs.db";
+constexpr int kBusyWaitMs = 2000;
 constexpr const char* kKeyName = "prefs.key";
 constexpr char kKdfContext[crypto_kdf_CONTEXTBYTES + 1] = "gestoprf";
 constexpr std::size_t kIdBytes = 32;
@@ -93,10 +94,29 @@ bool writeKeyFile(const std::string& path, const Bytes& key) {
     return true;
 }
 
+std::string hex(const std::uint8_t* bytes, std::size_t n) {
+    static const char* kDigits = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        out += kDigits[bytes[i] >> 4];
+        out += kDigits[bytes[i] & 15];
+    }
+    return out;
+}
+
+// What opening a store file found.
+enum class Opened { Ready, Busy, OtherKey, Broken };
+
 }  // namespace
 
 struct SecurePrefs::Impl {
+    std::string folder;
     std::string storePath;
+    bool readOnly = false;
+    bool freshKey = false;  // the key was made in this run
+    // Tells whether a store belongs to the key: kept in the store, derived from the key.
+    std::uint8_t checkValue[32] = {};
+    std::uint8_t fingerprint[8] = {};
     sqlite3* db = nullptr;
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
@@ -122,18 +142,25 @@ struct SecurePrefs::Impl {
         db = nullptr;
     }
 
-    // A key file that is missing or damaged means the store cannot be read: both start afresh.
-    bool setUpKey(const std::string& folder) {
+    // A missing or damaged key leaves the store as it is: a new key starts a new store beside it
+    // (openStore), and putting the old key back finds the old store again.
+    bool setUpKey() {
         std::string keyPath = folder + "/" + kKeyName;
         std::optional<Bytes> master = readKeyFile(keyPath);
         if (!master) {
-            if (files::exists(keyPath)) {
-                log::warning("Prefs", "the preference key is damaged; starting a new store");
-                moveAside(keyPath);
+            if (readOnly) {
+                log::error("Prefs", "the data folder is read-only and holds no preference key; preferences will not be saved");
+                return false;
             }
-            if (files::exists(storePath)) moveAside(storePath);
+            if (files::exists(keyPath)) {
+                log::warning("Prefs", "the preference key is damaged; it was moved aside and a new key started");
+                moveAside(keyPath);
+            } else if (files::exists(storePath)) {
+                log::warning("Prefs", "the preference key is missing; the store was left as it is and a new key started");
+            }
             master = Bytes(crypto_kdf_KEYBYTES);
             crypto_kdf_keygen(master->data());
+            freshKey = true;
             if (!writeKeyFile(keyPath, *master)) {
                 log::error("Prefs", "cannot write the preference key; preferences will not be saved");
                 return false;
@@ -141,6 +168,8 @@ struct SecurePrefs::Impl {
         }
         crypto_kdf_derive_from_key(aeadKey, sizeof aeadKey, 1, kKdfContext, master->data());
         crypto_kdf_derive_from_key(idKey, sizeof idKey, 2, kKdfContext, master->data());
+        crypto_kdf_derive_from_key(checkValue, sizeof checkValue, 3, kKdfContext, master->data());
+        crypto_kdf_derive_from_key(fingerprint, sizeof fingerprint, 4, kKdfContext, master->data());
         sodium_memzero(master->data(), master->size());
         return true;
     }
@@ -156,26 +185,96 @@ struct SecurePrefs::Impl {
         return ok;
     }
 
-    bool tryOpenStore() {
-        if (sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-            return false;
+    bool busy() const { return (sqlite3_errcode(db) & 0xff) == SQLITE_BUSY || (sqlite3_errcode(db) & 0xff) == SQLITE_LOCKED; }
+
+    bool hasRows(const char* sql) {
+        sqlite3_stmt* q = nullptr;
+        bool found = sqlite3_prepare_v2(db, sql, -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW;
+        sqlite3_finalize(q);
+        return found;
+    }
+
+    // The store's check value against this key; a store from before check values belongs to a key
+    // read from its file, never to one made in this run.
+    Opened checkOwner() {
+        sqlite3_stmt* q = nullptr;
+        if (hasRows("SELECT 1 FROM sqlite_master WHERE name = 'meta'") &&
+            sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = 'check'", -1, &q, nullptr) == SQLITE_OK) {
+            const int rc = sqlite3_step(q);
+            const bool same = rc == SQLITE_ROW && sqlite3_column_bytes(q, 0) == static_cast<int>(sizeof checkValue) &&
+                              sodium_memcmp(sqlite3_column_blob(q, 0), checkValue, sizeof checkValue) == 0;
+            sqlite3_finalize(q);
+            if (rc == SQLITE_ROW) return same ? Opened::Ready : Opened::OtherKey;
+            if (rc != SQLITE_DONE) return busy() ? Opened::Busy : Opened::Broken;
+        } else if (busy()) {
+            return Opened::Busy;
         }
-        return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
-               exec("CREATE TABLE IF NOT EXISTS entries(id BLOB PRIMARY KEY, value BLOB NOT NULL) WITHOUT ROWID") &&
-               healthy() &&
-               sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE id = ?1", -1, &select, nullptr) == SQLITE_OK &&
-               sqlite3_prepare_v2(db,
-                                  "INSERT INTO entries(id, value) VALUES(?1, ?2) "
-                                  "ON CONFLICT(id) DO UPDATE SET value = excluded.value",
-                                  -1, &upsert, nullptr) == SQLITE_OK;
+        if (freshKey && hasRows("SELECT 1 FROM sqlite_master WHERE name = 'entries'") &&
+            hasRows("SELECT 1 FROM entries LIMIT 1")) {
+            return Opened::OtherKey;
+        }
+        return Opened::Ready;
+    }
+
+    bool writeCheck() {
+        sqlite3_stmt* q = nullptr;
+        bool ok = sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO meta(name, value) VALUES('check', ?1)", -1, &q, nullptr) ==
+                      SQLITE_OK &&
+                  sqlite3_bind_blob(q, 1, checkValue, sizeof checkValue, SQLITE_STATIC) == SQLITE_OK &&
+                  sqlite3_step(q) == SQLITE_DONE;
+        sqlite3_finalize(q);
+        return ok;
+    }
+
+    Opened tryOpenStore() {
+        const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        // A folder that cannot be written cannot hold the WAL's side files: the store is read as it stands.
+        const std::string name = readOnly ? "file:" + storePath + "?immutable=1" : storePath;
+        if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) return Opened::Broken;
+        sqlite3_busy_timeout(db, kBusyWaitMs);
+        if (!readOnly && !exec("PRAGMA journal_mode=WAL")) return busy() ? Opened::Busy : Opened::Broken;
+        const Opened owner = checkOwner();
+        if (owner != Opened::Ready) return owner;
+        const bool ready =
+            (readOnly || (exec("PRAGMA synchronous=NORMAL") &&
+                          exec("CREATE TABLE IF NOT EXISTS entries(id BLOB PRIMARY KEY, value BLOB NOT NULL) WITHOUT ROWID") &&
+                          exec("CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value BLOB NOT NULL)") &&
+                          writeCheck())) &&
+            healthy() &&
+            sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE id = ?1", -1, &select, nullptr) == SQLITE_OK &&
+            (readOnly || sqlite3_prepare_v2(db,
+                                            "INSERT INTO entries(id, value) VALUES(?1, ?2) "
+                                            "ON CONFLICT(id) DO UPDATE SET value = excluded.value",
+                                            -1, &upsert, nullptr) == SQLITE_OK);
+        if (ready) return Opened::Ready;
+        return busy() ? Opened::Busy : Opened::Broken;
     }
 
     void openStore() {
-        if (tryOpenStore()) return;
+        Opened opened = tryOpenStore();
+        if (opened == Opened::OtherKey) {
+            closeStore();
+            log::warning("Prefs", "the preference store belongs to another key; it was left as it is and a new one "
+                                  "started beside it");
+            storePath = folder + "/prefs-" + hex(fingerprint, sizeof fingerprint) + ".db";
+            opened = tryOpenStore();
+        }
+        if (opened == Opened::Ready) {
+            if (readOnly) log::warning("Prefs", "the data folder is read-only; preferences will not be saved");
+            return;
+        }
         closeStore();
+        if (opened == Opened::Busy) {
+            log::warning("Prefs", "the preference store is in use by another program; preferences will not be saved");
+            return;
+        }
+        if (readOnly) {
+            log::error("Prefs", "the data folder is read-only and its preference store cannot be read");
+            return;
+        }
         log::warning("Prefs", "the preference store cannot be opened; it was moved aside and a new one started");
         moveAside(storePath);
-        if (tryOpenStore()) return;
+        if (tryOpenStore() == Opened::Ready) return;
         closeStore();
         log::error("Prefs", "cannot start a preference store; preferences will not be saved");
     }
@@ -315,8 +414,10 @@ SecurePrefs::SecurePrefs(const std::string& folder) : impl_(std::make_unique<Imp
         return;
     }
     files::createDirectories(folder);
+    impl_->folder = folder;
     impl_->storePath = folder + "/" + kStoreName;
-    if (impl_->setUpKey(folder)) impl_->openStore();
+    impl_->readOnly = ::access(folder.c_str(), W_OK) != 0;
+    if (impl_->setUpKey()) impl_->openStore();
 }
 
 SecurePrefs::~SecurePrefs() = default;

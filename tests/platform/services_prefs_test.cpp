@@ -1,16 +1,22 @@
 #include "platform/files.h"
 #include "platform/prefs.h"
+#include "platform/records.h"
 
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace plat {
 namespace {
@@ -130,22 +136,107 @@ TEST_F(Prefs, TamperedEntryReadsAsDefaultOthersSurvive) {
     EXPECT_TRUE(movedAside().empty());
 }
 
-TEST_F(Prefs, LostKeyStartsANewStore) {
+TEST_F(Prefs, AMissingOrForeignKeyLeavesTheStoreAndPuttingItBackRecoversIt) {
     {
         SecurePrefs p(folder.path());
         p.writeInt("k", 1);
         ASSERT_TRUE(p.commit());
     }
-    ASSERT_TRUE(files::remove(folder.file("prefs.key")));
+    const std::string keyPath = folder.file("prefs.key");
+    const Bytes key = *files::readAllBytes(keyPath);
+    const Bytes storeBytes = *files::readAllBytes(store());
+    const std::vector<std::pair<std::string, std::optional<Bytes>>> losses = {
+        {"missing", std::nullopt}, {"foreign", Bytes(key.size(), 0x42)}, {"damaged", Bytes(5, 1)}};
+    for (const auto& [what, replacement] : losses) {
+        SCOPED_TRACE(what);
+        if (replacement) {
+            ASSERT_TRUE(files::writeAllBytes(keyPath, *replacement));
+        } else {
+            ASSERT_TRUE(files::remove(keyPath));
+        }
+        for (int run = 0; run < 2; ++run) {
+            ::testing::internal::CaptureStderr();
+            SecurePrefs p(folder.path());
+            const std::string log = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(run == 0 ? 0 : 2, p.readInt("k", 0)) << "the new store is found again while the key stays";
+            if (run == 0) EXPECT_NE(log.find("left as it is"), std::string::npos) << log;
+            p.writeInt("k", 2);
+            EXPECT_TRUE(p.commit());
+        }
+        EXPECT_EQ(storeBytes, files::readAllBytes(store()));
+        for (const std::string& aside : movedAside()) EXPECT_EQ(aside.rfind("prefs.key", 0), 0u) << aside;
+        ASSERT_TRUE(files::writeAllBytes(keyPath, key));
+        SecurePrefs p(folder.path());
+        EXPECT_EQ(1, p.readInt("k", 0));
+    }
+}
+
+TEST_F(Prefs, ABusyStoreIsWaitedForAndReportedNeverMovedAside) {
     {
         SecurePrefs p(folder.path());
-        EXPECT_EQ(0, p.readInt("k", 0));
-        EXPECT_EQ(1u, movedAside().size());
-        p.writeInt("k", 2);
-        EXPECT_TRUE(p.commit());
+        p.writeInt("k", 5);
+        ASSERT_TRUE(p.commit());
     }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(store().c_str(), &other));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr));
+    {
+        ::testing::internal::CaptureStderr();
+        SecurePrefs p(folder.path());
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("in use by another program"), std::string::npos) << log;
+        EXPECT_EQ(log.find("moved aside"), std::string::npos) << log;
+    }
+    EXPECT_TRUE(movedAside().empty());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
     SecurePrefs p(folder.path());
-    EXPECT_EQ(2, p.readInt("k", 0));
+    EXPECT_EQ(5, p.readInt("k", 0));
+}
+
+struct Project {
+    std::string title;
+    PLAT_FIELDS(Project, title)
+};
+
+TEST_F(Prefs, AReadOnlyDataFolderIsReportedAndStillReads) {
+    setenv("GESTO_DATA_DIR", folder.path().c_str(), 1);
+    ASSERT_TRUE(records::save("project", Project{"kept"}));
+    {
+        SecurePrefs p(folder.path());
+        p.writeInt("k", 9);
+        ASSERT_TRUE(p.commit());
+    }
+    // Root writes through permission bits: the immutable flag makes the folder read-only for everyone.
+    const int fd = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    ASSERT_EQ(0, ::ioctl(fd, FS_IOC_GETFLAGS, &flags));
+    const int writable = flags;
+    flags |= FS_IMMUTABLE_FL;
+    if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) {
+        ::close(fd);
+        GTEST_SKIP() << "the file system cannot make the folder read-only";
+    }
+    ::testing::internal::CaptureStderr();
+    {
+        SecurePrefs p(folder.path());
+        EXPECT_EQ(9, p.readInt("k", 0));
+        p.writeInt("k", 10);
+        EXPECT_EQ(10, p.readInt("k", 0));
+        EXPECT_FALSE(p.commit());
+    }
+    const std::optional<Project> project = records::load<Project>("project");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    flags = writable;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    ::close(fd);
+    EXPECT_NE(log.find("read-only"), std::string::npos) << log;
+    EXPECT_EQ(log.find("moved aside"), std::string::npos) << log;
+    EXPECT_TRUE(movedAside().empty());
+    ASSERT_TRUE(project);
+    EXPECT_EQ("kept", project->title);
+    unsetenv("GESTO_DATA_DIR");
 }
 
 TEST_F(Prefs, GarbageOrTornStoreIsMovedAsideAndStartsEmpty) {
