@@ -1,8 +1,9 @@
 #include "platform/image.h"
 #include "platform/log.h"
 
-#include <stb_image.h>
+#include <png.h>
 #include <stb_image_write.h>
+#include <turbojpeg.h>
 
 #include <string>
 #include <cstring>
@@ -109,34 +110,74 @@ Bytes Image::encodeJpeg(int quality) const {
     return out;
 }
 
-std::optional<Image> Image::decode(const Bytes& bytes) {
-    if (!isPng(bytes) && !isJpeg(bytes)) {
-        log::warning("image", "not a PNG or JPEG (" + std::to_string(bytes.size()) + " bytes)");
+namespace {
+
+bool acceptableSize(int w, int h) {
+    if (w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide &&
+        static_cast<std::int64_t>(w) * h <= Image::kMaxPixels) {
+        return true;
+    }
+    log::warning("image", "refusing a " + std::to_string(w) + "x" + std::to_string(h) + " image");
+    return false;
+}
+
+}  // namespace
+
+// Row 0 is the bottom row: both decoders are asked for the rows bottom-up.
+std::optional<Image> Image::decodePng(const Bytes& bytes) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        log::warning("image", std::string("unreadable PNG: ") + png.message);
+        png_image_free(&png);
         return std::nullopt;
     }
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
-    const int len = static_cast<int>(bytes.size());
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) {
-        log::warning("image", std::string("unreadable header: ") + stbi_failure_reason());
+    if (!acceptableSize(static_cast<int>(std::min<png_uint_32>(png.width, kMaxSide + 1)),
+                        static_cast<int>(std::min<png_uint_32>(png.height, kMaxSide + 1)))) {
+        png_image_free(&png);
         return std::nullopt;
     }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<std::int64_t>(w) * h > kMaxPixels) {
-        log::warning("image", "refusing a " + std::to_string(w) + "x" + std::to_string(h) + " image");
+    const bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    png.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    Image img(static_cast<int>(png.width), static_cast<int>(png.height), alpha ? PixelFormat::Rgba32 : PixelFormat::Rgb24);
+    const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
+    if (!png_image_finish_read(&png, nullptr, img.data_.data(), stride, nullptr)) {
+        log::warning("image", std::string("PNG decoding failed: ") + png.message);
+        png_image_free(&png);
         return std::nullopt;
     }
-    const bool alpha = comp == 2 || comp == 4;
-    const int want = alpha ? 4 : 3;
-    stbi_uc* decoded = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, want);
-    if (!decoded) {
-        log::warning("image", std::string("decoding failed: ") + stbi_failure_reason());
-        return std::nullopt;
-    }
-    Image img(w, h, alpha ? PixelFormat::Rgba32 : PixelFormat::Rgb24);
-    const std::size_t stride = static_cast<std::size_t>(w) * want;
-    for (int y = 0; y < h; ++y) std::memcpy(img.data_.data() + (h - 1 - y) * stride, decoded + y * stride, stride);
-    stbi_image_free(decoded);
     return img;
+}
+
+std::optional<Image> Image::decodeJpeg(const Bytes& bytes) {
+    tjhandle tj = tjInitDecompress();
+    if (!tj) return std::nullopt;
+    const auto size = static_cast<unsigned long>(bytes.size());
+    int w = 0, h = 0, subsampling = 0, colorspace = 0;
+    std::optional<Image> out;
+    if (tjDecompressHeader3(tj, bytes.data(), size, &w, &h, &subsampling, &colorspace) != 0) {
+        log::warning("image", std::string("unreadable JPEG: ") + tjGetErrorStr2(tj));
+    } else if (acceptableSize(w, h)) {
+        Image img(w, h, PixelFormat::Rgb24);
+        const bool failed = tjDecompress2(tj, bytes.data(), size, img.data_.data(), w, w * 3, h, TJPF_RGB,
+                                          TJFLAG_BOTTOMUP) != 0;
+        // A warning (a damaged stretch) still leaves every pixel written.
+        if (failed && tjGetErrorCode(tj) != TJERR_WARNING) {
+            log::warning("image", std::string("JPEG decoding failed: ") + tjGetErrorStr2(tj));
+        } else {
+            if (failed) log::warning("image", std::string("JPEG partly damaged: ") + tjGetErrorStr2(tj));
+            out = std::move(img);
+        }
+    }
+    tjDestroy(tj);
+    return out;
+}
+
+std::optional<Image> Image::decode(const Bytes& bytes) {
+    if (isPng(bytes)) return decodePng(bytes);
+    if (isJpeg(bytes)) return decodeJpeg(bytes);
+    log::warning("image", "not a PNG or JPEG (" + std::to_string(bytes.size()) + " bytes)");
+    return std::nullopt;
 }
 
 }  // namespace plat

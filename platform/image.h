@@ -1,7 +1,9 @@
 // image.h: pixels on the CPU, PNG/JPEG codecs, bilinear sampling.
 //
 // Row 0 is the bottom row (screen origin bottom-left, y up); files are written upright, top row
-// first. Decoding sniffs the signature and refuses oversized inputs instead of allocating them.
+// first. Decoding sniffs the signature and refuses oversized inputs instead of allocating them;
+// pictures come from outside (stored slots, backups), so they go through libpng and libjpeg-turbo,
+// which check what they read.
 #pragma once
 
 #include "platform/math.h"
@@ -50,6 +52,9 @@ public:
     std::vector<std::uint8_t>& data() { return data_; }
 
 private:
+    static std::optional<Image> decodePng(const Bytes& bytes);
+    static std::optional<Image> decodeJpeg(const Bytes& bytes);
+
     int width_ = 0;
     int height_ = 0;
     PixelFormat format_ = PixelFormat::Rgba32;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -89,4 +90,35 @@ TEST(Image, BadBytesFailCleanly) {
     huge[16] = 0x00; huge[17] = 0x01; huge[18] = 0x86; huge[19] = 0xa0;
     const Bytes cases[] = {{}, {'h', 'e', 'l', 'l', 'o'}, truncated, huge, {0xff, 0xd8, 0xff, 0x00}};
     for (const Bytes& b : cases) EXPECT_FALSE(Image::decode(b)) << b.size();
+}
+
+TEST(Image, DamagedPicturesAreRefused) {
+    // Pictures of stored slots are outside input: a checksum or table that does not hold is refused.
+    const Bytes png = twoRows().encodePng();
+    const auto chunk = [&](const char* type) {
+        for (std::size_t i = 8; i + 8 <= png.size();) {
+            const std::size_t length = (std::size_t(png[i]) << 24) | (png[i + 1] << 16) | (png[i + 2] << 8) | png[i + 3];
+            if (std::equal(type, type + 4, png.begin() + static_cast<std::ptrdiff_t>(i + 4))) return i;
+            i += 12 + length;
+        }
+        return std::size_t{0};
+    };
+    const std::size_t idat = chunk("IDAT");
+    ASSERT_GT(idat, 0u);
+    Bytes badCrc = png;
+    const std::size_t idatLength = (std::size_t(png[idat + 2]) << 8) | png[idat + 3];
+    badCrc[idat + 8 + idatLength] ^= 0xff;
+
+    Image photo(16, 16, PixelFormat::Rgb24);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) photo.setPixel(x, y, Color{x / 15.0f, y / 15.0f, 0.5f, 1});
+    Bytes badHuffman = photo.encodeJpeg(90);
+    const std::uint8_t marker[] = {0xff, 0xc4};
+    auto dht = std::search(badHuffman.begin(), badHuffman.end(), std::begin(marker), std::end(marker));
+    ASSERT_NE(dht, badHuffman.end());
+    std::fill(dht + 5, dht + 21, 0xff);  // code counts far beyond 256 symbols
+
+    for (const auto& [what, bytes] : {std::pair{"png checksum", badCrc}, std::pair{"jpeg huffman table", badHuffman}}) {
+        EXPECT_FALSE(Image::decode(bytes)) << what;
+    }
 }
