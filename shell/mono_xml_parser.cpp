@@ -46,17 +46,29 @@ bool parseNarrow(std::string_view text, N& out) {
 }  // namespace
 
 void MonoXmlParser::Handler::onStartElement(std::string_view name, const plat::xml::Attributes& attributes) {
-    if (!failure.empty()) return;
+    if (!failure.empty() || capped) return;
     if (attributes.names.empty()) {
         failure = "element \"" + std::string(name) + "\" carries no attribute";
         return;
     }
+    if (NameAttribute.size() == kMaxAttributes) {
+        if (damage.empty()) damage = "more than " + std::to_string(kMaxAttributes) + " attributes; the rest is ignored";
+        capped = true;
+        return;
+    }
     NameAttribute.push_back(attributes.names.front());
     ValueAttribute.push_back(attributes.values.front());
+    std::string& value = ValueAttribute.back();
+    if (value.size() > kMaxAttributeBytes) {
+        if (damage.empty()) damage = "a value of " + std::to_string(value.size()) + " bytes; it is cut";
+        std::size_t cut = kMaxAttributeBytes;
+        while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xc0) == 0x80) --cut;  // keep whole characters
+        value.resize(cut);
+    }
 }
 
 void MonoXmlParser::Handler::onEndElement(std::string_view name) {
-    if (failure.empty() && name == "Row") ++Counter;
+    if (failure.empty() && !capped && name == "Row") ++Counter;
 }
 
 MonoXmlParser::Source MonoXmlParser::loadSource(const std::string& fileName, bool filenameIsContents) {
@@ -65,6 +77,10 @@ MonoXmlParser::Source MonoXmlParser::loadSource(const std::string& fileName, boo
     const std::string path = plat::app::userDataFolder() + "/" + fileName + ".xml";
     auto bytes = plat::files::readAllBytes(path);
     if (!bytes) return {std::nullopt, "no table " + fileName + " (neither a resource nor " + fileName + ".xml in the data folder)"};
+    if (bytes->size() > kMaxTableBytes) {
+        return {std::nullopt, "table " + fileName + " is damaged: " + std::to_string(bytes->size()) + " bytes, beyond " +
+                                  std::to_string(kMaxTableBytes)};
+    }
     return {std::string(bytes->begin(), bytes->end()), {}};
 }
 
@@ -87,6 +103,11 @@ bool MonoXmlParser::sameName(std::string_view a, std::string_view b, bool caseSe
 
 void MonoXmlParser::reportError(std::string_view text) {
     plat::log::error("XmlParserXml: Error encountered: " + std::string(text));
+}
+
+void MonoXmlParser::reportDamage(const std::string& fileName, bool filenameIsContents, std::string_view what) {
+    const std::string name = filenameIsContents ? "(given text)" : fileName;
+    plat::log::error("XmlParserXml: table " + name + " is damaged: " + std::string(what));
 }
 
 void MonoXmlParser::reportUnsupported(const char* mangledTypeName) {

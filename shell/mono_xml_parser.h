@@ -9,6 +9,11 @@
 // record's members by name (PLAT_FIELDS). A table therefore needs an attribute on every element
 // and the same run of attributes per row.
 //
+// A damaged table (attributes that do not divide evenly into rows, an attribute value beyond
+// kMaxAttributeBytes, more than kMaxAttributes attributes) logs one line "XmlParserXml: table ...
+// is damaged: ..." and still reads as above, with long values cut and attributes past the cap
+// ignored. A source beyond kMaxTableBytes is not read at all.
+//
 // Nothing is thrown to the caller: any failure (no source, input not well formed, an element
 // without attributes, a value that does not convert) stops the read, logs one line
 // "XmlParserXml: Error encountered: ..." and returns the rows built so far. A failure while
@@ -29,6 +34,11 @@
 
 class MonoXmlParser {
 public:
+    // Far beyond any shipped table (the largest is 150 kB, 4000 attributes, 1.4 kB a value).
+    static constexpr std::size_t kMaxTableBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kMaxAttributes = std::size_t{1} << 18;
+    static constexpr std::size_t kMaxAttributeBytes = std::size_t{64} << 10;
+
     // Records what a table's rows are made of; see the header comment.
     class Handler : public plat::xml::Handler {
     public:
@@ -49,6 +59,10 @@ public:
         std::vector<std::string> ValueAttribute;
         // Set by the first element without attributes; later events are ignored.
         std::string failure;
+        // What made the table damaged first, if anything; the read goes on.
+        std::string damage;
+        // Set when kMaxAttributes were recorded; later elements and row ends are ignored.
+        bool capped = false;
     };
 
     // `showDebugLogging` is accepted for the callers' sake and not consulted.
@@ -73,6 +87,7 @@ private:
     static std::string parseInto(const std::string& text, Handler& handler);
     static bool sameName(std::string_view a, std::string_view b, bool caseSensitive);
     static void reportError(std::string_view text);
+    static void reportDamage(const std::string& fileName, bool filenameIsContents, std::string_view what);
     static void reportUnsupported(const char* mangledTypeName);
 
     // Conversions of a table text to a member's type; false when the text does not convert.
@@ -129,6 +144,11 @@ std::vector<T> MonoXmlParser::ReadInternal(const std::string& fileName, bool cas
         return rows;
     }
     const std::size_t count = static_cast<std::size_t>(handler.Count());
+    if (count != 0 && handler.damage.empty() && handler.NameAttribute.size() % count != 0) {
+        handler.damage = std::to_string(handler.NameAttribute.size()) + " attributes do not divide into " +
+                         std::to_string(count) + " rows";
+    }
+    if (!handler.damage.empty()) reportDamage(fileName, filenameIsContents, handler.damage);
     if (count == 0) return rows;
     const std::size_t n = handler.NameAttribute.size() / count;
     for (std::size_t k = 0; k < count; ++k) {

@@ -123,4 +123,36 @@ TEST_F(XmlTableReader, OutOfRangeValueStopsTheRead) {
     }
 }
 
+TEST_F(XmlTableReader, DamagedTablesAreLoggedCappedAndStillRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Probe> rows;
+    };
+    std::string many = "<T index=\"0\">";
+    for (std::size_t i = 1; i < MonoXmlParser::kMaxAttributes + 10; ++i) many += "<Row index=\"" + std::to_string(i) + "\"/>";
+    many += "</T>";
+    const std::string longName(MonoXmlParser::kMaxAttributeBytes + 5, 'n');
+    const std::vector<Case> cases = {
+        {"uneven rows", R"(<T index="1"><Row name="a"/><Row index="2"/></T>)",
+         {{1, "", 0, false, {}}, {0, "a", 0, false, {}}}},
+        {"a value far too long", "<Row index=\"4\"><C name=\"" + longName + "\"/></Row>",
+         {{4, longName.substr(0, MonoXmlParser::kMaxAttributeBytes), 0, false, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        const auto rows = MonoXmlParser::ReadInternal<Probe>(c.text, false, false, true);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(occurrences(log, "is damaged"), 1) << log;
+    }
+    ::testing::internal::CaptureStderr();
+    const auto capped = MonoXmlParser::ReadInternal<Probe>(many, false, false, true);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(log, "is damaged"), 1);
+    ASSERT_EQ(capped.size(), MonoXmlParser::kMaxAttributes - 1);
+    EXPECT_EQ(capped.back().index, static_cast<int>(MonoXmlParser::kMaxAttributes - 2));
+}
+
 }  // namespace
