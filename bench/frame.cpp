@@ -1,4 +1,5 @@
-// Cost of one frame step per 1,000 components (update, after update and fixed steps).
+// Cost of one frame step per 1,000 components (update, after update and fixed steps), and of a
+// scene of figures whose joints are posed and read back every frame.
 #include <benchmark/benchmark.h>
 
 #include "platform/frame.h"
@@ -24,6 +25,44 @@ void frameStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// Poses its figure's joints each update and reads every joint's world position afterwards, as
+// the gizmos and contact shadows do.
+struct JointReader : plat::Component {
+    std::vector<plat::Ref<plat::Node>> joints;
+    float angle = 0.0f;
+    void onUpdate() override {
+        angle += 0.5f;
+        for (std::size_t i = 0; i < joints.size(); i += 5) joints[i]->setLocalEuler({angle, 0.0f, 0.0f});
+    }
+    void onAfterUpdate() override {
+        plat::Vec3 sum{0.0f};
+        for (const plat::Ref<plat::Node>& j : joints) sum += j->worldPosition();
+        benchmark::DoNotOptimize(sum);
+    }
+};
+
+// 30 figures, each a spine of 30 joints (depth is what made uncached reads grow quadratically).
+void figuresReadingJoints(benchmark::State& state) {
+    plat::testing::Harness h;
+    constexpr int kFigures = 30;
+    constexpr int kJoints = 30;
+    for (int f = 0; f < kFigures; ++f) {
+        plat::Ref<plat::Node> figure = plat::Node::create("Figure" + std::to_string(f));
+        figure->setLocalPosition({static_cast<float>(f), 0.0f, 0.0f});
+        auto& reader = figure->attach<JointReader>();
+        plat::Ref<plat::Node> at = figure;
+        for (int j = 0; j < kJoints; ++j) {
+            at = plat::Node::create("Joint" + std::to_string(j), at);
+            at->setLocalPosition({0.0f, 0.05f, 0.0f});
+            reader.joints.push_back(at);
+        }
+    }
+    h.frame(0.0);
+    for (auto _ : state) h.frame(0.02);
+    state.SetItemsProcessed(state.iterations() * kFigures * kJoints);
+}
+
 }  // namespace
 
+BENCHMARK(figuresReadingJoints)->Unit(benchmark::kMicrosecond);
 BENCHMARK(frameStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/lifecycle.h"
 #include "platform/scene.h"
+#include "platform/thread_check.h"
 
 namespace plat {
 namespace {
@@ -205,6 +206,7 @@ void removeSystem(SystemId id) {
 void queueEvent(std::function<void()> fn) { loop().events.push_back(std::move(fn)); }
 
 void step(double unscaledDelta) {
+    thread_check::assertMainThread("frame::step");
     app::handleSceneSwitch();
     Loop& l = loop();
     const double dt = std::clamp(unscaledDelta, 0.0, kMaxDelta);

@@ -8,6 +8,7 @@
 #include "platform/lifecycle.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/thread_check.h"
 
 namespace plat {
 
@@ -218,6 +219,7 @@ bool RoutineHandle::isRunning() const {
 namespace routines {
 
 RoutineHandle start(Component& owner, Routine routine) {
+    thread_check::assertMainThread("startRoutine");
     if (!routine.valid()) return {};
     if (ComponentLife::isRetired(owner)) {
         log::warning("Routine", "not started: " + ownerName(&owner) + " is being destroyed");

@@ -5,6 +5,7 @@
 
 #include "platform/lifecycle.h"
 #include "platform/log.h"
+#include "platform/thread_check.h"
 
 namespace plat {
 
@@ -31,11 +32,13 @@ struct SceneStore {
         auto& list = siblingsOf(n);
         list.erase(std::remove(list.begin(), list.end(), &n), list.end());
         n.parent_ = nullptr;
+        n.markDirty();
     }
 
     static void link(Node& n, Node* parent) {
         n.parent_ = parent;
         (parent ? parent->children_ : get().roots).push_back(&n);
+        n.markDirty();
     }
 
     // Hooks for the subtree (pre-order), then the handles go and the memory waits for reclaim().
@@ -188,6 +191,7 @@ Node::Node(std::string name) : name_(std::move(name)) { ObjectSlots::add(*this);
 Node::~Node() { ObjectSlots::remove(*this); }
 
 Ref<Node> Node::create(std::string name, Ref<Node> parent) {
+    thread_check::assertMainThread("Node::create");
     Node* p = parent.get();
     Node* n = new Node(std::move(name));
     ++SceneStore::get().liveNodes;
@@ -295,6 +299,7 @@ bool Node::setParent(Ref<Node> p, Keep keep) {
         setWorldRotation(rot);
         const Vec3 ps = parent_ ? parent_->worldScale() : Vec3(1.0f);
         for (int i = 0; i < 3; ++i) scale_[i] = ps[i] != 0.0f ? scl[i] / ps[i] : scl[i];
+        markDirty();
     }
     ComponentLife::refresh(*this);
     return true;
@@ -323,13 +328,36 @@ void Node::forEachInSubtree(const std::function<Walk(Node&)>& fn, Include includ
 
 // ---- transform ----
 
+void Node::markDirty() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (Node* c : children_) c->markDirty();
+}
+
+void Node::refreshWorld() const {
+    if (!worldDirty_) return;
+    const Mat4 local = trsMatrix(position_, rotation_, scale_);
+    if (parent_) {
+        parent_->refreshWorld();
+        worldMatrix_ = parent_->worldMatrix_ * local;
+        worldRotation_ = parent_->worldRotation_ * rotation_;
+        worldScale_ = parent_->worldScale_ * scale_;
+    } else {
+        worldMatrix_ = local;
+        worldRotation_ = rotation_;
+        worldScale_ = scale_;
+    }
+    worldDirty_ = false;
+}
+
 Vec3 Node::worldPosition() const {
-    if (!parent_) return position_;
-    return Vec3(parent_->toWorldMatrix() * Vec4(position_, 1.0f));
+    refreshWorld();
+    return Vec3(worldMatrix_[3]);
 }
 
 void Node::setWorldPosition(const Vec3& v) {
     position_ = parent_ ? Vec3(parent_->toLocalMatrix() * Vec4(v, 1.0f)) : v;
+    markDirty();
 }
 
 namespace {
@@ -343,25 +371,26 @@ bool usableRotation(const Quat& q, const std::string& name) {
 }  // namespace
 
 void Node::setLocalRotation(const Quat& q) {
-    if (usableRotation(q, name_)) rotation_ = normalize(q);
+    if (!usableRotation(q, name_)) return;
+    rotation_ = normalize(q);
+    markDirty();
 }
 
 Quat Node::worldRotation() const {
-    Quat q = rotation_;
-    for (const Node* n = parent_; n; n = n->parent_) q = n->rotation_ * q;
-    return q;
+    refreshWorld();
+    return worldRotation_;
 }
 
 void Node::setWorldRotation(const Quat& q) {
     if (!usableRotation(q, name_)) return;
     const Quat parentRot = parent_ ? parent_->worldRotation() : identityQuat();
     rotation_ = normalize(inverse(parentRot) * normalize(q));
+    markDirty();
 }
 
 Vec3 Node::worldScale() const {
-    Vec3 s = scale_;
-    for (const Node* n = parent_; n; n = n->parent_) s *= n->scale_;
-    return s;
+    refreshWorld();
+    return worldScale_;
 }
 
 Vec3 Node::right() const { return worldRotation() * kRight; }
@@ -386,13 +415,12 @@ void Node::orbitAbout(const Vec3& point, const Vec3& worldAxis, float degrees) {
 void Node::lookAt(const Vec3& target, const Vec3& worldUp) {
     const Vec3 from = worldPosition();
     if (sameVector(target, from)) return;
-    setWorldRotation(lookRotation(target - from, worldUp));
+    setWorldRotation(lookRotation(target - from, worldUp, right()));
 }
 
 Mat4 Node::toWorldMatrix() const {
-    Mat4 m = trsMatrix(position_, rotation_, scale_);
-    for (const Node* n = parent_; n; n = n->parent_) m = trsMatrix(n->position_, n->rotation_, n->scale_) * m;
-    return m;
+    refreshWorld();
+    return worldMatrix_;
 }
 
 Mat4 Node::toLocalMatrix() const { return glm::inverse(toWorldMatrix()); }
@@ -405,6 +433,7 @@ Vec3 Node::worldToLocalDirection(const Vec3& d) const { return inverse(worldRota
 // ---- components ----
 
 void Node::attachComponent(std::unique_ptr<Component> c, const ComponentOps* ops) {
+    thread_check::assertMainThread("Node::attach");
     Component& ref = *c;
     ref.node_ = this;
     components_.push_back(std::move(c));
@@ -430,9 +459,13 @@ void Node::sendNamed(const std::string& method, int value) {
 
 // ---- destruction ----
 
-void destroy(Ref<Node> node) { SceneStore::requestDestroy(node); }
+void destroy(Ref<Node> node) {
+    thread_check::assertMainThread("destroy");
+    SceneStore::requestDestroy(node);
+}
 
 void destroyNow(Ref<Node> node) {
+    thread_check::assertMainThread("destroyNow");
     if (Node* n = node.get()) SceneStore::destroyTree(*n);
 }
 
@@ -495,6 +528,7 @@ Asset<Template> TemplateBuilder::freeze() {
 namespace {
 
 Ref<Node> copyUnder(const Node& source, Ref<Node> parent) {
+    thread_check::assertMainThread("instantiate");
     RefRemap map;
     std::vector<std::pair<Component*, const ComponentOps*>> copies;
     Node* copy = SceneStore::copyTree(source, nullptr, map, copies);

@@ -88,9 +88,13 @@ public:
     // Pre-order walk from this node; each child list is snapshot when reached.
     void forEachInSubtree(const std::function<Walk(Node&)>& fn, Include include);
 
-    // Transform (local TRS composed T*R*S; world through the parents).
+    // Transform (local TRS composed T*R*S; world through the parents). World values are cached
+    // and rebuilt on the first read after a write to the node or an ancestor.
     Vec3 localPosition() const { return position_; }
-    void setLocalPosition(const Vec3& v) { position_ = v; }
+    void setLocalPosition(const Vec3& v) {
+        position_ = v;
+        markDirty();
+    }
     Vec3 worldPosition() const;
     void setWorldPosition(const Vec3& v);
     Quat localRotation() const { return rotation_; }
@@ -102,7 +106,10 @@ public:
     Vec3 worldEuler() const { return toEuler(worldRotation()); }
     void setWorldEuler(const Vec3& e) { setWorldRotation(fromEuler(e)); }
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(const Vec3& v) { scale_ = v; }
+    void setLocalScale(const Vec3& v) {
+        scale_ = v;
+        markDirty();
+    }
     Vec3 worldScale() const;
     Vec3 right() const;
     Vec3 up() const;
@@ -153,6 +160,11 @@ private:
     friend class TemplateBuilder;
     explicit Node(std::string name);
     void attachComponent(std::unique_ptr<Component> c, const ComponentOps* ops);
+    // Marks the world values of this node and its subtree stale. A clean node always has a clean
+    // parent, so a node already stale has a stale subtree and the walk stops there.
+    void markDirty();
+    // Rebuilds the world values when stale.
+    void refreshWorld() const;
 
     std::string name_;
     int layer_ = 0;
@@ -166,6 +178,10 @@ private:
     Vec3 position_{0.0f};
     Quat rotation_ = identityQuat();
     Vec3 scale_{1.0f};
+    mutable bool worldDirty_ = true;
+    mutable Mat4 worldMatrix_{1.0f};
+    mutable Quat worldRotation_ = identityQuat();
+    mutable Vec3 worldScale_{1.0f};
 };
 
 // Destruction (platform.md section 8).

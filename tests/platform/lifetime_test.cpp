@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/scene.h"
 #include "platform/testing/harness.h"
 #include "trace.h"
@@ -167,4 +169,14 @@ TEST_F(Lifetime, DestroyHooksMayMoveNodesOutOrAddNodesToTheDyingSubtree) {
     EXPECT_FALSE(late);
     EXPECT_EQ(std::count(trace().begin(), trace().end(), "L.destroyed"), 1);
     for (const Ref<Node>& r : scene::roots()) EXPECT_NE(r->name(), "Late");
+}
+
+TEST_F(Lifetime, EngineCallsOffTheMainThreadStopTheProgramInCheckedBuilds) {
+#if defined(NDEBUG) && !defined(GESTO_SANITIZE)
+    GTEST_SKIP() << "checked in debug and sanitizer builds";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Node::create("OnTheMainThread");
+    EXPECT_DEATH(std::thread([] { Node::create("Elsewhere"); }).join(), "Node::create called off the main thread");
+#endif
 }

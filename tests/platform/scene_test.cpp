@@ -50,6 +50,43 @@ TEST_F(Scene, ReparentingKeepsWorldPlacementByDefault) {
     expectNear(n->worldPosition(), n->localPosition());
 }
 
+TEST_F(Scene, WorldValuesFollowEveryWriteAlongTheChain) {
+    // Reads in between each write: a stale cached value anywhere along the chain shows.
+    Ref<Node> a = Node::create("A");
+    Ref<Node> b = Node::create("B", a);
+    Ref<Node> c = Node::create("C", b);
+    b->setLocalPosition({0, 1, 0});
+    c->setLocalPosition({0, 1, 0});
+    expectNear(c->worldPosition(), {0, 2, 0});
+    a->setLocalPosition({5, 0, 0});
+    expectNear(c->worldPosition(), {5, 2, 0});
+    a->setLocalEuler({0, 0, 90});  // +Y turns to -X
+    expectNear(c->worldPosition(), {3, 0, 0});
+    expectNear(c->up(), {-1, 0, 0});
+    a->setLocalScale({2, 2, 2});
+    expectNear(c->worldPosition(), {1, 0, 0});
+    expectNear(c->worldScale(), {2, 2, 2});
+    b->setWorldPosition({5, 0, 0});
+    expectNear(c->worldPosition(), {3, 0, 0});
+    b->setWorldRotation(identityQuat());
+    expectNear(c->worldPosition(), {5, 2, 0});
+
+    Ref<Node> d = Node::create("D");
+    d->setLocalPosition({0, 0, 10});
+    expectNear(c->worldPosition(), {5, 2, 0});
+    c->setParent(d, Keep::Local);
+    expectNear(c->worldPosition(), {0, 1, 10});
+    b->setParent(d);
+    expectNear(b->worldPosition(), {5, 0, 0});
+    expectNear(b->localPosition(), {5, 0, -10});
+    d->translate({1, 0, 0});
+    expectNear(b->worldPosition(), {6, 0, 0});
+    expectNear(c->worldPosition(), {1, 1, 10});
+    Ref<Node> copy = instantiate(d, a);
+    expectNear(copy->child(0)->worldPosition(), {3, 2, 20});
+    expectNear(copy->child(1)->worldPosition(), {5, 12, 0});
+}
+
 TEST_F(Scene, ParentingUnderItselfOrADescendantIsRefused) {
     Ref<Node> a = Node::create("A");
     Ref<Node> b = Node::create("B", a);
@@ -141,6 +178,13 @@ TEST_F(Scene, TransformOperations) {
     const Quat before = n->worldRotation();
     n->lookAt(n->worldPosition());
     EXPECT_TRUE(sameRotation(n->worldRotation(), before));
+    // Straight up or down the node keeps its right axis (here world -X, facing +Z turned about Y).
+    n->setWorldEuler({0, 180, 0});
+    for (const Vec3& target : {Vec3(1, 5, -1), Vec3(1, -5, -1)}) {
+        n->lookAt(target);
+        expectNear(n->forward(), normalize(target - n->worldPosition()));
+        expectNear(n->right(), {-1, 0, 0});
+    }
 
     n->setLocalRotation(identityQuat());
     n->rotateLocal(kRight, 90.0f);
