@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/prefs.h"
 
 #include "temp_folder.h"
 
@@ -28,6 +29,18 @@ TEST(Files, WriteReplacesWholeContentAndLeavesNoTemporary) {
     EXPECT_TRUE(files::remove(path));
     EXPECT_FALSE(files::exists(path));
     EXPECT_FALSE(files::remove(path));
+}
+
+TEST(Files, AFolderWhereAFileIsExpectedReadsAsNothingWithAMessage) {
+    test::TempFolder folder;
+    ASSERT_TRUE(files::createDirectories(folder.file("prefs.key")));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(files::readAllBytes(folder.file("prefs.key")));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("not a plain file"), std::string::npos) << log;
+    SecurePrefs prefs(folder.path());
+    prefs.writeInt("k", 1);
+    EXPECT_TRUE(prefs.commit());
 }
 
 }  // namespace
