@@ -116,7 +116,7 @@ struct SecurePrefs::Impl {
     bool freshKey = false;  // the key was made in this run
     // Tells whether a store belongs to the key: kept in the store, derived from the key.
     std::uint8_t checkValue[32] = {};
-    std::uint8_t fingerprint[8] = {};
+    std::uint8_t fingerprint[crypto_kdf_BYTES_MIN] = {};
     sqlite3* db = nullptr;
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;

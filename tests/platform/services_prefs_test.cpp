@@ -126,9 +126,11 @@ TEST_F(Prefs, TamperedEntryReadsAsDefaultOthersSurvive) {
         p.writeInt("second", 22);
         ASSERT_TRUE(p.commit());
     }
-    // SQLite fills a page from its end: the first row's value (ending in its MAC) comes last.
+    // SQLite fills a page from its end: the first row's value (ending in its MAC) comes last on the
+    // entries' page, the second of the file.
     Bytes raw = *files::readAllBytes(store());
-    raw.back() ^= 0x01;
+    ASSERT_GE(raw.size(), 3u * 4096);
+    raw[2 * 4096 - 1] ^= 0x01;
     ASSERT_TRUE(files::writeAllBytes(store(), raw));
     SecurePrefs p(folder.path());
     EXPECT_EQ(-1, p.readInt("first", -1));
