@@ -59,7 +59,8 @@ struct SceneStore {
                 Node* r = rootRef.get();
                 if (!n || !r || (n != r && !r->isAncestorOf(*n))) continue;
                 for (Component* c : n->allComponents()) {
-                    if (Ref<Component>(c)) ComponentLife::retire(*c);
+                    if (!Ref<Component>(c)) continue;
+                    ComponentLife::retire(*c);
                     retired = true;
                 }
             }
