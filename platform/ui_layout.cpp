@@ -264,7 +264,9 @@ struct LayoutBuilder {
         if (!j["anchors"].is_object()) return problem(where, "\"anchors\" must be an object");
         static const std::pair<const char*, Edge> kEdges[] = {
             {"left", Edge::Left}, {"right", Edge::Right}, {"bottom", Edge::Bottom}, {"top", Edge::Top}};
-        for (const auto& [key, a] : j["anchors"].items()) {
+        for (const auto& item : j["anchors"].items()) {
+            const std::string& key = item.key();
+            const json& a = item.value();
             const auto* edge = std::find_if(std::begin(kEdges), std::end(kEdges), [&](const auto& e) { return key == e.first; });
             if (edge == std::end(kEdges) || !a.is_object()) {
                 problem(where, "bad anchor \"" + key + "\"");
