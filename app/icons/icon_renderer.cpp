@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <glm/gtc/constants.hpp>
 
 using namespace plat;
 
