@@ -1,7 +1,10 @@
-// Cost of one frame step per 1,000 components (update, after update and fixed steps), and of a
-// scene of figures whose joints are posed and read back every frame.
+// Cost of one frame step per 1,000 components (update, after update and fixed steps), of a scene
+// of figures whose joints are posed and read back every frame, and of the editing scene's core
+// frame step (every phase but drawing: gestures, the interface's hit test, every component) at the
+// object limits, beside the same scene empty (goal at the limits: 2 ms).
 #include <benchmark/benchmark.h>
 
+#include "limits_scene.h"
 #include "platform/frame.h"
 #include "platform/scene.h"
 #include "platform/testing/harness.h"
@@ -23,6 +26,7 @@ void frameStep(benchmark::State& state) {
     h.frame(0.0);
     for (auto _ : state) h.frame(0.02);
     state.SetItemsProcessed(state.iterations() * count);
+    plat::scene::destroyAll();
 }
 
 // Poses its figure's joints each update and reads every joint's world position afterwards, as
@@ -60,7 +64,22 @@ void figuresReadingJoints(benchmark::State& state) {
     h.frame(0.0);
     for (auto _ : state) h.frame(0.02);
     state.SetItemsProcessed(state.iterations() * kFigures * kJoints);
+    plat::scene::destroyAll();
 }
+
+// The pointer rests over the scene, as while a user looks before a drag.
+void editingFrame(benchmark::State& state, bool atLimits) {
+    plat::testing::Harness h;
+    gestoMainManager* m = limits_scene::open(h);
+    if (!m) return state.SkipWithError("the editing scene did not start");
+    if (atLimits) limits_scene::fill(h, *m);
+    h.frames(3);
+    for (auto _ : state) h.frame();
+    state.counters["nodes"] = static_cast<double>(plat::scene::nodeCount());
+    plat::scene::destroyAll();
+}
+BENCHMARK_CAPTURE(editingFrame, empty, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(editingFrame, at_limits, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // Picking in a crowded scene: 100 figures, each a small bone chain with 30 mesh colliders of
-// about 300 triangles, the way posed mannequins are picked.
+// about 300 triangles, the way posed mannequins are picked; and the editing scene's own pick ray
+// at the object limits (goal: 0.5 ms), beside the crowd's.
+#include "limits_scene.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +17,8 @@ using namespace plat;
 namespace {
 
 constexpr int kFigures = 100;
+// The layer the editing scene picks objects on.
+constexpr int kPickLayer = 30;
 constexpr int kCollidersPerFigure = 30;
 
 // A closed tube of `segments` x `rings` quads plus two end fans: 2 * segments * rings + 2 * segments
@@ -109,5 +114,32 @@ void BM_SetMesh300(benchmark::State& state) {
     scene::destroyAll();
 }
 BENCHMARK(BM_SetMesh300)->Unit(benchmark::kMicrosecond);
+
+// Rays through pixels of the screen, the way a touch picks, into the editing scene at the limits
+// seen from above and behind, so that most rays cross many objects.
+void BM_PickAtLimits(benchmark::State& state) {
+    testing::Harness h;
+    gestoMainManager* m = limits_scene::open(h);
+    if (!m) return state.SkipWithError("the editing scene did not start");
+    limits_scene::fill(h, *m);
+    Camera* camera = render::mainCamera();
+    if (!camera) return state.SkipWithError("no main camera");
+    camera->node().setWorldPosition({0.0f, 8.0f, -30.0f});
+    camera->node().lookAt({0.0f, 0.0f, 5.0f});
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> x(100.0f, 1180.0f), y(100.0f, 620.0f);
+    std::vector<Ray> rays;
+    for (int i = 0; i < 256; ++i) rays.push_back(camera->rayThroughPixel({x(random), y(random)}));
+    std::size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const std::optional<RayHit> hit = physics::castRay(rays[i++ % rays.size()], kInfinity, layerBit(kPickLayer));
+        hits += hit ? 1 : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    scene::destroyAll();
+}
+BENCHMARK(BM_PickAtLimits)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Frame time of the GL renderer for 10, 50 and 100 mannequin-sized skinned meshes at 1280x720,
-// against the least GL that draws the same triangles.
+// and for the editing scene with 10 and 100 figures, each against the least GL that draws the same
+// triangles (goal: within 1.3x).
+#include "limits_scene.h"
 #include "platform/egl/egl_context.h"
 #include "platform/gl/gl_baseline.h"
 #include "platform/gl/gl_renderer.h"
@@ -100,7 +102,60 @@ void BM_BareGlBaseline(benchmark::State& state) {
     state.counters["triangles"] = double(mesh->triangleCount() * state.range(0));
 }
 
+// The editing scene with `figures` figures, seen whole, as the renderer is handed it each frame.
+struct EditingScene {
+    testing::Harness harness{testing::Harness::Render::Gl, kSize};
+    RenderFrame frame;
+    explicit EditingScene(int figures) {
+        gestoMainManager* m = limits_scene::open(harness);
+        if (!m) return;
+        limits_scene::fill(harness, *m, figures, false);
+        if (Camera* cam = render::mainCamera()) {
+            cam->node().setWorldPosition({0.0f, 4.0f, -14.0f});
+            cam->node().lookAt({0.0f, 0.8f, 1.0f});
+        }
+        harness.frames(3);
+        frame = render::gatherFrame(kSize);
+    }
+    ~EditingScene() { scene::destroyAll(); }
+};
+
+void BM_EditingScene(benchmark::State& state) {
+    render::settings().setShadows(state.range(1) != 0);
+    EditingScene scene(static_cast<int>(state.range(0)));
+    RenderBackend* renderer = render::backend();
+    if (!renderer || scene.frame.items.empty()) return state.SkipWithError("no GL context or nothing to draw");
+    for (int i = 0; i < 3; ++i) renderer->renderFrame(scene.frame, kSize);
+    for (auto _ : state) {
+        renderer->renderFrame(scene.frame, kSize);
+        benchmark::DoNotOptimize(renderer->readPixels({0, 0, 1, 1}, PixelFormat::Rgba32));
+    }
+    std::size_t triangles = 0;
+    for (const DrawItem& item : scene.frame.items) triangles += item.mesh->triangleCount();
+    state.counters["triangles"] = double(triangles);
+    state.counters["draws"] = double(scene.frame.items.size());
+}
+
+void BM_EditingSceneBareGl(benchmark::State& state) {
+    EditingScene scene(static_cast<int>(state.range(0)));
+    if (!render::backend() || scene.frame.items.empty()) return state.SkipWithError("no GL context or nothing to draw");
+    std::vector<const Mesh*> meshes;
+    std::vector<Mat4> mvps;
+    const Mat4 viewProj = scene.frame.camera.viewProjection();
+    for (const DrawItem& item : scene.frame.items) {
+        meshes.push_back(item.mesh.get());
+        mvps.push_back(viewProj * item.model);
+    }
+    auto baseline = gl::GlBaseline::create(meshes, kSize);
+    if (!baseline) return state.SkipWithError("baseline did not start");
+    for (int i = 0; i < 3; ++i) baseline->drawAndWait(mvps);
+    for (auto _ : state) baseline->drawAndWait(mvps);
+    state.counters["draws"] = double(mvps.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_EditingScene)->ArgsProduct({{10, 100}, {0, 1}})->ArgNames({"figures", "shadows"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditingSceneBareGl)->Arg(10)->Arg(100)->ArgNames({"figures"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Renderer)->ArgsProduct({{10, 50, 100}, {0, 1}})->ArgNames({"meshes", "shadows"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareGlBaseline)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,9 @@
 // Saving and loading a project of 100 figures, 100 props and a few of each other kind, against
-// writing and reading the same number of entries straight into the store (goal: within 2x).
+// writing and reading the same number of entries straight into the store (goal: within 2x); and
+// the editing scene's own save and load of a project at the object limits, beside reading the
+// slot's entries (goals: a load within 3x of that reading, a save in 50 ms).
+#include "limits_scene.h"
+#include "platform/prefs.h"
 #include "storage/project_slot.h"
 
 #include <benchmark/benchmark.h>
@@ -127,5 +131,87 @@ void readSameEntriesStraight(benchmark::State& state) {
     }
 }
 BENCHMARK(readSameEntriesStraight)->Unit(benchmark::kMillisecond);
+
+// The editing scene's save to the autosave slot (the slot without its thumbnail), each time with
+// one figure moved, as between two autosaves.
+void saveAtLimits(benchmark::State& state) {
+    testing::Harness h;
+    gestoMainManager* m = limits_scene::open(h);
+    if (!m) return state.SkipWithError("the editing scene did not start");
+    limits_scene::fill(h, *m);
+    m->SaveFile_AutoWorks();
+    float x = 0.0f;
+    for (auto _ : state) {
+        m->myLoadedModelList.front()->node().setWorldPosition({x += 0.01f, 0.0f, 0.0f});
+        if (!m->SaveFile_AutoWorks()) state.SkipWithError("save failed");
+    }
+    scene::destroyAll();
+}
+BENCHMARK(saveAtLimits)->Unit(benchmark::kMillisecond);
+
+// The same number of entries written straight, every value new each round.
+void writeEntriesAtLimits(benchmark::State& state) {
+    testing::Harness h;
+    gestoMainManager* m = limits_scene::open(h);
+    if (!m) return state.SkipWithError("the editing scene did not start");
+    limits_scene::fill(h, *m);
+    Folder folder;
+    SecurePrefs counter(folder.path + "/count");
+    const std::vector<std::string> keys = rawKeys(writeProjectSlot(counter, kSlot, m->CaptureProjectSlot()));
+    scene::destroyAll();
+    SecurePrefs store(folder.path);
+    float round = 0.0f;
+    for (auto _ : state) {
+        round += 1.0f;
+        for (const std::string& key : keys) store.writeVec3(key, Vec3(round));
+        if (!store.commit()) state.SkipWithError("commit failed");
+    }
+    state.counters["entries"] = static_cast<double>(keys.size());
+}
+BENCHMARK(writeEntriesAtLimits)->Unit(benchmark::kMillisecond);
+
+// The editing scene saved at the limits into slot 0, its store closed as after a restart.
+gestoMainManager* sceneWithSavedSlot(testing::Harness& h) {
+    gestoMainManager* m = limits_scene::open(h);
+    if (!m) return nullptr;
+    limits_scene::fill(h, *m);
+    storage::writeProjectSlot(prefs(), kSlot, m->CaptureProjectSlot());
+    prefs().commit();
+    m->onProcessNewProject();
+    h.frame();
+    return m;
+}
+
+// The editing scene's load of that slot: the scene emptied, then rebuilt from the slot at the end
+// of the frame, on a store opened afresh.
+void loadAtLimits(benchmark::State& state) {
+    testing::Harness h;
+    gestoMainManager* m = sceneWithSavedSlot(h);
+    if (!m) return state.SkipWithError("the editing scene did not start");
+    for (auto _ : state) {
+        state.PauseTiming();
+        closePrefs();
+        state.ResumeTiming();
+        m->LoadFile_ProjectData(kSlot);
+        h.frame();
+    }
+    state.counters["figures"] = static_cast<double>(m->myLoadedModelList.size());
+    state.counters["props"] = static_cast<double>(m->myLoadedPropList.size());
+    scene::destroyAll();
+}
+BENCHMARK(loadAtLimits)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Reading the same slot's entries from a store opened afresh.
+void readEntriesAtLimits(benchmark::State& state) {
+    testing::Harness h;
+    if (!sceneWithSavedSlot(h)) return state.SkipWithError("the editing scene did not start");
+    scene::destroyAll();
+    closePrefs();
+    for (auto _ : state) {
+        SecurePrefs store(h.dataFolder());
+        benchmark::DoNotOptimize(readProjectSlot(store, kSlot));
+    }
+}
+BENCHMARK(readEntriesAtLimits)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,12 +33,39 @@ GLuint shader(GLenum type, const char* src) {
     return ok ? s : 0;
 }
 
+struct BaselineMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+BaselineMesh upload(const Mesh& mesh) {
+    BaselineMesh b;
+    std::vector<float> verts;
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : kUp;
+        verts.insert(verts.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y, n.z});
+    }
+    glGenVertexArrays(1, &b.vao);
+    glBindVertexArray(b.vao);
+    glGenBuffers(1, &b.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(float), verts.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &b.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * 4, mesh.indices.data(), GL_STATIC_DRAW);
+    floatAttribute(0, 3, 24, 0);
+    floatAttribute(1, 3, 24, 12);
+    glBindVertexArray(0);
+    b.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    return b;
+}
+
 }  // namespace
 
 struct GlBaseline::Impl {
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, fbo = 0, color = 0, depth = 0;
+    GLuint program = 0, fbo = 0, color = 0, depth = 0;
     GLint mvp = -1;
-    GLsizei indexCount = 0;
+    std::vector<BaselineMesh> meshes;
     Vec2i size;
 };
 
@@ -47,15 +74,22 @@ GlBaseline::GlBaseline(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlBaseline::~GlBaseline() {
     Impl& d = *impl_;
     glDeleteProgram(d.program);
-    glDeleteVertexArrays(1, &d.vao);
-    glDeleteBuffers(1, &d.vbo);
-    glDeleteBuffers(1, &d.ibo);
+    for (BaselineMesh& m : d.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
     glDeleteRenderbuffers(1, &d.color);
     glDeleteRenderbuffers(1, &d.depth);
     glDeleteFramebuffers(1, &d.fbo);
 }
 
 std::unique_ptr<GlBaseline> GlBaseline::create(const Mesh& mesh, Vec2i size) {
+    const Mesh* one[] = {&mesh};
+    return create(one, size);
+}
+
+std::unique_ptr<GlBaseline> GlBaseline::create(std::span<const Mesh* const> meshes, Vec2i size) {
     auto d = std::make_unique<Impl>();
     d->size = size;
     GLuint vs = shader(GL_VERTEX_SHADER, kVertex), fs = shader(GL_FRAGMENT_SHADER, kFragment);
@@ -71,23 +105,7 @@ std::unique_ptr<GlBaseline> GlBaseline::create(const Mesh& mesh, Vec2i size) {
     glDeleteShader(fs);
     d->mvp = glGetUniformLocation(d->program, "uMvp");
 
-    std::vector<float> verts;
-    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-        const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : kUp;
-        verts.insert(verts.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y, n.z});
-    }
-    glGenVertexArrays(1, &d->vao);
-    glBindVertexArray(d->vao);
-    glGenBuffers(1, &d->vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, d->vbo);
-    glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(float), verts.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &d->ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d->ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * 4, mesh.indices.data(), GL_STATIC_DRAW);
-    floatAttribute(0, 3, 24, 0);
-    floatAttribute(1, 3, 24, 12);
-    glBindVertexArray(0);
-    d->indexCount = static_cast<GLsizei>(mesh.indices.size());
+    for (const Mesh* mesh : meshes) d->meshes.push_back(upload(*mesh));
 
     glGenFramebuffers(1, &d->fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, d->fbo);
@@ -112,10 +130,11 @@ void GlBaseline::drawAndWait(std::span<const Mat4> modelViewProjections) {
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(d.program);
-    glBindVertexArray(d.vao);
-    for (const Mat4& m : modelViewProjections) {
-        glUniformMatrix4fv(d.mvp, 1, GL_FALSE, &m[0][0]);
-        glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr);
+    for (std::size_t i = 0; i < modelViewProjections.size() && !d.meshes.empty(); ++i) {
+        const BaselineMesh& mesh = d.meshes[i % d.meshes.size()];
+        glBindVertexArray(mesh.vao);
+        glUniformMatrix4fv(d.mvp, 1, GL_FALSE, &modelViewProjections[i][0][0]);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     std::uint8_t px[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);

@@ -13,8 +13,10 @@ class GlBaseline {
 public:
     // Needs a current GL context; nullptr when the shader does not build.
     static std::unique_ptr<GlBaseline> create(const Mesh& mesh, Vec2i size);
+    static std::unique_ptr<GlBaseline> create(std::span<const Mesh* const> meshes, Vec2i size);
     ~GlBaseline();
-    // One draw of the mesh per matrix, then waits until the pixels are done.
+    // One draw per matrix, then waits until the pixels are done: matrix i draws mesh i modulo the
+    // number of meshes (every matrix draws the one mesh of a single-mesh baseline).
     void drawAndWait(std::span<const Mat4> modelViewProjections);
 
     struct Impl;
