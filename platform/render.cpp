@@ -47,6 +47,19 @@ std::optional<ContactShadowItem> ContactShadow::item() const {
     return ContactShadowItem{{at.x, 0.0f, at.z}, radius, strength};
 }
 
+namespace {
+
+std::vector<Camera*>& startedCameras() {
+    static std::vector<Camera*>* cameras = new std::vector<Camera*>();
+    return *cameras;
+}
+
+}  // namespace
+
+void Camera::onCreate() { startedCameras().push_back(this); }
+
+void Camera::onDestroyed() { std::erase(startedCameras(), this); }
+
 CameraView Camera::view() const {
     CameraView v;
     v.position = node().worldPosition();
@@ -76,12 +89,23 @@ std::vector<T*> activeComponents() {
     return out;
 }
 
-}  // namespace
-
-Camera* mainCamera() {
+Camera* mainCameraInSceneOrder() {
     for (Camera* c : activeComponents<Camera>())
         if (c->isMain()) return c;
     return nullptr;
+}
+
+}  // namespace
+
+Camera* mainCamera() {
+    Camera* found = nullptr;
+    for (Camera* c : startedCameras()) {
+        if (!c->isMain() || !c->enabled() || !c->node().activeInTree()) continue;
+        // Two main cameras at once: the first in scene order, as a walk finds it.
+        if (found) return mainCameraInSceneOrder();
+        found = c;
+    }
+    return found;
 }
 
 RenderFrame gatherFrame(Vec2i size) {

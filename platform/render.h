@@ -143,6 +143,10 @@ public:
 
     PLAT_FIELDS(Camera, main_, fov_, near_, far_, layerBits_)
 
+    // Cameras that started keep themselves on a list, so the main camera is found without a walk.
+    void onCreate() override;
+    void onDestroyed() override;
+
 private:
     bool main_ = false;
     float fov_ = 60.0f;
