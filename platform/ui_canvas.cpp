@@ -5,6 +5,7 @@
 #include "platform/app.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "platform/ui_tree.h"
 
 namespace plat::ui {
 
@@ -37,6 +38,9 @@ void Canvas::refresh() {
 void Canvas::onCreate() {
     install();
     refresh();
+    detail::canvasStarted(*this);
 }
+
+void Canvas::onDestroyed() { detail::canvasGone(*this); }
 
 }  // namespace plat::ui

@@ -29,6 +29,7 @@ public:
     void refresh();
 
     void onCreate() override;
+    void onDestroyed() override;
 
     PLAT_UI_WIDGET_FIELDS(Canvas, scaleMode_, referenceSize_)
 

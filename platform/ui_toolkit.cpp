@@ -29,6 +29,8 @@ struct Toolkit {
     PointerState pointer;
     std::vector<Ref<Widget>> toSettle;
     Vec2i screen{0};  // the screen size the anchors were last placed for
+    // Every canvas that started: the widgets are found from these, not by walking the scene.
+    std::vector<Canvas*> canvases;
 };
 
 Toolkit& toolkit() {
@@ -70,6 +72,36 @@ void appendCanvas(Canvas& canvas, std::vector<detail::WidgetEntry>& out) {
                          [](const Widget* a, const Widget* b) { return a->depth() < b->depth(); });
         for (Widget* w : g.widgets) out.push_back({w, &canvas, g.alpha, g.clip});
     }
+}
+
+// A canvas inside another enabled canvas is drawn as part of that one.
+bool drawnOnItsOwn(const Canvas& canvas) {
+    if (!canvas.enabled() || !canvas.node().activeInTree()) return false;
+    for (const Node* n = canvas.node().parent(); n; n = n->parent()) {
+        if (const Canvas* outer = n->component<Canvas>(); outer && outer->enabled()) return false;
+    }
+    return true;
+}
+
+// Sibling indices from the scene root down: canvases in scene order sort by these.
+std::vector<int> treePath(const Node& node) {
+    std::vector<int> path;
+    for (const Node* n = &node; n; n = n->parent()) path.push_back(n->siblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// The canvases a walk of the scene would find, in its order.
+std::vector<Canvas*> drawnCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : toolkit().canvases)
+        if (drawnOnItsOwn(*c)) out.push_back(c);
+    if (out.size() < 2) return out;
+    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    for (Canvas* c : out) keyed.emplace_back(treePath(c->node()), c);
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = keyed[i].second;
+    return out;
 }
 
 Vec2 pointerPosition(bool& down, bool& up, bool& isTouch) {
@@ -123,20 +155,13 @@ namespace detail {
 std::vector<WidgetEntry> widgetsInDrawOrder() {
     std::vector<WidgetEntry> out;
     if (!toolkit().cameraOn) return out;
-    for (const Ref<Node>& root : scene::roots()) {
-        Node* n = root.get();
-        if (!n || !n->ownActive()) continue;
-        n->forEachInSubtree(
-            [&](Node& node) {
-                Canvas* c = node.component<Canvas>();
-                if (!c || !c->enabled()) return Walk::Continue;
-                appendCanvas(*c, out);
-                return Walk::SkipChildren;
-            },
-            Include::ActiveOnly);
-    }
+    for (Canvas* c : drawnCanvases()) appendCanvas(*c, out);
     return out;
 }
+
+void canvasStarted(Canvas& canvas) { toolkit().canvases.push_back(&canvas); }
+
+void canvasGone(Canvas& canvas) { std::erase(toolkit().canvases, &canvas); }
 
 void requestSettle(Widget& widget) {
     install();

@@ -20,6 +20,10 @@ struct WidgetEntry {
 // by depth within their panel, ties in tree order. Empty while the UI camera is off.
 std::vector<WidgetEntry> widgetsInDrawOrder();
 
+// Canvases report their start and end, so that the widgets are found without a walk of the scene.
+void canvasStarted(Canvas& canvas);
+void canvasGone(Canvas& canvas);
+
 // The widget gets its anchors (and a grid its layout) resolved again when this frame's widgets
 // settle.
 void requestSettle(Widget& widget);
