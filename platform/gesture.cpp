@@ -88,7 +88,8 @@ void updateAll() {
             r.cancel();
             continue;
         }
-        r.update(contacts, now, threshold, exclusiveExecuting(r, snapshot));
+        // Asked only when a gesture is about to begin, which keeps the pass linear.
+        r.update(contacts, now, threshold, [&] { return exclusiveExecuting(r, snapshot); });
     }
 }
 
@@ -110,7 +111,7 @@ void Recogniser::restrictTo(Ref<Node> node) {
     restricted_ = static_cast<bool>(node);
 }
 
-void Recogniser::update(const Contacts& contacts, double now, float threshold, bool blocked) {
+void Recogniser::update(const Contacts& contacts, double now, float threshold, const std::function<bool()>& blocked) {
     if (executing()) {
         execute(contacts, now);
     } else {
@@ -130,7 +131,7 @@ void Recogniser::report(State state) {
     onStateUpdated(*this);
 }
 
-void Recogniser::track(const Contacts& contacts, double now, float threshold, bool blocked) {
+void Recogniser::track(const Contacts& contacts, double now, float threshold, const std::function<bool()>& blocked) {
     const bool in = inRange(contacts.count());
     if (!tracking_) {
         if (!in) waitForRelease_ = false;
@@ -153,7 +154,7 @@ void Recogniser::track(const Contacts& contacts, double now, float threshold, bo
     }
     focus_ = contacts.centroid();
     if (!passedThreshold(contacts, threshold)) return;
-    if (blocked || !restrictionAllows()) {
+    if (blocked() || !restrictionAllows()) {
         tracking_ = false;
         waitForRelease_ = true;
         report(State::Failed);

@@ -78,9 +78,9 @@ public:
 
     Event<Recogniser&> onStateUpdated;
 
-    // Advances one frame; called by the toolkit. `blocked` tells that another exclusive recogniser is
-    // executing.
-    void update(const Contacts& contacts, double now, float threshold, bool blocked);
+    // Advances one frame; called by the toolkit. `blocked` tells whether another exclusive recogniser
+    // is executing; it is asked only when a gesture is about to begin.
+    void update(const Contacts& contacts, double now, float threshold, const std::function<bool()>& blocked);
     // Back to Idle without a report (owner disabled or deactivated).
     void cancel();
 
@@ -99,7 +99,7 @@ protected:
 private:
     bool inRange(int count) const { return count >= minTouches_ && count <= maxTouches_ && count > 0; }
     void report(State state);
-    void track(const Contacts& contacts, double now, float threshold, bool blocked);
+    void track(const Contacts& contacts, double now, float threshold, const std::function<bool()>& blocked);
     void execute(const Contacts& contacts, double now);
     bool restrictionAllows() const;
     void remember(double now, Vec2 focus);
