@@ -99,7 +99,6 @@ Ref<Node> gestoMainManager::LoadNewModel(int _modelIndex, bool _bForceUnique, in
     figure.SetID(_modelIndex, id, 1);
     figure.SetMaterial(0);
     figure.ChangeVisibleMode(curModelVisibleMode);
-    figure.RefreshHighlightMesh();
     if (figure.isAvaliable_EyeControl) {
         if (gestoModelEyeController* eye = figure.leftEye.get()) eye->myEyePosition = 4;
         if (gestoModelEyeController* eye = figure.rightEye.get()) eye->myEyePosition = 4;

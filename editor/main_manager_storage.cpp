@@ -110,8 +110,10 @@ Routine gestoMainManager::LoadFile_ProjectData_Core(int slotNumber) {
     if (slot.version < storage::kFirstVersion) co_return;
     ClearProjectScene();
     isSlotRestorePending = true;
-    // The emptied objects are destroyed with this frame; the saved ids are free after it.
+    // The emptied objects are destroyed with this frame; the saved ids are free after it. They go
+    // before the slot's objects are made, so that the rebuild never shares the scene with them.
     co_await endOfFrame();
+    runDeferredDestruction();
     const bool whole = RestoreProjectSlot(slot) && !slot.damaged;
     ClearHistoryBuffer();
     isSlotRestorePending = false;
