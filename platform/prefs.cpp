@@ -356,6 +356,8 @@ struct SecurePrefs::Impl {
 
     void put(const std::string& key, Type type, Bytes payload) {
         auto& [name, e] = *cache.try_emplace(key).first;
+        // A clean entry holds what the store holds: the same value again needs no write.
+        if (!e.dirty && e.type == type && e.payload == payload) return;
         e.type = type;
         e.payload = std::move(payload);
         if (!e.dirty) {
