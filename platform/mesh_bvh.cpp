@@ -43,7 +43,12 @@ void MeshBvh::build(const Mesh& mesh) {
     }
     if (skipped > 0) std::fprintf(stderr, "MeshBvh: skipped %zu triangles with out-of-range indices\n", skipped);
     if (triangles_.empty()) return;
+    Aabb box{triangles_[0].a, triangles_[0].a};
+    for (const Triangle& t : triangles_) box = grow(grow(grow(box, t.a), t.b), t.c);
+    bounds_ = box;
+}
 
+void MeshBvh::buildTree() const {
     std::vector<Vec3> centroids;
     centroids.reserve(triangles_.size());
     for (const Triangle& t : triangles_) centroids.push_back((t.a + t.b + t.c) / 3.0f);
@@ -56,11 +61,10 @@ void MeshBvh::build(const Mesh& mesh) {
     sorted.reserve(order.size());
     for (const std::uint32_t i : order) sorted.push_back(triangles_[i]);
     triangles_ = std::move(sorted);
-    bounds_ = nodes_[0].box;
 }
 
 std::uint32_t MeshBvh::buildRange(const std::vector<Vec3>& centroids, std::vector<std::uint32_t>& order,
-                                  std::uint32_t first, std::uint32_t count) {
+                                  std::uint32_t first, std::uint32_t count) const {
     const std::uint32_t index = static_cast<std::uint32_t>(nodes_.size());
     nodes_.emplace_back();
     const Triangle& seed = triangles_[order[first]];
@@ -90,14 +94,15 @@ std::uint32_t MeshBvh::buildRange(const std::vector<Vec3>& centroids, std::vecto
 }
 
 std::optional<ShapeHit> MeshBvh::castRay(const Ray& ray, float maxDistance) const {
-    if (nodes_.empty()) return std::nullopt;
+    if (triangles_.empty()) return std::nullopt;
     const Vec3 inverseDirection = 1.0f / ray.direction;
-    std::optional<ShapeHit> best;
     float reach = maxDistance;
+    if (!enterAabb(ray, inverseDirection, bounds_, reach)) return std::nullopt;
+    if (nodes_.empty()) buildTree();
+    std::optional<ShapeHit> best;
     // Depth is about log2(triangles / kLeafSize); 64 covers any mesh that fits in memory.
     std::array<std::uint32_t, 64> stack;
     std::size_t top = 0;
-    if (!enterAabb(ray, inverseDirection, nodes_[0].box, reach)) return std::nullopt;
     stack[top++] = 0;
     while (top > 0) {
         const Node& node = nodes_[stack[--top]];
