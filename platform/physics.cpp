@@ -47,7 +47,8 @@ private:
         const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&node);
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
     }
-    static constexpr int kSlotBits = 12;
+    // Room for the nodes of a scene at the object limits, so that a cast does not evict its own entries.
+    static constexpr int kSlotBits = 15;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
     std::uint64_t pass_ = 0;
