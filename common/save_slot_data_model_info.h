@@ -52,8 +52,8 @@ struct SaveSlotData_ModelInfo {
     int EyeDirectionRight = 4;
     bool isEditedFingerLeft = false;
     bool isEditedFingerRight = false;
-    std::vector<plat::Vec3> leftFingers;
-    std::vector<plat::Vec3> rightFingers;
+    std::vector<plat::Vec3> leftFingerJoints;
+    std::vector<plat::Vec3> rightFingerJoints;
     int EquipedDress = 0;
 
     PLAT_FIELDS(SaveSlotData_ModelInfo, uniqueID, modelID, position, rotation, scale, LeftHandPose, RightHandPose,
@@ -64,5 +64,5 @@ struct SaveSlotData_ModelInfo {
                 jointScale_LeftFoot, jointScale_RightFoot, colorIndex_Body, colorIndex_Hair, colorIndex_LeftHand,
                 colorIndex_RightHand, colorIndex_Costume, colorIndex_FaceAcce, colorIndex_HairAcce, colorIndex_Shoes,
                 colorIndex_LeftEye, colorIndex_RightEye, EyeDirectionLeft, EyeDirectionRight, isEditedFingerLeft,
-                isEditedFingerRight, leftFingers, rightFingers, EquipedDress)
+                isEditedFingerRight, leftFingerJoints, rightFingerJoints, EquipedDress)
 };

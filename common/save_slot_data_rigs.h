@@ -1,6 +1,7 @@
 // save_slot_data_rigs.h: the horse, dragon, dinosaur and vehicle entries of a project or group slot.
 //
-// Written and read whole by the slot store; the rigs apply them with SetCopyPose_Version2.
+// Written and read whole by the slot store; the rigs apply them with SetCopyPose_Version2. A scale
+// missing from a stored record reads as one, so that a damaged record never shrinks an object away.
 #pragma once
 
 #include "platform/fields.h"
@@ -15,11 +16,11 @@ struct SaveSlotData_Horse {
     plat::Vec3 pelvisPos{0.0f};
     plat::Vec3 position{0.0f};
     plat::Vec3 rotation{0.0f};
-    plat::Vec3 scale{0.0f};
+    plat::Vec3 scale{1.0f};
     plat::Vec3 StirrupLeftPos{0.0f};
     plat::Vec3 StirrupRightPos{0.0f};
-    plat::Vec3 StirrupLeftScale{0.0f};
-    plat::Vec3 StirrupRightScale{0.0f};
+    plat::Vec3 StirrupLeftScale{1.0f};
+    plat::Vec3 StirrupRightScale{1.0f};
     std::vector<plat::Vec3> jointInfo;
 
     PLAT_FIELDS(SaveSlotData_Horse, uniqueID, colorIndex, isEquip, pelvisPos, position, rotation, scale,
@@ -31,7 +32,7 @@ struct SaveSlotData_Dragon {
     int colorIndex = 0;
     plat::Vec3 pelvisPos{0.0f};
     plat::Vec3 position{0.0f};
-    plat::Vec3 scale{0.0f};
+    plat::Vec3 scale{1.0f};
     plat::Vec3 rotate{0.0f};
     std::vector<plat::Vec3> jointInfo;
 
@@ -44,7 +45,7 @@ struct SaveSlotData_Dino {
     int modelType = 0;
     plat::Vec3 pelvisPos{0.0f};
     plat::Vec3 position{0.0f};
-    plat::Vec3 scale{0.0f};
+    plat::Vec3 scale{1.0f};
     plat::Vec3 rotate{0.0f};
     std::vector<plat::Vec3> jointInfo;
 
@@ -56,7 +57,7 @@ struct SaveSlotData_Vehicle {
     int colorIndex = 0;
     int modelType = 0;
     plat::Vec3 position{0.0f};
-    plat::Vec3 scale{0.0f};
+    plat::Vec3 scale{1.0f};
     plat::Vec3 rotate{0.0f};
     std::vector<plat::Vec3> jointInfo_rot;
     std::vector<plat::Vec3> jointInfo_pos;

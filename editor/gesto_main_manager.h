@@ -55,7 +55,9 @@
 #include "shell/gesto_toast_message_controller.h"
 #include "shell/gesto_ui_labels.h"
 #include "shell/xml_records.h"
+#include "storage/gesto_save_load_popup_manager.h"
 #include "storage/project_slot.h"
+#include "storage/slot_records.h"
 
 #include <functional>
 #include <memory>
@@ -63,7 +65,10 @@
 #include <string>
 #include <vector>
 
-class gestoMainManager : public plat::Component, public gestoTextSource, public gestoPopupReceiver {
+class gestoMainManager : public plat::Component,
+                         public gestoTextSource,
+                         public gestoPopupReceiver,
+                         public GestoSaveLoadOwner {
 public:
     enum class TouchedModelType { eNone = -1, eHumanModel = 0, eDragon = 1, eHorse = 2, eVehicle = 3, eDino = 4, eProps = 5 };
     enum class ControlModeType { CameraMove = 0, ModelMove = 1 };
@@ -204,7 +209,7 @@ public:
     // Content packs, one slot per pack number; empty while the pack is not loaded.
     static constexpr int kPackCount = 12;
     std::vector<std::optional<plat::ContentBundle>> myDownloadedBundle;
-    int reservedAction = 0;
+    int reservedAction = -1;
     ReserveAfterDownloadState reservedAction_Sub = static_cast<ReserveAfterDownloadState>(0);
     std::vector<int> reservedDownloadQueue;
     int reservedDownloadCursor = 0;
@@ -274,6 +279,11 @@ public:
     // Answers of the confirmation popup (main_manager_popup.cpp).
     void OnPopupMessageYes(int code) override;
     void OnPopupMessageNo(int code) override;
+    // The Yes of a slot's load: an empty slot only closes the popup; a slot whose packs are missing
+    // downloads them first (the last download starts the load); otherwise StartProjectLoad.
+    void LoadConfirmedSlot(int slot);
+    // The save/load popup and the background close, the load starts and the loading toast shows.
+    void StartProjectLoad(int slot);
 
     // Settings (main_manager_settings.cpp).
     void LoadFile_Setup();
@@ -597,7 +607,7 @@ public:
     // Slot -1 is the autosave; slots 0 and up also get the save time as their description and, at
     // the end of the frame, a thumbnail. Every write and delete ends with a commit of the store:
     // false when the store could not save (the values stay pending for its next commit).
-    bool SaveFile_ProjectData(int slotNumber);
+    bool SaveFile_ProjectData(int slotNumber) override;
     bool SaveFile_ProjectData_Version1(int slotNumber);
     // Hides the interface for one frame, then stores the centred square of that frame, scaled to
     // texW x texH, as the slot's PNG thumbnail.
@@ -639,12 +649,35 @@ public:
     static constexpr int kPopupDeleteDino = 13;
     static constexpr int kPopupReleaseFolder = 14;
     static constexpr int kPopupDeleteFolder = 15;
-    // The confirmations before a slot of curSelectedSaveSlot is loaded, overwritten or emptied, and
-    // before a new project; the popup's Yes runs the command (main_manager_popup.cpp).
-    void ConfirmLoadFile();
-    void ConfirmSaveFile();
-    void ConfirmDeleteFile();
+    // The confirmations before a slot is loaded, overwritten or emptied (the slot goes to
+    // curSelectedSaveSlot), and before a new project; the popup's Yes runs the command
+    // (main_manager_popup.cpp).
+    void ConfirmLoadFile(int targetSlot) override;
+    void ConfirmSaveFile(int targetSlot) override;
+    void ConfirmDeleteFile(int targetSlot) override;
     void onClickNewProject();
+    // The save/load popup of the user's slots, opened from the top bar (and Ctrl+S, Ctrl+L) over
+    // the dimmed background.
+    plat::Ref<GestoSaveLoadPopupManager> mySaveLoadPopup;
+    void OnClickSaveProject();
+    void OnClickLoadProject();
+    bool isConfirmationShown() const override;
+
+    // The file variant: one whole record per slot through the record store ("ovProject_03.ovp",
+    // "ovProject_auto.ovp", "ovGroup_03.ovg"; main_manager_slot_files.cpp). The writers and the
+    // project reader are routines; the readers bound what a file holds before building from it.
+    plat::Routine SaveFile_ProjectData_Version2(int slotNumber);
+    plat::Routine LoadFile_ProjectData_Core_V2(int slotNumber);
+    plat::Routine SaveGroupData_Version2(int slot, int groupID);
+    bool LoadGroupData_Version2(int slot);
+    std::optional<SaveSlotData_ModelInfo> FillSaveSlotData_Model(int uniqueID, bool isLocalAngle, bool isLocalPosition) const;
+    std::optional<SaveSlotData_PropInfo> FillSaveSlotData_Prop(int uniqueID, bool isLocalAngle, bool isLocalPosition) const;
+    std::optional<SaveSlotData_Horse> FillSaveSlotData_Horse(int uniqueID, bool isLocalAngle, bool isLocalPosition) const;
+    std::optional<SaveSlotData_Dragon> FillSaveSlotData_Dragon(int uniqueID, bool isLocalAngle, bool isLocalPosition) const;
+    std::optional<SaveSlotData_Dino> FillSaveSlotData_Dino(int uniqueID, bool isLocalAngle, bool isLocalPosition) const;
+    std::optional<SaveSlotData_Vehicle> FillSaveSlotData_Vehicle(int uniqueID, bool isLocalAngle, bool isLocalPosition) const;
+    // The centred square of the frame just drawn, scaled to texW x texH (end of frame only).
+    plat::Image CaptureThumbnail() const;
     // An empty scene with every id seed back at 0 and no history.
     void onProcessNewProject();
     // ---- end of project slots --------------------------------------------------------------------
@@ -826,7 +859,7 @@ public:
     // Closes the first shown popup in the table's closing order, with its own close operation.
     void ClosePopups();
     // The lower main menu, and with it the undo and redo buttons.
-    void ShowUnderMainMenu(bool bOn);
+    void ShowUnderMainMenu(bool bOn) override;
     void VisibleUndoGroup(bool bOn);
     // Index 0 shows the add-object menu; other indexes do nothing.
     void OnClickMainMenuButton(int index);
@@ -838,6 +871,29 @@ public:
     // is added at once in its default pose, beside the figures before it, and the scene autosaved.
     void OpenSelectStartingPosePopup(int modelID);
     // ---- end of pickers, menus and popups ------------------------------------------------------
+
+    // ---- screenshots and sharing (main_manager_screenshot.cpp) -----------------------------------
+    // F7 and F8 and the top bar's two camera buttons take a picture of the view without the
+    // interface, opaque (flag 1) or with a transparent background and no floor (flag 2), into the
+    // pictures folder; the interface comes back when the capture ends (or after kScreenShotTimeout
+    // if it never reports), with a toast saying whether the picture was written.
+    static constexpr double kScreenShotTimeout = 5.0;
+    static constexpr int kTextScreenShotSaved = 20;
+    static constexpr int kTextScreenShotFailed = 610;
+    void OnclickTakeScreenShotNormal();
+    void OnClickTakeScreenShotTransparent();
+    void TakeScreenShot();
+    void OnEndOfScreenshot(bool success);
+    void HideUIObject_ForScreenShot();
+    void ShowUIObject_ForScreenShot();
+    // The whole screen with the logo, to the share sheet or the Twitter share view, with text 133.
+    void NativeShare();
+    void TwitterShare();
+    plat::Routine PostScreenshot(bool isTwitter);
+    void FinishedSharing(int result);
+    void ShowUILayer2Left(bool bOn);
+    static plat::Image ScaleTexture(const plat::Image& source, int targetWidth, int targetHeight);
+    // ---- end of screenshots and sharing ----------------------------------------------------------
 
     // ---- content packs (main_manager_packs.cpp) --------------------------------------------------
     // The pack files and downloads, on the manager's own object; taken (or attached) at creation.
@@ -856,8 +912,21 @@ public:
     std::vector<MaterialLoader> myMaterialPack;
     void InitPackagedMaterial(int arry, bool bShowIndicator);
     plat::Asset<plat::Material> GetPackagedMaterial(int arry, int index);
-    // After the popup stored a pack: loads it and runs the creation that waited for it.
+    // After the popup stored a pack: a queue moves on to its next pack (or, after the last, runs
+    // the reserved load); a single pack is loaded and the creation that waited for it runs.
     void ExcuteReservedAction() override;
+    // Reserved loads (main_manager_reserved.cpp). The checks queue, in download order, every pack
+    // the slot needs that is not usable now (packs on the device are loaded instead) and reserve
+    // the load; true when nothing had to be queued.
+    static constexpr int kTextContentMissing = 613;
+    bool CheckDLC_FromSavedFile(int slotNumber);
+    bool CheckDLCForGroupLoad(int slot);
+    // Opens the download popup for the queued pack at the cursor; nothing with an empty queue.
+    void StartDownload_MultipleDLCs();
+    // ExcuteReservedAction's queue step; false when no queue is reserved.
+    bool ContinueReservedQueue();
+    // The queued packs that are still not usable.
+    std::vector<int> MissingReservedPacks();
     // Runs `load` at once when pack `pack` is usable (loading it with the indicator); otherwise
     // opens the download question and runs `load` once the pack has arrived. True when it ran.
     bool LoadWithPack(int pack, std::function<void()> load);
@@ -887,6 +956,12 @@ private:
     std::unique_ptr<ContentPacks> contentPacks_;
     std::function<void()> reservedLoad_;
     std::vector<std::function<void()>> afterRestore_;
+    // The capture being waited for: its end-event subscription and its number (for the time-out).
+    plat::Token screenShotEnd_ = 0;
+    int screenShotNumber_ = 0;
+    bool prevState_JointPanel_ = false;
+    plat::Routine ScreenShotTimeout(int number);
+    bool ReserveQueue(const std::vector<int>& needed, ReserveAfterDownloadState follow, int slot);
 
     TouchSource touchSource_ = TouchSource::None;
     int touchId_ = 0;

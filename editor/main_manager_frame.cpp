@@ -95,6 +95,10 @@ void gestoMainManager::UpdateShortCut_WithCtrl() {
         ResetAllWork();
     } else if (input::keyPressed(Key::D)) {
         CopySelectedObject();
+    } else if (input::keyPressed(Key::S)) {
+        OnClickSaveProject();
+    } else if (input::keyPressed(Key::L)) {
+        OnClickLoadProject();
     }
 }
 
@@ -102,12 +106,15 @@ void gestoMainManager::UpdateShortcutSingleKey() {
     if (input::keyHeld(leftCtrl)) return;
     const bool transparent = input::keyPressed(Key::F8);
     if (transparent || input::keyPressed(Key::F7)) {
-        ScreenShotFlag = transparent ? 2 : 1;
         if (isActive(groupLayer1)) {
             ScreenShotFlag_Layer = 0;
         } else if (isActive(groupLayer2)) {
             ScreenShotFlag_Layer = 1;
+        } else {
+            return;
         }
+        ScreenShotFlag = transparent ? 2 : 1;
+        TakeScreenShot();
         return;
     }
     if (input::keyPressed(Key::Delete)) OnClickDeleteModel();

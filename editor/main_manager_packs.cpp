@@ -115,6 +115,7 @@ bool gestoMainManager::LoadWithPack(int pack, std::function<void()> load) {
 }
 
 void gestoMainManager::ExcuteReservedAction() {
+    if (ContinueReservedQueue()) return;
     const int pack = reservedAction;
     std::function<void()> load = std::move(reservedLoad_);
     reservedLoad_ = nullptr;

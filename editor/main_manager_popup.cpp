@@ -1,6 +1,8 @@
 // The answers of the confirmation popup, by the code the asker gave it.
 #include "editor/gesto_main_manager.h"
 
+#include "platform/prefs.h"
+
 using namespace plat;
 
 namespace {
@@ -32,19 +34,19 @@ void gestoMainManager::OnPopupMessageYes(int code) {
             DeleteSelectedObject(code);
             break;
         case kPopupLoadFile:
-            LoadFile_ProjectData(curSelectedSaveSlot);
-            ShowToast(15, 2.0f);
+            LoadConfirmedSlot(curSelectedSaveSlot);
             break;
         case kPopupNewProject:
             onProcessNewProject();
             SaveFile_AutoWorks();
             break;
         case kPopupSaveFile:
-            SaveFile_ProjectData_Version1(curSelectedSaveSlot);
+            if (curSelectedSaveSlot >= 0) SaveFile_ProjectData_Version1(curSelectedSaveSlot);
             break;
         case kPopupDeleteFile:
             // The autosave is never offered for deletion; no slot chosen must not empty it.
             if (curSelectedSaveSlot >= 0) DeleteProjectData(curSelectedSaveSlot);
+            if (GestoSaveLoadPopupManager* popup = mySaveLoadPopup.get()) popup->RefreshAll();
             break;
         case kPopupReleaseFolder:
             ReleaseGroup(curSelectedFolder, true);
@@ -59,4 +61,27 @@ void gestoMainManager::OnPopupMessageYes(int code) {
 
 void gestoMainManager::OnPopupMessageNo(int code) {
     if (code == kPopupResetFigure || code == kPopupDeleteFigure) unselectJoints(curSelectedModel.get());
+}
+
+void gestoMainManager::LoadConfirmedSlot(int slot) {
+    GestoSaveLoadPopupManager* popup = mySaveLoadPopup.get();
+    // An empty slot loads nothing: no loading toast, and the lower menu comes back.
+    if (storage::readSlotHead(prefs(), slot).version < storage::kFirstVersion) {
+        if (popup && popup->isShown()) popup->OnClickClose();
+        ShowUnderMainMenu(true);
+        return;
+    }
+    // Missing packs are fetched first; the last download starts the load.
+    if (!CheckDLC_FromSavedFile(slot)) {
+        StartDownload_MultipleDLCs();
+        return;
+    }
+    StartProjectLoad(slot);
+}
+
+void gestoMainManager::StartProjectLoad(int slot) {
+    if (GestoSaveLoadPopupManager* popup = mySaveLoadPopup.get()) popup->node().setActive(false);
+    if (popupsBG) popupsBG->setActive(false);
+    LoadFile_ProjectData(slot);
+    ShowToast(15, 2.0f);
 }

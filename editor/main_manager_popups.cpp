@@ -28,6 +28,8 @@ const PopupRow kPopups[] = {
      [](gestoMainManager& m) { m.myMainPropPopup->onClickClose(); }},
     {3, [](const gestoMainManager& m) { return objectOf(m.myPopupUI_ModelSelector); },
      [](gestoMainManager& m) { m.myPopupUI_ModelSelector->closePopup(); }},
+    {5, [](const gestoMainManager& m) { return objectOf(m.mySaveLoadPopup); },
+     [](gestoMainManager& m) { m.mySaveLoadPopup->OnClickClose(); }},
     {0, [](const gestoMainManager& m) { return objectOf(m.popupManager); }, nullptr},
     {0, [](const gestoMainManager& m) -> const Node* { return m.groupLayer3.get(); }, nullptr},
     {12, [](const gestoMainManager& m) { return objectOf(m.popupAddObject); },

@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "shell/scale_texture.h"
 
 #include <algorithm>
 #include <utility>
@@ -88,15 +89,28 @@ bool gestoMainManager::SaveFile_ProjectData_Version1(int slotNumber) {
 
 Routine gestoMainManager::PostScreenshot(int slotID) {
     ui::setCameraEnabled(false);
+    Node* toast = toastMessageController ? &toastMessageController->node() : nullptr;
+    const bool toastShown = toast && toast->ownActive();
+    if (toast) toast->setActive(false);
     co_await endOfFrame();
+    const Image thumbnail = CaptureThumbnail();
+    ui::setCameraEnabled(true);
+    if (toast && toastShown) toast->setActive(true);
+    if (floorObjectFlat) {
+        if (floorObject) floorObject->setActive(true);
+        floorObjectFlat->setActive(false);
+    }
+    storage::writeSlotThumbnail(prefs(), slotID, thumbnail.encodePng(), texW);
+    if (!prefs().commit()) log::error(kLog, "thumbnail of slot " + std::to_string(slotID) + " could not be saved");
+    if (GestoSaveLoadPopupManager* popup = mySaveLoadPopup.get()) popup->RefreshSlotInfo(slotID);
+}
+
+Image gestoMainManager::CaptureThumbnail() const {
     const int w = app::screenWidth();
     const int h = app::screenHeight();
     const int side = std::min(w, h);
-    const Image frame = render::readScreen({w / 2 - side / 2, h / 2 - side / 2, side, side}, PixelFormat::Rgb24);
-    ui::setCameraEnabled(true);
-    const Image thumbnail = frame.resized(texW, texH);
-    storage::writeSlotThumbnail(prefs(), slotID, thumbnail.encodePng(), texW);
-    if (!prefs().commit()) log::error(kLog, "thumbnail of slot " + std::to_string(slotID) + " could not be saved");
+    const Image square = render::readScreen({w / 2 - side / 2, h / 2 - side / 2, side, side}, PixelFormat::Rgb24);
+    return ScaleTexture(square, texW, texH);
 }
 
 bool gestoMainManager::LoadFile_ProjectData(int slotNumber) {
@@ -117,6 +131,7 @@ Routine gestoMainManager::LoadFile_ProjectData_Core(int slotNumber) {
     const bool whole = RestoreProjectSlot(slot) && !slot.damaged;
     ClearHistoryBuffer();
     isSlotRestorePending = false;
+    ShowUnderMainMenu(true);
     if (!whole) {
         log::warning(kLog, "project slot " + std::to_string(slotNumber) + " could not be rebuilt whole");
         ShowToast(kTextSlotIncomplete, 3.0f);
@@ -300,13 +315,41 @@ void confirm(gestoMainManager& m, int code, int text) {
 
 }  // namespace
 
-void gestoMainManager::ConfirmLoadFile() { confirm(*this, kPopupLoadFile, 22); }
+void gestoMainManager::ConfirmLoadFile(int targetSlot) {
+    curSelectedSaveSlot = targetSlot;
+    confirm(*this, kPopupLoadFile, 22);
+}
 
-void gestoMainManager::ConfirmSaveFile() { confirm(*this, kPopupSaveFile, 21); }
+void gestoMainManager::ConfirmSaveFile(int targetSlot) {
+    curSelectedSaveSlot = targetSlot;
+    confirm(*this, kPopupSaveFile, 21);
+}
 
-void gestoMainManager::ConfirmDeleteFile() { confirm(*this, kPopupDeleteFile, 147); }
+void gestoMainManager::ConfirmDeleteFile(int targetSlot) {
+    curSelectedSaveSlot = targetSlot;
+    confirm(*this, kPopupDeleteFile, 147);
+}
 
 void gestoMainManager::onClickNewProject() { confirm(*this, kPopupNewProject, 19); }
+
+void gestoMainManager::OnClickSaveProject() {
+    GestoSaveLoadPopupManager* popup = mySaveLoadPopup.get();
+    if (!popup) return;
+    popup->InitPopup(false);
+    if (popupsBG) popupsBG->setActive(true);
+}
+
+void gestoMainManager::OnClickLoadProject() {
+    GestoSaveLoadPopupManager* popup = mySaveLoadPopup.get();
+    if (!popup) return;
+    popup->InitPopup(true);
+    if (popupsBG) popupsBG->setActive(true);
+}
+
+bool gestoMainManager::isConfirmationShown() const {
+    const gestoPopupController* popup = popupManager.get();
+    return popup && popup->node().activeInTree();
+}
 
 void gestoMainManager::onProcessNewProject() {
     ClearProjectScene();

@@ -168,13 +168,20 @@ void attachFixedStrings(Node& root) {
     }
 }
 
-// The toast and the confirmation popup go on top of the interface; the popup answers the manager.
+// The toast, the save/load popup and the confirmation popup go on top of the interface; the popups
+// answer the manager.
 void buildMessageSurfaces(gestoMainManager& m, const Ref<Node>& uiRoot) {
     ui::LayoutOptions options;
     options.parent = uiRoot;
     options.atlas = ::content::uiAtlas();
     const ui::Layout toast = gestoToastMessageController::build(options);
     if (Node* n = toast.root().get()) m.toastMessageController = refOf(*n->component<gestoToastMessageController>());
+    const ui::Layout slots = GestoSaveLoadPopupManager::build(options);
+    if (Node* n = slots.root().get()) {
+        GestoSaveLoadPopupManager& controller = *n->component<GestoSaveLoadPopupManager>();
+        controller.owner = Ref<Component>(&m);
+        m.mySaveLoadPopup = refOf(controller);
+    }
     const ui::Layout popup = gestoPopupController::build(options);
     if (Node* n = popup.root().get()) {
         gestoPopupController& controller = *n->component<gestoPopupController>();
@@ -263,7 +270,14 @@ void build() {
                                      if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(0);
                                  }},
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
-                                {"OnClickRedo", onManager(&gestoMainManager::RedoWork)}};
+                                {"OnClickRedo", onManager(&gestoMainManager::RedoWork)},
+                                {"OnClickSaveProject", onManager(&gestoMainManager::OnClickSaveProject)},
+                                {"OnClickLoadProject", onManager(&gestoMainManager::OnClickLoadProject)},
+                                {"OnclickTakeScreenShotNormal", onManager(&gestoMainManager::OnclickTakeScreenShotNormal)},
+                                {"OnClickTakeScreenShotTransparent",
+                                 onManager(&gestoMainManager::OnClickTakeScreenShotTransparent)},
+                                {"NativeShare", onManager(&gestoMainManager::NativeShare)},
+                                {"TwitterShare", onManager(&gestoMainManager::TwitterShare)}};
     const std::optional<std::string> uiText = ::content::readDataFile(layout->ui);
     if (!uiText) return;
     const ui::Layout screen = ui::Layout::fromText(*uiText, layout->ui, handlers, options);

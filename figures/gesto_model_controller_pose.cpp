@@ -91,8 +91,8 @@ gestoModelSaveData slotRecord(const SaveSlotData_ModelInfo& slot) {
     r.shoeMaterial = slot.colorIndex_Shoes;
     r.isEditedLeftHand = slot.isEditedFingerLeft;
     r.isEditedRightHand = slot.isEditedFingerRight;
-    r.EditedLeftFingerList = slot.leftFingers;
-    r.EditedRightFingerList = slot.rightFingers;
+    r.EditedLeftFingerList = slot.leftFingerJoints;
+    r.EditedRightFingerList = slot.rightFingerJoints;
     return r;
 }
 

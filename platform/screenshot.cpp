@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,37 @@ std::filesystem::path freePath(const std::filesystem::path& folder) {
     return p;
 }
 
+// The value of XDG_PICTURES_DIR in a user-dirs file ("$HOME/Pictures" form), or empty.
+std::string picturesFromUserDirs(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    const std::string key = "XDG_PICTURES_DIR=";
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) != 0) continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        const char* home = std::getenv("HOME");
+        if (value.rfind("$HOME", 0) == 0) value = std::string(home ? home : "") + value.substr(5);
+        // The home folder itself means the pictures directory is switched off.
+        if (!value.empty() && value.front() == '/' && (!home || std::filesystem::path(value) != home)) return value;
+        return {};
+    }
+    return {};
+}
+
+std::string picturesDirectory() {
+    if (const char* v = std::getenv("XDG_PICTURES_DIR"); v && *v == '/') return v;
+    std::filesystem::path config;
+    if (const char* v = std::getenv("XDG_CONFIG_HOME"); v && *v == '/') {
+        config = v;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        config = std::filesystem::path(home) / ".config";
+    } else {
+        return {};
+    }
+    return picturesFromUserDirs(config / "user-dirs.dirs");
+}
+
 bool writeFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -45,6 +77,12 @@ struct ScreenshotSystems {
         frame::addSystem(Phase::EndOfFrame, [] { screenshots().writeIfArmed(); });
     }
 };
+
+std::string screenshotFolder() {
+    const std::string pictures = picturesDirectory();
+    if (!pictures.empty()) return (std::filesystem::path(pictures) / "gesto").string();
+    return (std::filesystem::path(app::userDataFolder()) / "Screenshots").string();
+}
 
 Screenshots& screenshots() {
     static Screenshots s;
@@ -69,7 +107,7 @@ void Screenshots::writeIfArmed() {
         const PixelFormat format = color_ == ColorFormat::Rgba ? PixelFormat::Rgba32 : PixelFormat::Rgb24;
         const Image img = render::readScreen({0, 0, app::screenWidth(), app::screenHeight()}, format);
         std::error_code ec;
-        const std::filesystem::path folder = std::filesystem::path(app::userDataFolder()) / "Screenshots";
+        const std::filesystem::path folder = screenshotFolder();
         std::filesystem::create_directories(folder, ec);
         const std::filesystem::path file = freePath(folder);
         ok = !ec && writeFile(file, img.encodePng());

@@ -1,7 +1,7 @@
-// screenshot.h: captures of the next rendered frame into the data folder's "Screenshots" folder.
+// screenshot.h: captures of the next rendered frame into the user's pictures folder.
 //
 // capture() records the next frame drawn (this frame when called before the render phase), named
-// by local date and time. onCaptureEnd is raised once per capture, in a later frame's event phase,
+// by local date and time, into screenshotFolder(). onCaptureEnd is raised once per capture, in a later frame's event phase,
 // with the outcome and the file's path. With Rgba, pixels where no geometry was drawn get alpha 0.
 #pragma once
 
@@ -35,5 +35,9 @@ private:
 };
 
 Screenshots& screenshots();
+
+// The XDG pictures directory ($XDG_PICTURES_DIR, else the user-dirs file of the XDG configuration)
+// with a "gesto" folder; the data folder's "Screenshots" folder when no pictures directory is set.
+std::string screenshotFolder();
 
 }  // namespace plat

@@ -30,10 +30,16 @@ Harness::Harness(Render render, Vec2i screen) {
         hadDataDir_ = true;
         previousDataDir_ = v;
     }
+    if (const char* v = std::getenv("XDG_PICTURES_DIR")) {
+        hadPicturesDir_ = true;
+        previousPicturesDir_ = v;
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "gesto-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) {
         dataFolder_ = pattern;
         setenv("GESTO_DATA_DIR", dataFolder_.c_str(), 1);
+        // Screenshots and shared pictures stay out of the user's own pictures folder.
+        setenv("XDG_PICTURES_DIR", (dataFolder_ + "/Pictures").c_str(), 1);
     } else {
         log::error("Harness", "could not create a temporary data folder");
     }
@@ -59,6 +65,11 @@ Harness::~Harness() {
         setenv("GESTO_DATA_DIR", previousDataDir_.c_str(), 1);
     } else {
         unsetenv("GESTO_DATA_DIR");
+    }
+    if (hadPicturesDir_) {
+        setenv("XDG_PICTURES_DIR", previousPicturesDir_.c_str(), 1);
+    } else {
+        unsetenv("XDG_PICTURES_DIR");
     }
     std::error_code ec;
     if (!dataFolder_.empty()) std::filesystem::remove_all(dataFolder_, ec);

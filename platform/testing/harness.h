@@ -1,5 +1,6 @@
 // harness.h: runs the real frame loop headless (nothing drawn unless a renderer registers) with a
-// manual clock, scripted input, a fresh data folder and a recorder for opened links.
+// manual clock, scripted input, a fresh data folder (with the pictures folder inside it) and a
+// recorder for opened links.
 // Harness(Harness::Render::Gl) draws each frame with the GL renderer on a surfaceless EGL context
 // (one per process, shared by every such harness), so render::readScreen sees real pixels.
 //
@@ -54,6 +55,8 @@ private:
     std::string dataFolder_;
     std::string previousDataDir_;
     bool hadDataDir_ = false;
+    std::string previousPicturesDir_;
+    bool hadPicturesDir_ = false;
     bool quit_ = false;
     bool rendering_ = false;
     std::vector<std::string> links_;

@@ -139,7 +139,7 @@ TEST_F(AutosaveTest, DeletingWithNoSlotChosenKeepsTheAutosave) {
     addFigure(m);
     ASSERT_TRUE(m.SaveFile_AutoWorks());
     m.curSelectedSaveSlot = -1;
-    m.ConfirmDeleteFile();
+    m.ConfirmDeleteFile(-1);
     m.popupManager->OnClickYes();
 
     gestoMainManager& again = restart();

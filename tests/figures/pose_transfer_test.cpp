@@ -105,7 +105,7 @@ TEST_F(PoseTransferTest, ProjectFileRecordKeepsTheIdAndTakesTheScale) {
     slot.RightHandPose = 4;
     slot.colorIndex_Hair = 3;
     slot.isEditedFingerRight = true;
-    slot.rightFingers.assign(15, Vec3(0.0f, 0.0f, 25.0f));
+    slot.rightFingerJoints.assign(15, Vec3(0.0f, 0.0f, 25.0f));
     rig.CopyModelInfo_Version2(slot, false);
     EXPECT_EQ(rig.uniqueID, 12);
     EXPECT_NEAR(rig.myJointsList.back()->localEuler().y, 20.0f, 1e-3f);

@@ -153,7 +153,7 @@ TEST(Screenshots, CaptureWritesThePngAndReportsOnceInALaterFrame) {
     ASSERT_EQ(ends.size(), 1u);
     ASSERT_TRUE(ends[0].first);
     const std::filesystem::path path = ends[0].second;
-    EXPECT_EQ(path.parent_path(), std::filesystem::path(h.dataFolder()) / "Screenshots");
+    EXPECT_EQ(path.parent_path(), std::filesystem::path(h.dataFolder()) / "Pictures" / "gesto");
     std::ifstream in(path, std::ios::binary);
     const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto img = Image::decode(bytes);
