@@ -82,7 +82,7 @@ const std::vector<SpriteRecipe>& table() {
         icon("icon_arrow_down", [](SpritePainter& p) { poly(p, {{12, 28}, {24, 16}, {36, 28}}); }),
         icon("icon_reset", [](SpritePainter& p) { arc(p, {24, 24}, 13, 120, 420); p.fillTriangle({11, 38}, {19, 38}, {15, 30}, kInk); }),
         icon("icon_camera_clear", [](SpritePainter& p) { box(p, {8, 12}, {40, 34}, 4); ring(p, {24, 23}, 6); for (float x : {12.f, 32.f}) box(p, {x, 16}, {x + 4, 20}, 0); }),
-        icon("icon_share", [](SpritePainter& p) { ring(p, {14, 24}, 5); ring(p, {34, 36}, 5); ring(p, {34, 12}, 5); line(p, {18, 27}, {30, 34}); line(p, {18, 21}, {30, 14}); }),
+        icon("icon_share_sheet", [](SpritePainter& p) { ring(p, {14, 24}, 5); ring(p, {34, 36}, 5); ring(p, {34, 12}, 5); line(p, {18, 27}, {30, 34}); line(p, {18, 21}, {30, 14}); }),
         icon("icon_share_twitter", [](SpritePainter& p) { box(p, {8, 16}, {40, 38}, 8); poly(p, {{16, 16}, {12, 8}, {24, 16}}); }),
         icon("Img_GestoUI_Icon_SavePose01", [](SpritePainter& p) { box(p, {10, 10}, {38, 38}, 3); box(p, {16, 10}, {32, 20}, 1); poly(p, {{17, 38}, {17, 30}, {31, 30}, {31, 38}}); }),
         icon("Img_GestoUI_Icon_LoadPose01", [](SpritePainter& p) { poly(p, {{10, 34}, {10, 12}, {38, 12}, {38, 30}, {24, 30}, {20, 34}, {10, 34}}); }),

@@ -126,19 +126,28 @@ TEST_F(FrameTest, ScreenshotKeysNoteTheShownLayer) {
     harness.frame();
     EXPECT_EQ(m.ScreenShotFlag, 1);
     EXPECT_EQ(m.ScreenShotFlag_Layer, 0);
+    EXPECT_FALSE(m.groupLayer1->activeInTree()) << "the capture leaves the interface out";
+    harness.frames(3);
+    EXPECT_EQ(m.ScreenShotFlag, 0);
+    EXPECT_TRUE(m.groupLayer1->activeInTree());
 
+    // Taken from the view layer, only the view layer comes back.
     m.groupLayer1->setActive(false);
     m.groupLayer2->setActive(true);
     harness.pressKey(Key::F8);
     harness.frame();
     EXPECT_EQ(m.ScreenShotFlag, 2);
     EXPECT_EQ(m.ScreenShotFlag_Layer, 1);
+    harness.frames(3);
+    EXPECT_TRUE(m.groupLayer2->activeInTree());
+    EXPECT_FALSE(m.groupLayer1->activeInTree());
 
+    // With neither layer shown the keys do nothing.
     m.groupLayer2->setActive(false);
     m.ScreenShotFlag_Layer = 7;
     harness.pressKey(Key::F7);
     harness.frame();
-    EXPECT_EQ(m.ScreenShotFlag, 1);
+    EXPECT_EQ(m.ScreenShotFlag, 0);
     EXPECT_EQ(m.ScreenShotFlag_Layer, 7);
 }
 

@@ -199,7 +199,7 @@ TEST_F(HistoryListTest, ControlZUndoesAndControlYRedoes) {
     };
     const Case cases[] = {
         {true, input::Key::Z, 0}, {true, input::Key::Z, -1}, {true, input::Key::Y, 0},
-        {false, input::Key::Z, 0}, {true, input::Key::S, 0}, {true, input::Key::Y, 1},
+        {false, input::Key::Z, 0}, {true, input::Key::K, 0}, {true, input::Key::Y, 1},
     };
     for (const Case& c : cases) {
         if (c.control) harness.keyDown(input::Key::LeftControl);
