@@ -147,7 +147,7 @@ TEST_F(SaveLoadTest, LoadAndDeleteGoThroughTheirConfirmations) {
     figure.node().setWorldPosition({1.5f, 0.0f, 0.0f});
     ASSERT_TRUE(m.SaveFile_ProjectData(4));
     harness.frames(2);
-    m.AddDefaultFigure();
+    m.LoadNewModel(1, false, 0, 0, 1);
     harness.frame();
     ASSERT_EQ(m.myLoadedModelList.size(), 2u);
 
@@ -232,9 +232,10 @@ TEST_F(SaveLoadTest, CtrlSAndCtrlLOpenThePopupAndItBlocksTheEditingKeys) {
     ASSERT_TRUE(popupShown(m));
     EXPECT_TRUE(m.mySaveLoadPopup->bModeLoad);
     EXPECT_TRUE(m.isKeyboardBlocked());
-    harness.pressKey(input::Key::Insert);
+    clearToast(m);
+    harness.pressKey(input::Key::F5);
     harness.frame();
-    EXPECT_TRUE(m.myLoadedModelList.empty());
+    EXPECT_EQ(toastText(m), "") << "the autosave key waits while the popup is open";
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(SlotFileTest, TheSameSceneLoadsBackTheSameFromKeysAndFromAFile) {
         SCOPED_TRACE(fromFile ? "file" : "keys");
         turn(m.myLoadedModelList[0]->myJointsList, -70.0f);
         m.RemoveSceneObject(m.myLoadedDragonList[0]);
-        m.AddDefaultFigure();
+        m.LoadNewModel(1, false, 0, 0, 1);
         harness.frame();
         if (fromFile) {
             run(m, m.LoadFile_ProjectData_Core_V2(2));
