@@ -103,7 +103,9 @@ void gestoMainManager::UpdateShortCut_WithCtrl() {
 }
 
 void gestoMainManager::UpdateShortcutSingleKey() {
+    // The first key pressed this frame in this order acts; the others wait for their next press.
     if (input::keyHeld(leftCtrl)) return;
+    GestoJointSliderController* panel = mainJointController.get();
     const bool transparent = input::keyPressed(Key::F8);
     if (transparent || input::keyPressed(Key::F7)) {
         if (isActive(groupLayer1)) {
@@ -115,26 +117,23 @@ void gestoMainManager::UpdateShortcutSingleKey() {
         }
         ScreenShotFlag = transparent ? 2 : 1;
         TakeScreenShot();
-        return;
-    }
-    if (input::keyPressed(Key::Delete)) OnClickDeleteModel();
-    if (GestoJointSliderController* panel = mainJointController.get(); panel && input::keyPressed(Key::R)) {
-        if (panel->node().activeInTree()) panel->OnClickResetJoint();
-    }
-    if (input::keyPressed(Key::M)) {
-        if (curSelectedModel) {
-            OnClickModelMenu_Symm();
-        } else {
-            OnClickAnimalMenu_Symm();
-        }
-    }
-    if (input::keyPressed(Key::F5)) {
+    } else if (input::keyPressed(Key::F5)) {
         // Saving by hand makes the scene the autosave again, whatever the start could not restore.
         isAutoSaveSlotIncomplete = false;
         if (SaveFile_AutoWorks()) {
             ShowToast(462, 2.0f);
         } else {
             log::error("Autosave", "the preference store could not save");
+        }
+    } else if (input::keyPressed(Key::Delete)) {
+        OnClickDeleteModel();
+    } else if (input::keyPressed(Key::R)) {
+        if (panel && panel->node().activeInTree()) panel->OnClickResetJoint();
+    } else if (input::keyPressed(Key::M)) {
+        if (curSelectedModel) {
+            OnClickModelMenu_Symm();
+        } else {
+            OnClickAnimalMenu_Symm();
         }
     }
 }

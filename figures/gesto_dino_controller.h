@@ -8,6 +8,7 @@
 #include "common/dino_pose_data.h"
 #include "common/save_slot_data_rigs.h"
 #include "figures/gesto_rig_controller.h"
+#include "figures/preset_dino_controller.h"
 #include "platform/material.h"
 
 class GestoDinoController : public GestoRigController {
@@ -30,6 +31,8 @@ public:
     void ChangeMaterial(int _index) override;
     // The animation layer opens: the root's animation player drives the joints.
     void SetStartAnim() { enableAnimPlayer(); }
+    // Dinosaurs have no pose presets: applying one does nothing.
+    void SetPresetPose(const PresetDinoController&) {}
 
     void FillCurPose(DinoPoseData& out) const;
     void SetCopyPose(const DinoPoseData& src, bool _bUsePosition);

@@ -229,6 +229,8 @@ public:
     // The animation layer opens: the root's animation player drives the real bones.
     void SetStartAnim();
     void CalculateAnim();
+    // A test hook of the animation player; it does nothing.
+    void SetTestAnimatorChange() {}
 
     // Hands: hand poses from the family's presets (the right hand mirrored; an index with no
     // preset keeps the fingers and is stored), fingers edited one by one, held props

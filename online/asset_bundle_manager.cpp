@@ -112,7 +112,8 @@ plat::Routine AssetBundleManager::SaveAssetBundleOnDisk(std::string assetName) {
     }
     curDownloadProgress = 0.0f;
     // A body longer than the configured size ends the transfer as soon as it goes over.
-    plat::Download bundle = plat::download(baseURL + assetName + ".ovb", static_cast<std::size_t>(expected.bytes));
+    // The content server holds each bundle under its bare name.
+    plat::Download bundle = plat::download(baseURL + assetName, static_cast<std::size_t>(expected.bytes));
     while (!bundle.isDone()) {
         if (isCancelMessage) {
             bundle.abort();

@@ -56,6 +56,9 @@ std::optional<PackInfo> buildPack(const PackDefinition& pack, std::vector<plat::
     PackManifest manifest{info.name, info.bytes, info.sha256, {}};
     for (const auto& e : *entries) manifest.assets.push_back(e.name);
     if (!writeText(folder + "/" + pack.name + ".manifest", plat::json::toText(manifest))) return std::nullopt;
+    // As a content server holds it: the bundle under its bare name, which the download requests.
+    std::filesystem::copy_file(path, folder + "/" + pack.name, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return std::nullopt;
     return info;
 }
 

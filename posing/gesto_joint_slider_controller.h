@@ -42,13 +42,16 @@
 #include "platform/ui_sprite.h"
 #include "posing/gizmo_controller.h"
 #include "posing/joint_panel_services.h"
+#include "shell/gesto_fixed_string.h"
 
 #include <array>
 #include <string>
 
-// A label that shows a string-table entry, remembering which.
+// A label that shows a string-table entry, remembering which; its fixed string re-texts it when
+// the language changes (the scene's labels registry finds it).
 struct PanelCaption {
     plat::Ref<plat::ui::Label> label;
+    plat::Ref<GestoFixedString> fixed;
     int index = -1;
 };
 
@@ -214,6 +217,14 @@ public:
     bool isAlive() const;
     bool isJointMode() const;
     static float GetSliderValue(float value, float min, float max);
+    // Bound to buttons of the panel; they do nothing.
+    void ResetAll_Folder() {}
+    void OnClickSnapStepXUP() {}
+    void OnClickSnapStepXDown() {}
+    void OnClickSnapStepYUP() {}
+    void OnClickSnapStepYDown() {}
+    void OnClickSnapStepZUP() {}
+    void OnClickSnapStepZDown() {}
     // Detaches and hides the two axis guides and the centre marker.
     void ResetAxisGuide();
 
@@ -259,6 +270,8 @@ public:
 
     // Release, undo capture, hiding (joint_slider_release.cpp).
     bool isTouchUP() const;
+    // Mouse button 0 pressed this frame, or the first touch began.
+    bool isTouchDown() const;
     void UpdateTouchUP();
     void AddWorkHistory_Prop();
     void AddWorkHistory_HandProp();

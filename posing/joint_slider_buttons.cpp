@@ -68,11 +68,7 @@ void GestoJointSliderController::SetSwitchMode(int targetMode) {
     SetSliderToggle(true, true, true, true);
     ResetOldValue();
     const bool rigJoint = isHorseJoint || isDragonJoint || isDinoJoint || isVehicleJoint;
-    const gestoMainManager* m = gestoMainManager::instance.get();
-    auto title = [&](int index) {
-        setCaptionText(m ? m->GetXmlString(index) : std::string());
-        labelJointName.index = index;
-    };
+    auto title = [&](int index) { setCaption(labelJointName, index); };
     bool laidOut = true;
     switch (targetMode) {
         case 0:

@@ -24,6 +24,11 @@ bool GestoJointSliderController::isTouchUP() const {
     return sliderReleased_;
 }
 
+bool GestoJointSliderController::isTouchDown() const {
+    if (input::buttonPressed(0)) return true;
+    return input::touchCount() > 0 && input::touch(0).phase == input::TouchPhase::Pressed;
+}
+
 void GestoJointSliderController::recordRigJointRotation() {
     if (!recorders) return;
     const int id = isHorseJoint && curSelectedHorse     ? curSelectedHorse->uniqueID

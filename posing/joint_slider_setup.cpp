@@ -46,13 +46,18 @@ void GestoJointSliderController::setAllSliders(float v) {
 
 void GestoJointSliderController::setCaption(PanelCaption& caption, int index) {
     caption.index = index;
-    const gestoMainManager* m = gestoMainManager::instance.get();
-    if (ui::Label* l = caption.label.get()) l->setText(m ? m->GetXmlString(index) : std::string());
+    if (GestoFixedString* fixed = caption.fixed.get()) {
+        fixed->SetText(index);
+    } else if (ui::Label* l = caption.label.get()) {
+        const gestoMainManager* m = gestoMainManager::instance.get();
+        l->setText(m ? m->GetXmlString(index) : std::string());
+    }
     if (&caption == &labelJointName) placeTitle();
 }
 
 void GestoJointSliderController::setCaptionText(const std::string& text) {
     labelJointName.index = -1;
+    if (GestoFixedString* fixed = labelJointName.fixed.get()) fixed->textIndex = -1;
     if (ui::Label* l = labelJointName.label.get()) l->setText(text);
     placeTitle();
 }
@@ -391,9 +396,7 @@ void GestoJointSliderController::ChangeLightMode(int index) {
     setLook("Img_GestoUI_TransformScroll_background03",
             main ? "Img_GestoUI_Icon_Light_small_01" : "Img_GestoUI_Icon_Light_small_02");
     show(lightGizmo, true);
-    const gestoMainManager* m = gestoMainManager::instance.get();
-    setCaptionText(m ? m->GetXmlString(main ? 16 : 17) : std::string());
-    labelJointName.index = main ? 16 : 17;
+    setCaption(labelJointName, main ? 16 : 17);
     const Node* light = (main ? dirLight : backLight).get();
     if (Node* proxy = lightGizmo.get(); proxy && light) proxy->setLocalRotation(light->localRotation());
     lightType = index;
@@ -426,10 +429,7 @@ void GestoJointSliderController::SetDataForCamera(const std::string& caption, Re
 
 void GestoJointSliderController::ChangeCameraMode(int index) {
     setLook("Img_GestoUI_TransformScroll_background02", "Img_GestoUI_Icon_CameraSelected02");
-    const gestoMainManager* m = gestoMainManager::instance.get();
-    const int title = index != 0 ? 412 : 411;
-    setCaptionText(m ? m->GetXmlString(title) : std::string());
-    labelJointName.index = title;
+    setCaption(labelJointName, index != 0 ? 412 : 411);
     if (index != 0) {
         setCaption(labelXName, 42);
         setCaption(labelYName, 43);

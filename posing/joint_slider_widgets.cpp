@@ -101,6 +101,9 @@ struct PanelWidgetBinder {
         c.labelYName.label = widget<ui::Label>("labelYName");
         c.labelZName.label = widget<ui::Label>("labelZName");
         c.labelWName.label = widget<ui::Label>("labelWName");
+        for (PanelCaption* caption : {&c.labelJointName, &c.labelXName, &c.labelYName, &c.labelZName, &c.labelWName}) {
+            if (ui::Label* l = caption->label.get()) caption->fixed = refOf(GestoFixedString::attach(*l, -1));
+        }
         c.buttonResetJoint = widget<ui::Button>("buttonResetJoint");
         c.buttonMirrorJoint = widget<ui::Button>("buttonMirrorJoint");
         c.buttonHandPose = widget<ui::Button>("buttonHandPose");
@@ -165,6 +168,13 @@ Ref<GestoJointSliderController> GestoJointSliderController::Create(Ref<Node> par
         {"onClickEyeControl_Same", call([](auto& c) { c.onClickEyeControl_Same(); })},
         {"EyeControlSelectTap0", call([](auto& c) { c.EyeControlSelectTap(0); })},
         {"EyeControlSelectTap1", call([](auto& c) { c.EyeControlSelectTap(1); })},
+        {"ResetAll_Folder", call([](auto& c) { c.ResetAll_Folder(); })},
+        {"OnClickSnapStepXUP", call([](auto& c) { c.OnClickSnapStepXUP(); })},
+        {"OnClickSnapStepXDown", call([](auto& c) { c.OnClickSnapStepXDown(); })},
+        {"OnClickSnapStepYUP", call([](auto& c) { c.OnClickSnapStepYUP(); })},
+        {"OnClickSnapStepYDown", call([](auto& c) { c.OnClickSnapStepYDown(); })},
+        {"OnClickSnapStepZUP", call([](auto& c) { c.OnClickSnapStepZUP(); })},
+        {"OnClickSnapStepZDown", call([](auto& c) { c.OnClickSnapStepZDown(); })},
     };
     for (int i = 0; i < 4; ++i) {
         handlers["OnClickSwitchButton" + std::to_string(i)] = call([i](auto& c) { c.OnClickSwitchButton(i); });

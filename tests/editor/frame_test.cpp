@@ -224,3 +224,17 @@ TEST_F(FrameTest, GovernorFallsToTheIdleRateAndRisesOnInput) {
 }
 
 }  // namespace
+
+TEST_F(FrameTest, OneSingleKeyShortcutActsPerFrameInTheTablesOrder) {
+    gestoMainManager& m = open();
+    gestoModelController& figure = addFigure(m);  // the first figure comes selected
+    ASSERT_EQ(m.curSelectedModel.get(), &figure);
+    figure.GetJointAtName("Rot_LeftArm")->setLocalEuler({0, 0, 40});
+    m.ClearHistoryBuffer();
+    harness.pressKey(Key::M);
+    harness.pressKey(Key::Delete);
+    harness.frame();
+    ASSERT_NE(m.popupManager.get(), nullptr);
+    EXPECT_TRUE(m.popupManager->node().activeInTree()) << "Delete comes first and asks";
+    EXPECT_TRUE(m.myWorkHitoryList.empty()) << "M waits for a press of its own";
+}

@@ -41,12 +41,12 @@ protected:
     void SetUp() override {
         const std::string server = harness.dataFolder() + "/server";
         plat::files::createDirectories(server);
-        const plat::Bytes horse = writeBundle(server + "/horsepack.ovb", {"assets/horsepack/prefab_horse_01.prefab"});
+        const plat::Bytes horse = writeBundle(server + "/horsepack", {"assets/horsepack/prefab_horse_01.prefab"});
         plat::files::writeAllBytes(server + "/horsepack.manifest", {'m'});
         PackConfig config = makeConfig(fileUrlOf(server), {{eHorsePack, horse}, {eDragonPack, horse}});
         // The dragon pack's published digest is not the one of the file the server holds.
         config.packs[eDragonPack].sha256.assign(64, '0');
-        plat::files::writeAllBytes(server + "/dragonpack.ovb", horse);
+        plat::files::writeAllBytes(server + "/dragonpack", horse);
         plat::files::writeAllBytes(server + "/dragonpack.manifest", {'m'});
         abm = &makeManager(config);
         abm->assetFileSize[eHorsePack] = 100;

@@ -64,6 +64,8 @@ void expectPacksMatch(const PackConfig& config, const std::string& folder) {
         EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(path)), pack.bytes);
         EXPECT_TRUE(plat::ContentBundle::open(path, *parseSha256(pack.sha256)));
         EXPECT_TRUE(std::filesystem::exists(folder + "/" + pack.name + ".manifest"));
+        EXPECT_EQ(plat::files::readAllBytes(folder + "/" + pack.name), plat::files::readAllBytes(path))
+            << "the bundle under the bare name the download asks for";
     }
 }
 

@@ -26,7 +26,7 @@ protected:
         horse = writeBundle(harness.dataFolder() + "/horse.ovb", assets);
         served = horse;
         // The bundle arrives in eight slices 30 ms apart, so progress can be watched and cancelled.
-        server.server.Get("/horsepack.ovb", [this](const httplib::Request& req, httplib::Response& res) {
+        server.server.Get("/horsepack", [this](const httplib::Request& req, httplib::Response& res) {
             record(req.path);
             const plat::Bytes body = servedBody();
             res.status = bundleStatus;
@@ -95,7 +95,7 @@ TEST_F(PackDownloadTest, ManifestThenBundleWithRisingProgressIntoAFreshPackFolde
     }));
     ASSERT_TRUE(abm.isSuccessDownload);
     EXPECT_FALSE(abm.isFailedDownload);
-    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/horsepack.manifest", "/horsepack.ovb"}));
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/horsepack.manifest", "/horsepack"}));
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](float p) { return p > 0.0f && p < 1.0f; }));
     EXPECT_EQ(abm.curDownloadProgress, 1.0f);
@@ -132,7 +132,7 @@ TEST_F(PackDownloadTest, StartingAgainStopsTheRunningDownload) {
     nettest::framesFor(harness, 300ms);
     EXPECT_FALSE(abm.isSuccessDownload) << "a second routine reported later";
     const std::vector<std::string> paths = requestedPaths();
-    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/horsepack.ovb"), 2);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/horsepack"), 2);
     EXPECT_EQ(packFolder(), (std::vector<std::string>{"horsepack.manifest", "horsepack.ovb"}));
     EXPECT_EQ(*plat::files::readAllBytes(abm.fullPath + "/horsepack.ovb"), horse);
 }
@@ -203,7 +203,7 @@ TEST(ShippedPacks, AFreshMachineDownloadsFromTheShippedFolder) {
     plat::testing::Harness harness;
     const std::string folder = harness.dataFolder() + "/shipped packs";
     plat::files::createDirectories(folder);
-    const plat::Bytes horse = writeBundle(folder + "/horsepack.ovb", {"assets/horsepack/prefabs/prefab_horse_01.prefab"});
+    const plat::Bytes horse = writeBundle(folder + "/horsepack", {"assets/horsepack/prefabs/prefab_horse_01.prefab"});
     plat::files::writeAllBytes(folder + "/horsepack.manifest", plat::Bytes{'m'});
     const std::string text = plat::json::toText(makeConfig("", {{eHorsePack, horse}}));
     plat::files::writeAllBytes(folder + "/packs.json", plat::Bytes(text.begin(), text.end()));

@@ -219,3 +219,37 @@ TEST_F(PanelTest, HiddenPanelKeepsItsModeAndDropsTheGizmo) {
     harness.frames(3, kDt);
     EXPECT_TRUE(sameRotation(before, arm->localRotation())) << "no frame step while hidden";
 }
+
+TEST_F(PanelTest, TouchDownIsThePressOfTheMouseOrTheFirstTouchInItsFrame) {
+    EXPECT_FALSE(panel().isTouchDown());
+    input::backend().moveMouse({900.0f, 150.0f});
+    input::backend().pressButton(0);
+    harness.frame();
+    EXPECT_TRUE(panel().isTouchDown());
+    harness.frame();
+    EXPECT_FALSE(panel().isTouchDown()) << "held is not pressed";
+    input::backend().releaseButton(0);
+    harness.frame();
+    input::backend().touchBegin(4, {900.0f, 150.0f});
+    harness.frame();
+    EXPECT_TRUE(panel().isTouchDown());
+    input::backend().touchEnd(4, {900.0f, 150.0f});
+    harness.frame();
+    EXPECT_FALSE(panel().isTouchDown());
+}
+
+// The panel's captions follow a language change as every registered label does.
+TEST_F(PanelTest, TheCaptionsAreReTextedWhenTheLanguageChanges) {
+    gestoModelController& figure = addFigure();
+    manager->myOptionData.curLanguage = 1;  // English
+    harness.click(pixelOf(figure, "Rot_Head"));
+    ASSERT_EQ(panel().labelXName.index, 42);
+    EXPECT_EQ(panel().labelXName.label->text(), manager->GetXmlString(42));
+    manager->myOptionData.curLanguage = 0;  // Korean
+    const std::string korean = manager->GetXmlString(42);
+    ASSERT_NE(korean, panel().labelXName.label->text());
+    manager->RefreshAllText();
+    EXPECT_EQ(panel().labelXName.label->text(), korean);
+    EXPECT_EQ(panel().labelWName.label->text(), manager->GetXmlString(panel().labelWName.index));
+    EXPECT_EQ(panel().labelJointName.label->text(), "Rot_Head") << "a joint's name is no text id";
+}
