@@ -174,10 +174,10 @@ TEST_F(PackQueueTest, ACancelHalfWayLoadsNothingAndTheNextTryAsksForWhatIsStillM
 
 TEST_F(PackQueueTest, AFailedDownloadInTheMiddleStopsTheQueueAndSaysSo) {
     gestoMainManager& m = open();
-    // A server that has the dragon pack but not the horse pack.
+    // A server that has the dragon pack (its bundle under the bare name, and its manifest) but not the horse pack.
     const std::string server = harness.dataFolder() + "/server";
     ASSERT_TRUE(files::createDirectories(server));
-    for (const char* ext : {".ovb", ".manifest"})
+    for (const char* ext : {"", ".manifest"})
         std::filesystem::copy_file(shippedPack("dragonpack", ext), server + "/dragonpack" + ext);
     m.myAssetBundleManager->baseURL = fileUrlOf(server);
     storeAnimals(3);
