@@ -1,6 +1,7 @@
 // Reserved loads and their download queues: a slot's missing packs are fetched one after another
 // through the download popup, and the load runs once every pack it needs is usable.
 #include "editor/gesto_main_manager.h"
+#include "editor/manager_slot_limits.h"
 
 #include "online/slot_pack_needs.h"
 #include "platform/format.h"
@@ -10,18 +11,6 @@
 using namespace plat;
 
 namespace {
-
-storage::SlotLimits managerLimits() {
-    storage::SlotLimits l;
-    l.humans = gestoMainManager::limitCountHuman;
-    l.props = gestoMainManager::limitCountProps;
-    l.horses = gestoMainManager::limitCountHorse;
-    l.dragons = gestoMainManager::limitCountDragon;
-    l.dinos = gestoMainManager::limitCountDino;
-    l.vehicles = gestoMainManager::limitCountVehicle;
-    l.folders = gestoMainManager::limitCountFolder;
-    return l;
-}
 
 bool isQueue(ReserveAfterDownloadState s) {
     return s == ReserveAfterDownloadState::eContinueDownload || s == ReserveAfterDownloadState::eContinueDownloadGroup ||

@@ -1,5 +1,6 @@
 // The file variant of project and group slots: one whole record per slot through the record store.
 #include "editor/gesto_main_manager.h"
+#include "editor/manager_slot_limits.h"
 
 #include "platform/format.h"
 #include "platform/log.h"
@@ -15,18 +16,6 @@ namespace {
 
 constexpr const char* kLog = "storage";
 constexpr int kTextFolderLimit = 164;
-
-storage::SlotLimits managerLimits() {
-    storage::SlotLimits l;
-    l.humans = gestoMainManager::limitCountHuman;
-    l.props = gestoMainManager::limitCountProps;
-    l.horses = gestoMainManager::limitCountHorse;
-    l.dragons = gestoMainManager::limitCountDragon;
-    l.dinos = gestoMainManager::limitCountDino;
-    l.vehicles = gestoMainManager::limitCountVehicle;
-    l.folders = gestoMainManager::limitCountFolder;
-    return l;
-}
 
 Light* lightOf(const Ref<Node>& node) { return node ? node->component<Light>() : nullptr; }
 

@@ -1,5 +1,6 @@
 // Project slots: capturing the scene into a slot, the thumbnail, loading and deleting.
 #include "editor/gesto_main_manager.h"
+#include "editor/manager_slot_limits.h"
 
 #include "platform/format.h"
 #include "platform/log.h"
@@ -17,18 +18,6 @@ namespace {
 
 constexpr const char* kLog = "storage";
 constexpr int kTextSlotIncomplete = 530;
-
-storage::SlotLimits managerLimits() {
-    storage::SlotLimits l;
-    l.humans = gestoMainManager::limitCountHuman;
-    l.props = gestoMainManager::limitCountProps;
-    l.horses = gestoMainManager::limitCountHorse;
-    l.dragons = gestoMainManager::limitCountDragon;
-    l.dinos = gestoMainManager::limitCountDino;
-    l.vehicles = gestoMainManager::limitCountVehicle;
-    l.folders = gestoMainManager::limitCountFolder;
-    return l;
-}
 
 Light* lightOf(const Ref<Node>& node) { return node ? node->component<Light>() : nullptr; }
 
