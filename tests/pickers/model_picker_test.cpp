@@ -7,6 +7,9 @@
 
 #include "online/dlc_asset_index.h"
 
+#include <map>
+#include <string>
+
 using namespace plat;
 
 namespace {
@@ -201,6 +204,30 @@ TEST_F(ModelPickerTest, ReopeningSelectsTheAskedTabAgain) {
     p.SelectModel(99);
     EXPECT_TRUE(m.myLoadedVehicleList.empty());
     EXPECT_FALSE(questionShown(m));
+}
+
+// Each figure's caption names that figure: a caption per body family reads as that body, no two
+// buttons of the figure tabs read alike, and the caption is the name the joint panel shows.
+TEST_F(ModelPickerTest, EveryFigureButtonHasItsOwnCaption) {
+    gestoMainManager& m = open();
+    openByRoad(m);
+    gestoLoadModelPopupController& p = picker(m);
+    std::map<int, std::string> captions;
+    std::map<std::string, int> seen;
+    for (const auto* buttons : {&p.myChildren, &p.myCostumes, &p.myPremiumCostumes}) {
+        for (const auto& button : *buttons) {
+            const std::string caption = button->labelModelName->text();
+            captions[button->myIndex] = caption;
+            EXPECT_EQ(caption, m.GetXmlString(m.GetModelNameIndex(button->myIndex))) << "type " << button->myIndex;
+            const auto [it, fresh] = seen.emplace(caption, button->myIndex);
+            EXPECT_TRUE(fresh) << "types " << it->second << " and " << button->myIndex << " both read " << caption;
+        }
+    }
+    const std::map<int, std::string> byFamily{{0, "Man"},           {1, "Woman"},         {2, "Short man"},
+                                              {3, "Short woman"},   {4, "Boy"},           {5, "Girl"},
+                                              {9, "Muscular man"},  {10, "Muscular woman"}, {11, "Big man"},
+                                              {15, "Man in a suit"}, {18, "Heroine costume 1"}, {27, "Child costume 1"}};
+    for (const auto& [type, caption] : byFamily) EXPECT_EQ(captions[type], caption) << "type " << type;
 }
 
 }  // namespace
