@@ -35,6 +35,7 @@
 #include "pickers/gesto_add_object_manager.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
+#include "pickers/ui_skirt_group_manager.h"
 #include "platform/app.h"
 #include "platform/atlas.h"
 #include "platform/content.h"
@@ -871,6 +872,62 @@ public:
     // is added at once in its default pose, beside the figures before it, and the scene autosaved.
     void OpenSelectStartingPosePopup(int modelID);
     // ---- end of pickers, menus and popups ------------------------------------------------------
+
+    // ---- appearance and physics (main_manager_appearance*.cpp) -----------------------------------
+    // Looks and physics of the selection that pose nothing. Picker visits record once when the
+    // picker closes (oldShoeIndex, prevHair, prevGlasses, prevHairAcce hold the values it opened
+    // with); the physics, visibility and equipment switches record nothing.
+    plat::Ref<UISkirtGroupManager> uiSkirtGroup;
+    // Shoes and head props (the pickers' openers, their clicks and their closing steps).
+    void OnClickShoe();
+    void SetChangeShoe(int index);
+    void SetChangeShoeAccept();
+    void OnClickHeadProps();
+    void SetHairProp(int index);
+    void SetGlassesProp(int index);
+    void SetHairAcceProp(int index);
+    void OnCloseHeadPropPopup();
+    // Rebuilds the selected figure dressed or undressed and records the change.
+    void SetModelDressUp(bool bOn);
+    // The eye grid of the joint panel; a step only when the direction changed.
+    void SetCurrentModel_EyeDir(int side, int dir, bool insertUndoBuffer);
+    int GetCurrentModel_EyeDir(int side) const;
+    plat::Ref<plat::Node> GetEyeTransform(int modelID, int side, int pos) const;
+    void SetPhysicsHair(bool bOn);
+    // The skirt panel shows while the selected figure's skirt simulation runs (or is paused).
+    void SetSkirtPhysics(bool bOn);
+    void OnClickSkirtDragButton();
+    void ResetSkirtPhysics();
+    // The selected figure's new paused state; false without one.
+    bool ToggleSkirtPhysicsPauseResume();
+    void SetHorseEquip(bool bOn);
+    // The object list's eye button: shows or hides the selected object of the category the list
+    // has selected.
+    void SetVisibleModel(ModelCategory category, bool bOn);
+    // The object list's questions about the objects it lists, by unique id; an id with no object
+    // answers false (-1 for the hair physics and the three-step queries).
+    bool GetModelVisibleStatus(int uniqueID) const;
+    bool GetPropVisibleStatus(int uniqueID) const;
+    bool GetHorseVisibleStatus(int uniqueID) const;
+    bool GetDragonVisibleStatus(int uniqueID) const;
+    bool GetDinoVisibleStatus(int uniqueID) const;
+    bool GetVehicleVisibleStatus(int uniqueID) const;
+    bool GetFolderVisibleStatus(int uniqueID) const;
+    bool GetModelSkirtPhysicsOn(int uniqueID) const;
+    // -1 without bone physics in the worn hair, else the switch (0 off, 1 on).
+    int GetModelHairPhysicsStatus(int uniqueID) const;
+    bool GetModelDressStatus(int uniqueID) const;
+    bool isCostumeModel(int uniqueID) const;
+    bool isPhysicsCostumeModel(int uniqueID) const;
+    bool isUniqueModel(int uniqueID, bool isAvaliableChangeModel) const;
+    bool hasExtendEquip(int uniqueID) const;
+    bool is3StepExtendEquip(int uniqueID) const;
+    bool isOnExtendEquip(int uniqueID) const;
+    bool ToggleExtendEquip(int uniqueID);
+    // Set `type` one step down (2, 1, 0, then 2 again); the new step.
+    int ToggleExtendEquip(int type, int uniqueID);
+    int Get3StepExtendState(int type, int uniqueID) const;
+    // ---- end of appearance and physics -----------------------------------------------------------
 
     // ---- screenshots and sharing (main_manager_screenshot.cpp) -----------------------------------
     // F7 and F8 and the top bar's two camera buttons take a picture of the view without the

@@ -8,12 +8,6 @@ constexpr int kCentreDirection = 4;
 
 gestoMainManager* manager() { return gestoMainManager::instance.get(); }
 
-gestoModelController* eyeFigure() {
-    gestoMainManager* m = manager();
-    gestoModelController* figure = m ? m->curSelectedModel.get() : nullptr;
-    return figure && figure->isAvaliable_EyeControl ? figure : nullptr;
-}
-
 TactraOrbitScript* orbit() {
     gestoMainManager* m = manager();
     return m ? m->gestureCameraConroller.get() : nullptr;
@@ -22,17 +16,12 @@ TactraOrbitScript* orbit() {
 }  // namespace
 
 int ManagerPanelCommands::GetCurrentModel_EyeDir(int side) {
-    const gestoModelController* figure = eyeFigure();
-    return figure ? figure->GetEyeDirection(side) : kCentreDirection;
+    const gestoMainManager* m = manager();
+    return m ? m->GetCurrentModel_EyeDir(side) : kCentreDirection;
 }
 
 void ManagerPanelCommands::SetCurrentModel_EyeDir(int side, int direction, bool record) {
-    gestoModelController* figure = eyeFigure();
-    if (!figure) return;
-    const int before = figure->GetEyeDirection(side);
-    figure->SetEyeDirection(side, direction);
-    const int after = figure->GetEyeDirection(side);
-    if (record && before != after) manager()->AddWork_ChangeEyePos(figure->uniqueID, side, before, after);
+    if (gestoMainManager* m = manager()) m->SetCurrentModel_EyeDir(side, direction, record);
 }
 
 void ManagerPanelCommands::SetHandPoseInstant(int handSide, int poseIndex) {
