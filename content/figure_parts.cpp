@@ -238,31 +238,96 @@ namespace {
 
 // --- Hair, glasses, hair accessories ---------------------------------------------------------------
 
-// Styles 3 and 6 carry a swinging tail on spring bones.
-bool hasTail(int index) { return index % 3 == 0; }
+// The styles by number: what covers the head besides the cap, and whether a tail swings.
+enum class HairVolume { Crop, Bob, Ponytail, Long, Bun, Braid };
 
+HairVolume hairVolume(int index) {
+    static constexpr HairVolume kStyles[] = {HairVolume::Crop, HairVolume::Bob,  HairVolume::Ponytail,
+                                             HairVolume::Long, HairVolume::Bun,  HairVolume::Braid};
+    return kStyles[static_cast<std::size_t>(std::max(index - 1, 0)) % std::size(kStyles)];
+}
+
+struct HairTail {
+    plat::Vec3 start;  // from the hair's root
+    int pieces = 0;
+    float size = 0.0f;
+};
+
+HairTail hairTail(HairVolume volume, const HeadShape& head) {
+    const float r = head.radius;
+    if (volume == HairVolume::Ponytail) return {head.centre + plat::Vec3(0.0f, 0.45f * r, -0.95f * r), 4, 0.3f * r};
+    if (volume == HairVolume::Braid) return {head.centre + plat::Vec3(0.0f, -0.25f * r, -0.9f * r), 6, 0.22f * r};
+    return {};
+}
+
+// The volume beyond the cap, in the head's space (+Z is the face), kept clear of the face.
+void writeHairVolume(ShapeWriter& w, HairVolume volume, const HeadShape& head) {
+    const float r = head.radius;
+    const plat::Vec3 c = head.centre;
+    switch (volume) {
+        case HairVolume::Bob:
+            w.sphere(c + plat::Vec3(0.0f, -0.1f * r, -0.2f * r), r, {1.14f, 0.98f, 1.04f}, 16, 10);
+            break;
+        case HairVolume::Long:
+            w.sphere(c + plat::Vec3(0.0f, -0.05f * r, -0.2f * r), r, {1.12f, 1.0f, 1.04f}, 16, 10);
+            w.sphere(c + plat::Vec3(0.0f, -1.25f * r, -0.6f * r), r, {0.95f, 1.25f, 0.35f}, 14, 10);
+            break;
+        case HairVolume::Bun: w.sphere(c + plat::Vec3(0.0f, 0.9f * r, -0.85f * r), 0.5f * r, plat::Vec3(1.0f), 12, 8); break;
+        case HairVolume::Ponytail:
+            w.sphere(c + plat::Vec3(0.0f, 0.45f * r, -0.95f * r), 0.2f * r, plat::Vec3(1.0f), 10, 6);  // the tie
+            break;
+        default: break;
+    }
+}
+
+// One mesh for the whole style, so that the hair colour reaches all of it: the cap and volume stay
+// with the hair's root, each tail piece follows its spring bone.
 plat::Asset<plat::Template> buildHair(const RigLayout& rig, int index, const std::string& name) {
     plat::TemplateBuilder builder(name);
     const Ref<Node> root = builder.root();
     const HeadShape head = headShape(rig);
-    // The scalp's own outline, grown: the styles differ in volume and in how low the hairline sits.
-    const float grow = 1.07f + 0.025f * static_cast<float>(index % 3);
-    const float hairline = 0.74f - 0.04f * static_cast<float>(index % 2);
-    auto& cap = addRenderer(root, "Cap", segmentShell(rig, rig.find("Head"), grow, hairline), whiteMaterial());
+    const HairVolume volume = hairVolume(index);
+    // The scalp's own outline, grown: a crop sits close and high, the others fuller and lower.
+    const bool crop = volume == HairVolume::Crop;
+    const float grow = crop ? 1.05f : 1.08f + 0.01f * static_cast<float>(index % 3);
+    const float hairline = crop ? 0.76f : 0.7f;
+    const plat::Asset<plat::Mesh> cap = segmentShell(rig, rig.find("Head"), grow, hairline);
+    ShapeWriter w;
+    const HairTail tail = hairTail(volume, head);
+    if (tail.pieces > 0) w.setBone(0);
+    w.append(*cap);
+    writeHairVolume(w, volume, head);
+
     auto& style = root->attach<gestoHairStyleController>();
-    style.myRenderer = plat::refOf<plat::RendererBase>(cap);
-    if (!hasTail(index)) return builder.freeze();
+    if (tail.pieces == 0) {
+        style.myRenderer = plat::refOf<plat::RendererBase>(addRenderer(root, "Cap", w.finish(), whiteMaterial()));
+        return builder.freeze();
+    }
     Ref<Node> parent = Node::create("HairTail", root);
-    parent->setLocalPosition(head.centre + plat::Vec3(0.0f, 0.0f, -head.radius));
+    parent->setLocalPosition(tail.start);
     auto& chain = parent->attach<plat::hair::SpringChain>();
-    for (int i = 0; i < 3; ++i) {
+    std::vector<plat::Mat4> bindPoses{plat::Mat4(1.0f)};
+    std::vector<Ref<Node>> bones;
+    plat::Vec3 at = tail.start;
+    const plat::Vec3 step(0.0f, -1.6f * tail.size, -0.35f * tail.size);
+    for (int i = 0; i < tail.pieces; ++i) {
         Ref<Node> bone = Node::create("HairTail" + std::to_string(i + 1), parent);
-        bone->setLocalPosition(i == 0 ? plat::Vec3(0.0f) : plat::Vec3(0.0f, -0.05f, -0.01f));
-        ShapeWriter piece;
-        piece.sphere({0.0f, -0.025f, 0.0f}, 0.022f - 0.004f * static_cast<float>(i), {1.0f, 1.4f, 1.0f}, 8, 6);
-        addRenderer(bone, "Piece", piece.finish(), whiteMaterial());
+        if (i > 0) {
+            bone->setLocalPosition(step);
+            at += step;
+        }
+        bones.push_back(bone);
+        bindPoses.push_back(glm::translate(plat::Mat4(1.0f), -at));
+        w.setBone(i + 1);
+        const float size = tail.size * (1.0f - 0.08f * static_cast<float>(i));
+        w.sphere(at + plat::Vec3(0.0f, -0.8f * tail.size, 0.0f), size, {1.0f, 1.5f, 1.0f}, 10, 6);
         parent = bone;
     }
+    auto& hair = addRenderer<plat::SkinnedRenderer>(root, "Cap", w.finish(std::move(bindPoses)), whiteMaterial());
+    bones.insert(bones.begin(), plat::refOf(hair.node()));
+    hair.setBones(bones);
+    hair.setRootBone(bones.front());
+    style.myRenderer = plat::refOf<plat::RendererBase>(hair);
     style.physicalManager = plat::refOf(root->attach<plat::hair::SpringSystem>());
     style.physicalBone = plat::refOf(chain);
     return builder.freeze();

@@ -85,6 +85,13 @@ void ShapeWriter::cylinder(const plat::Vec3& a, const plat::Vec3& b, float radiu
     }
 }
 
+void ShapeWriter::append(const plat::Mesh& mesh) {
+    const auto base = static_cast<std::uint32_t>(mesh_.positions.size());
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i)
+        vertex(mesh.positions[i], i < mesh.uvs.size() ? mesh.uvs[i] : plat::Vec2(0.0f));
+    for (std::uint32_t i : mesh.indices) mesh_.indices.push_back(base + i);
+}
+
 plat::Asset<plat::Mesh> ShapeWriter::finish(std::vector<plat::Mat4> bindPoses) {
     if (!skinned_) mesh_.skin.clear();
     mesh_.bindPoses = std::move(bindPoses);

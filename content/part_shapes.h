@@ -18,6 +18,8 @@ public:
     void box(const plat::Vec3& centre, const plat::Vec3& half, const plat::Quat& rotation = plat::identityQuat());
     void sphere(const plat::Vec3& centre, float radius, const plat::Vec3& squash = plat::Vec3(1.0f), int around = 12,
                 int rings = 8);
+    // Another mesh's triangles, skinned like the shapes written now.
+    void append(const plat::Mesh& mesh);
     // Open at neither end: a closed tube from `a` to `b`.
     void cylinder(const plat::Vec3& a, const plat::Vec3& b, float radius, int around = 10);
     // Skinned meshes get these bind poses (one per bone of the renderer).

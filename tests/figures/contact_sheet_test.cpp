@@ -4,6 +4,9 @@
 // the references in fixtures/, so a broken or missing mesh shows as a changed cell.
 #include "content/animal_rigs.h"
 #include "content/human_figures.h"
+#include "content/figure_parts.h"
+#include "content/part_tables.h"
+#include "content/template_sink.h"
 #include "content/vehicle_rigs.h"
 #include "figures/gesto_model_controller.h"
 #include "platform/render.h"
@@ -150,7 +153,7 @@ TEST(ContactSheet, EveryHumanTypeFromThreeSidesInAFewPoses) {
         Image sheet(kCell.x * kHumanTypes, kCell.y * 3, PixelFormat::Rgb24);
         for (int type = 0; type < kHumanTypes; ++type) {
             const bool dressed = type % 2 == 1 || type > 12;
-            Ref<Node> figure = instantiate(content::buildHumanFigure(type, {dressed, false}));
+            Ref<Node> figure = instantiate(::content::buildHumanFigure(type, {dressed, false}));
             ASSERT_TRUE(figure) << type;
             auto* rig = figure->component<gestoModelController>();
             rig->SetID(type, type + 1, dressed ? 1 : 0);
@@ -187,10 +190,10 @@ TEST(ContactSheet, EveryAnimalAndVehicleFromThreeSides) {
     plat::testing::Harness h(plat::testing::Harness::Render::Gl, cell);
     ASSERT_TRUE(h.rendering());
     Studio studio;
-    std::vector<std::function<Asset<Template>()>> kinds = {[] { return content::buildHorse(); },
-                                                            [] { return content::buildDragon(); }};
-    for (int type : content::dinosaurTypes()) kinds.push_back([type] { return content::buildDinosaur(type); });
-    for (int type : content::vehicleTypes()) kinds.push_back([type] { return content::buildVehicle(type); });
+    std::vector<std::function<Asset<Template>()>> kinds = {[] { return ::content::buildHorse(); },
+                                                            [] { return ::content::buildDragon(); }};
+    for (int type : ::content::dinosaurTypes()) kinds.push_back([type] { return ::content::buildDinosaur(type); });
+    for (int type : ::content::vehicleTypes()) kinds.push_back([type] { return ::content::buildVehicle(type); });
     Image sheet(cell.x * static_cast<int>(kinds.size()), cell.y * 3, PixelFormat::Rgb24);
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         Ref<Node> object = instantiate(kinds[k]());
@@ -204,6 +207,44 @@ TEST(ContactSheet, EveryAnimalAndVehicleFromThreeSides) {
         destroyNow(object);
     }
     keepAndCompare(sheet, "contact_sheet_animals_and_vehicles");
+}
+
+// Every hair style of every body family, on the head from the front, the side and the back, in a
+// dark colour against the pale head: each style reads as its own shape and none covers the face.
+TEST(ContactSheet, EveryHairStyleOfEveryFamily) {
+    constexpr Vec2i cell{128, 128};
+    constexpr int kFamilyTypes[] = {0, 1, 2, 3, 4, 9, 10, 11};  // a figure type of each family
+    constexpr int kMostStyles = 6;
+    constexpr float kHairViews[] = {0.0f, 90.0f, 180.0f};
+    plat::testing::Harness h(plat::testing::Harness::Render::Gl, cell);
+    ::content::registerBuiltInContent();
+    ::content::fillPartServices(figures::partServices());
+    const ::content::PartTables* tables = ::content::partTables();
+    ASSERT_TRUE(tables);
+    ASSERT_TRUE(h.rendering());
+    Studio studio;
+    Image sheet(cell.x * 8 * kMostStyles, cell.y * 3, PixelFormat::Rgb24);
+    for (int family = 0; family < 8; ++family) {
+        const int type = kFamilyTypes[family];
+        for (int style = 1; style <= std::min(tables->hairCount[static_cast<std::size_t>(family)], kMostStyles); ++style) {
+            Ref<Node> figure = instantiate(::content::buildHumanFigure(type, {false, false}));
+            ASSERT_TRUE(figure) << type;
+            auto* rig = figure->component<gestoModelController>();
+            rig->SetID(type, 1, 0);
+            rig->materialIndex_Hair = 1;
+            rig->SetHairProp(style);
+            ASSERT_TRUE(rig->myHeadController->myHair) << "family " << family << " style " << style;
+            const Node* headJoint = rig->GetJointAtName("Rot_Head").get();
+            ASSERT_TRUE(headJoint);
+            const Vec3 head = headJoint->worldPosition() + Vec3(0.0f, 0.1f, 0.0f);
+            for (int view = 0; view < 3; ++view) {
+                studio.aim(head, 1.4f, kHairViews[view], 19.0f, 4.0f);
+                paste(sheet, plat::testing::drawFrame(h), family * kMostStyles + style - 1, view);
+            }
+            destroyNow(figure);
+        }
+    }
+    keepAndCompare(sheet, "contact_sheet_hair");
 }
 
 }  // namespace

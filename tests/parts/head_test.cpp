@@ -52,6 +52,11 @@ TEST_F(HeadTest, NewHairTakesTheHairColour) {
     EXPECT_EQ(style(rig)->materialIndex, 5);
     EXPECT_EQ(colourOf(*style(rig)->myRenderer.get(), "_Color"), propColour(5));
     EXPECT_EQ(head(rig).node().componentsInDescendants<gestoHairStyleController>(plat::Include::All).size(), 1u);
+    // A style with a swinging tail is coloured whole: nothing of it is drawn by another renderer.
+    rig.SetHairProp(3);
+    ASSERT_NE(style(rig), nullptr);
+    EXPECT_EQ(colourOf(*style(rig)->myRenderer.get(), "_Color"), propColour(5));
+    EXPECT_EQ(style(rig)->node().componentsInSubtree<plat::RendererBase>(plat::Include::All).size(), 1u);
 }
 
 TEST_F(HeadTest, NewGlassesShowTheirTemplateColourUntilRecoloured) {
