@@ -69,6 +69,25 @@ const VehicleFile* shippedFile() {
     return file ? &*file : nullptr;
 }
 
+// Shape lists by joint name, each joint one of the base's.
+bool parseShapesByJoint(const Json& byJoint, const VehicleBase& base, const std::string& what,
+                        std::map<std::string, std::vector<Shape>>& out) {
+    if (!byJoint.is_object()) {
+        reportBadVehicle(what + " is not an object of joints");
+        return false;
+    }
+    for (const auto& [joint, list] : byJoint.items()) {
+        const bool known = std::any_of(base.joints.begin(), base.joints.end(), [&](const VehicleJoint& j) { return j.name == joint; });
+        auto shapes = known ? parseShapes(list, what + " of " + joint) : std::nullopt;
+        if (!shapes) {
+            if (!known) reportBadVehicle(what + " names " + joint + ", which the base lacks");
+            return false;
+        }
+        out[joint] = *shapes;
+    }
+    return true;
+}
+
 int indexOf(const VehicleBase& base, const std::string& name) {
     for (std::size_t i = 0; i < base.joints.size(); ++i)
         if (base.joints[i].name == name) return static_cast<int>(i);
@@ -133,6 +152,11 @@ std::optional<VehicleFile> readVehicleFile(std::string_view jsonText) {
             reportBadVehicle("type " + std::to_string(type.type) + " lacks its name or names no base");
             return std::nullopt;
         }
+        const VehicleBase& base = out.bases.at(type.base);
+        const std::string what = "type " + std::to_string(type.type);
+        if (!parseShapesByJoint(t.value("shapes", Json::object()), base, "the shapes of " + what, type.shapes) ||
+            !parseShapesByJoint(t.value("extras", Json::object()), base, "the extras of " + what, type.extras))
+            return std::nullopt;
         out.types.push_back(type);
     }
     return out;
@@ -176,7 +200,11 @@ plat::Asset<plat::Template> buildVehicle(const VehicleFile& file, const VehicleT
     for (std::size_t i = 0; i < base.joints.size(); ++i) {
         const VehicleJoint& j = base.joints[i];
         const std::string& key = j.pickAs.empty() ? j.name : j.pickAs;
-        for (const Shape& shape : j.shapes) {
+        const auto replaced = type.shapes.find(j.name);
+        std::vector<Shape> shapes = replaced == type.shapes.end() ? j.shapes : replaced->second;
+        if (const auto added = type.extras.find(j.name); added != type.extras.end())
+            shapes.insert(shapes.end(), added->second.begin(), added->second.end());
+        for (const Shape& shape : shapes) {
             auto& mesh = roles[shape.role.empty() ? std::string(kPaintRole) : shape.role];
             if (!mesh) mesh = skinnedMeshFor(rest);
             ShapeWriter(*mesh).write(shape, place, static_cast<int>(i));

@@ -43,6 +43,10 @@ struct VehicleType {
     std::string name;
     std::string base;
     plat::Vec3 scale{1.0f};
+    // What sets the type apart from its base, by joint: shapes in place of the base's, and shapes
+    // added to them (both in the base's frame, before the scale).
+    std::map<std::string, std::vector<Shape>> shapes;
+    std::map<std::string, std::vector<Shape>> extras;
 };
 
 struct VehicleFile {

@@ -180,6 +180,13 @@ TEST(VehicleFileTest, MalformedDescriptionsAreRefused) {
         R"({"paints": [[1, 0, 0]], "bases": {"b": {"joints": []}}, "types": [{"type": 1, "name": "x", "base": "c"}]})",
         R"({"paints": [[1, 0, 0]], "bases": {"b": {"joints": [{"name": "Body", "at": [0, 0, 0], "slides": "yes"}]}},
             "types": []})",
+        // A type's own shapes name a joint its base lacks, or are not shapes.
+        R"({"paints": [[1, 0, 0]], "bases": {"b": {"joints": [{"name": "Body", "at": [0, 0, 0]}]}},
+            "types": [{"type": 1, "name": "x", "base": "b", "extras": {"Basket": [{"sphere": 1}]}}]})",
+        R"({"paints": [[1, 0, 0]], "bases": {"b": {"joints": [{"name": "Body", "at": [0, 0, 0]}]}},
+            "types": [{"type": 1, "name": "x", "base": "b", "shapes": {"Body": [{"box": [1, 1]}]}}]})",
+        R"({"paints": [[1, 0, 0]], "bases": {"b": {"joints": [{"name": "Body", "at": [0, 0, 0]}]}},
+            "types": [{"type": 1, "name": "x", "base": "b", "extras": [1]}]})",
     };
     for (const char* text : cases) EXPECT_FALSE(content::parseVehicleFile(text)) << text;
 }
