@@ -87,6 +87,14 @@ const std::vector<SpriteRecipe>& table() {
         icon("Img_GestoUI_Icon_SavePose01", [](SpritePainter& p) { box(p, {10, 10}, {38, 38}, 3); box(p, {16, 10}, {32, 20}, 1); poly(p, {{17, 38}, {17, 30}, {31, 30}, {31, 38}}); }),
         icon("Img_GestoUI_Icon_LoadPose01", [](SpritePainter& p) { poly(p, {{10, 34}, {10, 12}, {38, 12}, {38, 30}, {24, 30}, {20, 34}, {10, 34}}); }),
         icon("icon_info", [](SpritePainter& p) { ring(p, {24, 24}, 15); line(p, {24, 14}, {24, 26}); p.fillCircle({24, 32}, 1.8f, kInk); }),
+        icon("icon_palette", [](SpritePainter& p) { ring(p, {24, 24}, 15); for (float a : {60.f, 140.f, 220.f}) p.fillCircle(polar(8, a), 2.5f, kInk); }),
+        icon("icon_hair", [](SpritePainter& p) { ring(p, {24, 20}, 9); arc(p, {24, 22}, 14, 0, 180); line(p, {10, 22}, {10, 12}); line(p, {38, 22}, {38, 12}); }),
+        icon("icon_shoe", [](SpritePainter& p) { poly(p, {{12, 34}, {12, 14}, {38, 14}, {38, 18}, {24, 24}, {20, 34}, {12, 34}}); }),
+        icon("icon_skirt", [](SpritePainter& p) { poly(p, {{18, 36}, {30, 36}, {38, 12}, {10, 12}, {18, 36}}); line(p, {24, 36}, {22, 12}); }),
+        icon("icon_drag", [](SpritePainter& p) { ring(p, {24, 24}, 4); for (float a : {0.f, 90.f, 180.f, 270.f}) line(p, polar(8, a), polar(16, a)); }),
+        // The skirt panel's pause/resume icon: resume (paused) and pause (running).
+        icon("Img_GestoUI_SkirtPhysics01", [](SpritePainter& p) { p.fillTriangle({16, 12}, {16, 36}, {36, 24}, kInk); }),
+        icon("Img_GestoUI_SkirtPhysics02", [](SpritePainter& p) { box(p, {14, 12}, {20, 36}, 1); box(p, {28, 12}, {34, 36}, 1); }),
     };
     return sprites;
 }

@@ -35,6 +35,9 @@
 #include "pickers/gesto_add_object_manager.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
+#include "pickers/gesto_color_pick_popup.h"
+#include "pickers/gesto_head_prop_popup_manager.h"
+#include "pickers/gesto_shoe_prop_popup_manager.h"
 #include "pickers/ui_skirt_group_manager.h"
 #include "platform/app.h"
 #include "platform/atlas.h"
@@ -878,6 +881,15 @@ public:
     // picker closes (oldShoeIndex, prevHair, prevGlasses, prevHairAcce hold the values it opened
     // with); the physics, visibility and equipment switches record nothing.
     plat::Ref<UISkirtGroupManager> uiSkirtGroup;
+    plat::Ref<gestoHeadPropPopupManager> headPropPopupManager;
+    plat::Ref<gestoShoePropPopupManager> shoePropPopupManager;
+    // The selection's appearance buttons over the lower main menu (colour, head props, shoes, skirt
+    // physics), shown for what the selection has; with the skirt panel, kept up to date after every
+    // frame's updates.
+    plat::Ref<plat::Node> groupAppearanceButtons;
+    void RefreshAppearanceButtons();
+    // The skirt-physics button: the selected figure's skirt simulation on or off.
+    void OnClickSkirtPhysics();
     // Shoes and head props (the pickers' openers, their clicks and their closing steps).
     void OnClickShoe();
     void SetChangeShoe(int index);
@@ -927,6 +939,33 @@ public:
     // Set `type` one step down (2, 1, 0, then 2 again); the new step.
     int ToggleExtendEquip(int type, int uniqueID);
     int Get3StepExtendState(int type, int uniqueID) const;
+    // Colour (main_manager_appearance_colour.cpp). The four colour pickers, each opened only with
+    // something of its kind selected; C opens the one for the selection.
+    plat::Ref<GestoColorPickPopup> myColorPopup_skin;
+    plat::Ref<GestoColorPickPopup> myColorPopup_CompleteModel;
+    plat::Ref<GestoColorPickPopup> myColorPopup_prop;
+    plat::Ref<GestoColorPickPopup> myColorPopup_Animal;
+    void OpenColorPopup_Skin();
+    void OpenColorPopup_Animal();
+    void OpenColorPopup_Vehicle();
+    void OpenColorPopup_Prop();
+    // The figure's, else the animal's, the vehicle's or the free prop's picker.
+    void OpenColorPopupOfSelection();
+    // One undo step per changed colour; an index outside the colour table is refused.
+    void OnClickModelMenu_ChangeColor(int index);
+    void ChangeHairMaterial(int index);
+    void ChangeGlassesMaterial(int index);
+    void ChangeHairAcceMaterial(int index);
+    void ChangeShoeMaterial(int index);
+    void ChangeHandPropMaterial(int side, int index);
+    void ChangeEyeMaterial(int side, int index);
+    void ChangeCostumeMaterial(int index);
+    void ChangeGlobalPropMaterial(int index);
+    void ChangeHorseMaterial(int index);
+    void ChangeDragonMaterial(int index);
+    void ChangeDinoMaterial(int index);
+    void ChangeVehicleMaterial(int index);
+    void AcceptNewMaterial(int) {}
     // ---- end of appearance and physics -----------------------------------------------------------
 
     // ---- screenshots and sharing (main_manager_screenshot.cpp) -----------------------------------

@@ -3,6 +3,7 @@
 #include "editor/gesto_main_manager.h"
 
 #include "figures/figure_part_services.h"
+#include "platform/ui_grid.h"
 
 using namespace plat;
 
@@ -28,6 +29,18 @@ bool setActive(const Ref<T>& object, bool bOn) {
     return c != nullptr;
 }
 
+// The skirt panel shows while the selected figure has a skirt whose simulation is on (a figure
+// without a cloth keeps its flag but has nothing to simulate).
+bool skirtPanelDue(const gestoModelController* figure) { return figure && figure->mySkirtCloth && figure->skirtPhysicsOn; }
+
+// True when the button changed.
+bool showChild(Node& group, const char* name, bool on) {
+    Node* child = group.findChild(name);
+    if (!child || child->ownActive() == on) return false;
+    child->setActive(on);
+    return true;
+}
+
 }  // namespace
 
 void gestoMainManager::OnClickShoe() {
@@ -37,6 +50,7 @@ void gestoMainManager::OnClickShoe() {
         return;
     }
     oldShoeIndex = figure->myShoeIndex;
+    if (gestoShoePropPopupManager* picker = shoePropPopupManager.get()) picker->OpenPopup(curSelectedModel);
     if (popupsBG) popupsBG->setActive(true);
 }
 
@@ -58,6 +72,7 @@ void gestoMainManager::OnClickHeadProps() {
     prevHair = figure->EquipHairType;
     prevGlasses = figure->EquipAcceType;
     prevHairAcce = figure->EquipHairAcceType;
+    if (gestoHeadPropPopupManager* picker = headPropPopupManager.get()) picker->OpenPopup(curSelectedModel);
     if (popupsBG) popupsBG->setActive(true);
 }
 
@@ -116,8 +131,7 @@ void gestoMainManager::SetSkirtPhysics(bool bOn) {
     if (figure) figure->ToggleSkirtPhysics(bOn);
     UISkirtGroupManager* panel = uiSkirtGroup.get();
     if (!panel) return;
-    // A figure without a cloth keeps its flag but has nothing to simulate.
-    if (figure && figure->mySkirtCloth && figure->skirtPhysicsOn) {
+    if (skirtPanelDue(figure)) {
         panel->ShowAll(figure->skirtPhysicsPaused, skirtDragModeOn);
     } else {
         panel->HideAll();
@@ -241,4 +255,30 @@ int gestoMainManager::Get3StepExtendState(int type, int uniqueID) const {
     const gestoModelController* figure = GetModelController(uniqueID).get();
     if (!figure) return -1;
     return type != 0 ? figure->curStepEquips2 : figure->curStepEquips;
+}
+
+void gestoMainManager::RefreshAppearanceButtons() {
+    const gestoModelController* figure = curSelectedModel.get();
+    if (UISkirtGroupManager* panel = uiSkirtGroup.get()) {
+        const bool due = skirtPanelDue(figure);
+        if (due && !panel->node().ownActive()) panel->ShowAll(figure->skirtPhysicsPaused, skirtDragModeOn);
+        if (!due && panel->node().ownActive()) panel->HideAll();
+    }
+    Node* group = groupAppearanceButtons.get();
+    if (!group) return;
+    const bool colourable = figure || curSelectedProp || curSelectedHorse || curSelectedDragon || curSelectedDino ||
+                            curSelectedVehicle;
+    const bool menuShown = underMainMenu && underMainMenu->activeInTree();
+    if (group->ownActive() != (menuShown && colourable)) group->setActive(menuShown && colourable);
+    bool changed = showChild(*group, "ButtonColour", colourable);
+    changed = showChild(*group, "ButtonHeadProps", figure && figure->isAvaliable_HairProp) || changed;
+    changed = showChild(*group, "ButtonShoes", figure && !figure->isCompleteModel) || changed;
+    changed = showChild(*group, "ButtonSkirtPhysics", figure && figure->isCostumeModel && figure->mySkirtCloth) || changed;
+    ui::Grid* grid = group->component<ui::Grid>();
+    if (changed && grid) grid->layOut();
+}
+
+void gestoMainManager::OnClickSkirtPhysics() {
+    const gestoModelController* figure = curSelectedModel.get();
+    if (figure) SetSkirtPhysics(!figure->skirtPhysicsOn);
 }

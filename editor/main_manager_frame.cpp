@@ -135,6 +135,8 @@ void gestoMainManager::UpdateShortcutSingleKey() {
         } else {
             OnClickAnimalMenu_Symm();
         }
+    } else if (input::keyPressed(Key::C)) {
+        OpenColorPopupOfSelection();
     }
 }
 
@@ -169,6 +171,7 @@ void gestoMainManager::onAfterUpdate() {
         reservUnlockTouchUP_Gizmo = false;
     }
     if (!isInitVexa) isInitVexa = true;
+    RefreshAppearanceButtons();
 }
 
 void gestoMainManager::onFixedStep() {

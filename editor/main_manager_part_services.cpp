@@ -1,5 +1,5 @@
 // The figure parts' hooks that the manager answers: the scene floor as the hair's collider, the
-// scene-wide skirt drag mode, whether a touch is over the interface, and the set-up and colouring
+// scene-wide skirt drag mode, the colour palette, whether a touch is over the interface, and the set-up and colouring
 // of held props (the manager's prop components). Each hook asks the current manager, so a hook
 // outliving it reads as "none".
 #include "editor/gesto_main_manager.h"
@@ -42,6 +42,12 @@ void gestoMainManager::FillPartServices() {
     services.changePropMaterial = [](Node& prop, int colour) {
         if (gestoPropController* p = propOf(prop)) p->ChangeMaterial(colour, false);
     };
+    // Hair, glasses and hair accessories take the palette free and held props take, which the
+    // colour picker shows.
+    services.propMaterial = [](int index) {
+        const gestoMainManager* m = instance.get();
+        return m ? m->GetPropMaterial(index) : Asset<Material>();
+    };
 }
 
 void gestoMainManager::ClearPartServices() {
@@ -52,6 +58,7 @@ void gestoMainManager::ClearPartServices() {
     services.isForeArmOnly = nullptr;
     services.initHandProp = nullptr;
     services.changePropMaterial = nullptr;
+    services.propMaterial = nullptr;
 }
 
 void gestoMainManager::onDestroyed() {

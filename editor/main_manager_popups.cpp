@@ -10,7 +10,7 @@ using namespace plat;
 namespace {
 
 // A popup or layer of the editing scene: its object, and its own close operation when ClosePopups
-// may close it (closeOrder 1 is closed first; 0: never).
+// may close it (closeOrder 1 is closed first, equal orders in table order; 0: never).
 struct PopupRow {
     int closeOrder;
     const Node* (*object)(const gestoMainManager&);
@@ -28,8 +28,20 @@ const PopupRow kPopups[] = {
      [](gestoMainManager& m) { m.myMainPropPopup->onClickClose(); }},
     {3, [](const gestoMainManager& m) { return objectOf(m.myPopupUI_ModelSelector); },
      [](gestoMainManager& m) { m.myPopupUI_ModelSelector->closePopup(); }},
+    {5, [](const gestoMainManager& m) { return objectOf(m.headPropPopupManager); },
+     [](gestoMainManager& m) { m.headPropPopupManager->onClickClose(); }},
     {5, [](const gestoMainManager& m) { return objectOf(m.mySaveLoadPopup); },
      [](gestoMainManager& m) { m.mySaveLoadPopup->OnClickClose(); }},
+    {8, [](const gestoMainManager& m) { return objectOf(m.myColorPopup_skin); },
+     [](gestoMainManager& m) { m.myColorPopup_skin->ClosePopup(); }},
+    {8, [](const gestoMainManager& m) { return objectOf(m.myColorPopup_CompleteModel); },
+     [](gestoMainManager& m) { m.myColorPopup_CompleteModel->ClosePopup(); }},
+    {8, [](const gestoMainManager& m) { return objectOf(m.myColorPopup_prop); },
+     [](gestoMainManager& m) { m.myColorPopup_prop->ClosePopup(); }},
+    {8, [](const gestoMainManager& m) { return objectOf(m.myColorPopup_Animal); },
+     [](gestoMainManager& m) { m.myColorPopup_Animal->ClosePopup(); }},
+    {10, [](const gestoMainManager& m) { return objectOf(m.shoePropPopupManager); },
+     [](gestoMainManager& m) { m.shoePropPopupManager->onClickClose(); }},
     {0, [](const gestoMainManager& m) { return objectOf(m.popupManager); }, nullptr},
     {0, [](const gestoMainManager& m) -> const Node* { return m.groupLayer3.get(); }, nullptr},
     {12, [](const gestoMainManager& m) { return objectOf(m.popupAddObject); },

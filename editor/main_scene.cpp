@@ -145,6 +145,14 @@ void setPropMaterials(gestoMainManager& m, const MainSceneLayout& layout) {
     };
 }
 
+// The figures' body and eye colour tables, which the colour picker's swatches show.
+void setFigureMaterials(gestoMainManager& m) {
+    const ::content::PartMaterials* materials = ::content::partMaterials();
+    if (!materials) return;
+    m.bodyMaterials = materials->skin;
+    m.eyeMaterials = materials->eye;
+}
+
 void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
     m.groupLayer1 = layout.find("groupLayer1");
     m.groupLayer2 = layout.find("groupLayer2");
@@ -154,6 +162,7 @@ void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
     m.popupsBG = layout.find("popupsBG");
     m.popupsBG2 = layout.find("popupsBG2");
     m.progressObject = layout.find("progressObject");
+    m.groupAppearanceButtons = layout.find("groupAppearanceButtons");
 }
 
 // Labels given a text id in the layout show it until they are texted: each becomes a fixed string
@@ -210,6 +219,14 @@ void buildJointPanel(gestoMainManager& m, const Ref<Node>& uiRoot) {
     if (!panel) return;
     panel->gizmoHooks = &gizmoHooks;
     panel->commands = &commands;
+    // The panel's head-prop and shoe buttons open the pickers.
+    const auto onManager = [](void (gestoMainManager::*call)()) {
+        return [call] {
+            if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
+        };
+    };
+    if (ui::Button* head = panel->buttonHeadProp.get()) head->onClick.add(onManager(&gestoMainManager::OnClickHeadProps));
+    if (ui::Button* shoes = panel->buttonShoeProp.get()) shoes->onClick.add(onManager(&gestoMainManager::OnClickShoe));
     panel->InitVexa();
 }
 
@@ -253,6 +270,7 @@ void build() {
     m.cursorController = refOf(cursor);
     setCatalogue(m);
     setPropMaterials(m, *layout);
+    setFigureMaterials(m);
 
     // Fonts by script family, as GetFont picks them: others, Japanese, Korean and English.
     m.myFonts = {Font::noto(CjkVariant::ChineseSimplified), Font::noto(CjkVariant::Japanese),
@@ -277,6 +295,10 @@ void build() {
                                 {"OnClickTakeScreenShotTransparent",
                                  onManager(&gestoMainManager::OnClickTakeScreenShotTransparent)},
                                 {"NativeShare", onManager(&gestoMainManager::NativeShare)},
+                                {"OpenColorPopupOfSelection", onManager(&gestoMainManager::OpenColorPopupOfSelection)},
+                                {"OnClickHeadProps", onManager(&gestoMainManager::OnClickHeadProps)},
+                                {"OnClickShoe", onManager(&gestoMainManager::OnClickShoe)},
+                                {"OnClickSkirtPhysics", onManager(&gestoMainManager::OnClickSkirtPhysics)},
                                 {"TwitterShare", onManager(&gestoMainManager::TwitterShare)}};
     const std::optional<std::string> uiText = ::content::readDataFile(layout->ui);
     if (!uiText) return;

@@ -1,5 +1,6 @@
 #include "pickers/icon_atlases.h"
 
+#include "pickers/head_prop_icons.h"
 #include "pickers/picker_catalogue.h"
 #include "platform/format.h"
 #include "platform/log.h"
@@ -38,6 +39,7 @@ const char* iconAtlasStem(IconAtlas which) {
     switch (which) {
     case IconAtlas::Models: return "ModelIcons";
     case IconAtlas::PresetIcons1: return "PresetIcons1";
+    case IconAtlas::HairIcons: return "HairIcons";
     default: return "PresetIcons2";
     }
 }
@@ -52,6 +54,13 @@ std::vector<std::string> iconNames(IconAtlas which) {
         }
         return names;
     }
+    if (which == IconAtlas::HairIcons) {
+        for (const HairRow& row : hairRows()) {
+            for (int i = 1; i < row.slots; ++i) names.push_back(hairIcon(row, i));
+        }
+        return names;
+    }
+    if (which == IconAtlas::PresetIcons1) names = headPropPresetIcons();
     const int atlasIndex = which == IconAtlas::PresetIcons1 ? 2 : 3;
     if (const PropCatalogue* props = propCatalogue()) {
         for (const PropTabRow& tab : props->tabs) {
@@ -63,7 +72,7 @@ std::vector<std::string> iconNames(IconAtlas which) {
 }
 
 plat::Asset<plat::Atlas> iconAtlas(IconAtlas which) {
-    static std::array<plat::Asset<plat::Atlas>, 3> atlases;
+    static std::array<plat::Asset<plat::Atlas>, 4> atlases;
     plat::Asset<plat::Atlas>& atlas = atlases[static_cast<std::size_t>(which)];
     if (!atlas) atlas = load(which);
     return atlas;

@@ -11,7 +11,7 @@
 
 namespace pickers {
 
-enum class IconAtlas { Models, PresetIcons1, PresetIcons2 };
+enum class IconAtlas { Models, PresetIcons1, PresetIcons2, HairIcons };
 
 // The file stem of each atlas in the icon folder ("<stem>.json" and its PNG).
 const char* iconAtlasStem(IconAtlas which);

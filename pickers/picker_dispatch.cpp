@@ -1,5 +1,8 @@
 #include "pickers/picker_dispatch.h"
 
+#include "pickers/gesto_color_pick_popup.h"
+#include "pickers/gesto_head_prop_popup_manager.h"
+#include "pickers/gesto_shoe_prop_popup_manager.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
 
@@ -20,7 +23,9 @@ Call on(void (*call)(Owner&, int)) {
 
 const std::map<int, Call>& tabTable() {
     static const std::map<int, Call> table = {
+        {1, on<gestoHeadPropPopupManager>([](auto& p, int i) { p.onClickTap(i); })},
         {2, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectTap(i, 0); })},
+        {5, on<GestoColorPickPopup>([](auto& p, int i) { p.OnClickTap(i); })},
         {7, on<gestoLoadModelPopupController>([](auto& p, int i) { p.OnClickTap(i); })},
     };
     return table;
@@ -28,7 +33,9 @@ const std::map<int, Call>& tabTable() {
 
 const std::map<int, Call>& slotTable() {
     static const std::map<int, Call> table = {
+        {2, on<gestoHeadPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {3, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
+        {6, on<gestoShoePropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
     };
     return table;
 }

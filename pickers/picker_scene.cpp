@@ -1,9 +1,14 @@
 #include "pickers/picker_scene.h"
 
 #include "content/data_files.h"
+#include "content/figure_parts.h"
 #include "content/ui_sprites.h"
 #include "editor/gesto_main_manager.h"
 #include "pickers/gesto_add_object_manager.h"
+#include "pickers/gesto_color_pick_popup.h"
+#include "pickers/gesto_head_prop_popup_manager.h"
+#include "pickers/gesto_shoe_prop_popup_manager.h"
+#include "pickers/ui_skirt_group_manager.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
 #include "pickers/icon_atlases.h"
@@ -151,6 +156,92 @@ void buildAddObjectMenu(gestoMainManager& m, const Ref<Node>& uiRoot) {
     if (gestoAddObjectManager* menu = attachPopup(layout, on)) m.popupAddObject = refOf(*menu);
 }
 
+// The swatches' colours: the eye colours of the figures' eye table, the shoes' grey texture and
+// their own colour, and the main colours of the first costume table.
+void fillSwatchColours(GestoColorPickPopup& popup) {
+    popup.shoeColors = {Color(0.6f, 0.6f, 0.62f, 1.0f), Color(1.0f, 1.0f, 1.0f, 1.0f)};
+    const ::content::PartMaterials* materials = ::content::partMaterials();
+    if (!materials) return;
+    for (const Asset<Material>& eye : materials->eye) popup.eyeColors.push_back(eye ? eye->color("_Color") : Color{1.0f, 1.0f, 1.0f, 1.0f});
+    if (materials->packaged.empty()) return;
+    for (const Asset<Material>& costume : materials->packaged.front())
+        popup.costumeColors.push_back(costume ? costume->color("_Color") : Color{1.0f, 1.0f, 1.0f, 1.0f});
+}
+
+// One colour picker with `tabs` tab elements (shown by the opening that uses them).
+Ref<GestoColorPickPopup> buildColourPicker(const Ref<Node>& uiRoot, int tabs) {
+    const Binder<GestoColorPickPopup> on;
+    const ui::Layout layout = buildLayout("color_picker.json", {{"ClosePopup", on(&GestoColorPickPopup::ClosePopup)}}, uiRoot);
+    GestoColorPickPopup* popup = attachPopup(layout, on);
+    if (!popup) return {};
+    popup->pickerGrid = found<ui::Grid>(layout, "PickerGrid");
+    ui::Grid* tabGrid = popup->TapGrid.get();
+    for (int i = 0; tabGrid && i < tabs; ++i) {
+        const Asset<Template> source = ::plat::content::load<Template>("PoseTabElement");
+        Node* made = source ? ui::addChild(refOf(tabGrid->node()), source).get() : nullptr;
+        auto* tab = made ? made->component<GestoTapElementController>() : nullptr;
+        if (!tab) break;
+        made->setActive(false);
+        popup->tapList.push_back(refOf(*tab));
+    }
+    fillSwatchColours(*popup);
+    return refOf(*popup);
+}
+
+void buildHeadPropPicker(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<gestoHeadPropPopupManager> on;
+    const ui::Layout layout = buildLayout("head_prop_picker.json", {{"onClickClose", on(&gestoHeadPropPopupManager::onClickClose)}}, uiRoot);
+    gestoHeadPropPopupManager* picker = attachPopup(layout, on);
+    if (!picker) return;
+    picker->GridController = found<ui::Grid>(layout, "Grid0");
+    picker->scrollMain = found<ui::ScrollView>(layout, "ScrollMain");
+    m.headPropPopupManager = refOf(*picker);
+}
+
+void buildShoePicker(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<gestoShoePropPopupManager> on;
+    const ui::Layout layout = buildLayout("shoe_picker.json", {{"onClickClose", on(&gestoShoePropPopupManager::onClickClose)}}, uiRoot);
+    gestoShoePropPopupManager* picker = attachPopup(layout, on);
+    if (!picker) return;
+    picker->GridController = found<ui::Grid>(layout, "Grid0");
+    picker->scrollMain = found<ui::ScrollView>(layout, "ScrollMain");
+    m.shoePropPopupManager = refOf(*picker);
+}
+
+// The skirt panel under the interface root; its captions are fixed strings but for the drag
+// mode's, which the panel writes.
+void buildSkirtGroup(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<UISkirtGroupManager> on;
+    const ui::Layout layout = buildLayout("skirt_group.json",
+                                          {{"OnClickPauseResume", on(&UISkirtGroupManager::OnClickPauseResume)},
+                                           {"OnClickReset", on(&UISkirtGroupManager::OnClickReset)},
+                                           {"OnClickDragMode", on(&UISkirtGroupManager::OnClickDragMode)}},
+                                          uiRoot);
+    Node* root = layout.root().get();
+    if (!root) return;
+    UISkirtGroupManager& panel = root->attach<UISkirtGroupManager>();
+    *on.self = refOf(panel);
+    const auto part = [&](const std::string& button, const std::string& child) -> Node* {
+        Node* b = layout.find(button).get();
+        return b ? b->findChild(child) : nullptr;
+    };
+    const auto sprite = [&](Node* n) { return n ? refOf(n->component<ui::Sprite>()) : Ref<ui::Sprite>(); };
+    const auto label = [&](Node* n) { return n ? refOf(n->component<ui::Label>()) : Ref<ui::Label>(); };
+    panel.spritePauseResumeIcon = sprite(part("ButtonPauseResume", "Icon"));
+    panel.spriteResetIcon = sprite(part("ButtonReset", "Icon"));
+    panel.labelPauseResume = label(part("ButtonPauseResume", "Caption"));
+    panel.labelReset = label(part("ButtonReset", "Caption"));
+    panel.labelDragMode = label(part("ButtonDragMode", "Caption"));
+    m.uiSkirtGroup = refOf(panel);
+}
+
+void buildColourPickers(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    m.myColorPopup_skin = buildColourPicker(uiRoot, 10);
+    m.myColorPopup_CompleteModel = buildColourPicker(uiRoot, 2);
+    m.myColorPopup_prop = buildColourPicker(uiRoot, 0);
+    m.myColorPopup_Animal = buildColourPicker(uiRoot, 0);
+}
+
 }  // namespace
 
 void registerPickerTemplates() {
@@ -163,6 +254,13 @@ void registerPickerTemplates() {
     });
     registerWidgetTemplate("PrefabUI_PropsSlot", "props_slot.json", attachSlot);
     registerWidgetTemplate("PrefabUI_PropsSlot_DLC", "props_slot_dlc.json", attachSlot);
+    registerWidgetTemplate(GestoColorPickPopup::kSwatchTemplate, "color_pick_button.json", [](Node& root, const ui::Layout& layout) {
+        GestoColorPick& pick = root.attach<GestoColorPick>();
+        pick.button = found<ui::Button>(layout, "ColorPickButton");
+        pick.colockPick = Ref<ui::Sprite>(pick.button.get());
+        pick.seletedObj = layout.find("Selected");
+    });
+    registerWidgetTemplate(gestoHeadPropPopupManager::kSlotTemplate, "hand_pose_slot.json", attachSlot);
     registerWidgetTemplate(kModelButton, "model_button.json", [](Node& root, const ui::Layout& layout) {
         GestoUIButtonController_ModelSelect& button = root.attach<GestoUIButtonController_ModelSelect>();
         button.labelModelName = found<ui::Label>(layout, "Name");
@@ -171,11 +269,15 @@ void registerPickerTemplates() {
 }
 
 void buildPickers(gestoMainManager& m, const Ref<Node>& uiRoot) {
-    m.myAtlasPack = {::content::uiAtlas(), ::content::uiAtlas(), iconAtlas(IconAtlas::PresetIcons1),
+    m.myAtlasPack = {::content::uiAtlas(), iconAtlas(IconAtlas::HairIcons), iconAtlas(IconAtlas::PresetIcons1),
                      iconAtlas(IconAtlas::PresetIcons2)};
     buildModelPicker(m, uiRoot);
     buildPropsPicker(m, uiRoot);
     buildAddObjectMenu(m, uiRoot);
+    buildColourPickers(m, uiRoot);
+    buildHeadPropPicker(m, uiRoot);
+    buildShoePicker(m, uiRoot);
+    buildSkirtGroup(m, uiRoot);
 }
 
 }  // namespace pickers

@@ -3,6 +3,7 @@
 #include "editor/gesto_main_manager.h"
 #include "editor/main_scene.h"
 #include "online/dlc_asset_index.h"
+#include "pickers/head_prop_icons.h"
 #include "pickers/icon_atlases.h"
 #include "pickers/picker_catalogue.h"
 #include "platform/files.h"
@@ -50,8 +51,60 @@ Make modelMaker(int tab, int index) {
     return [index](gestoMainManager& m) { return m.LoadNewModel(index, false, 0, 0, 1); };
 }
 
-std::vector<Icon> iconsOf(IconAtlas which) {
+// A figure of `modelType` wearing what `dress` puts on; the icon frames what `part` returns.
+Make wornPart(int modelType, std::function<Ref<Node>(gestoModelController&)> dress) {
+    return [modelType, dress](gestoMainManager& m) -> Ref<Node> {
+        Ref<Node> made = m.LoadNewModel(modelType, false, 0, 0, 1);
+        gestoModelController* figure = made ? made->component<gestoModelController>() : nullptr;
+        return figure ? dress(*figure) : Ref<Node>();
+    };
+}
+
+Ref<Node> headPart(gestoModelController& figure, Ref<Node> gestoModelHeadController::*part) {
+    gestoModelHeadController* head = figure.myHeadController.get();
+    return head ? head->*part : Ref<Node>();
+}
+
+// Slot 0 of each list stands for none: its icon is the plain backdrop.
+std::vector<Icon> headPropIcons(IconAtlas which) {
     std::vector<Icon> icons;
+    const auto none = [](gestoMainManager&) { return Ref<Node>(); };
+    if (which == IconAtlas::HairIcons) {
+        for (const HairRow& row : hairRows()) {
+            for (int i = 1; i < row.slots; ++i) {
+                icons.push_back({hairIcon(row, i), wornPart(row.modelType, [i](gestoModelController& f) {
+                                     f.SetHairProp(i);
+                                     return headPart(f, &gestoModelHeadController::myHair);
+                                 })});
+            }
+        }
+        return icons;
+    }
+    for (int i = 0; i < kGlassesSlots; ++i) {
+        icons.push_back({kGlassesIcon + format("{0:00}", i), i == 0 ? Make(none) : wornPart(0, [i](gestoModelController& f) {
+            f.SetHairProp(0);
+            f.SetGlassesProp(i);
+            return headPart(f, &gestoModelHeadController::myFaceAcce1);
+        })});
+    }
+    for (int i = 0; i < kHairAcceSlots; ++i) {
+        icons.push_back({kHairAcceIcon + format("{0:00}", i), i == 0 ? Make(none) : wornPart(1, [i](gestoModelController& f) {
+            f.SetHairAcceProp(i);
+            return headPart(f, &gestoModelHeadController::myHairAcce1);
+        })});
+    }
+    for (int i = 0; i < kShoeSlots; ++i) {
+        icons.push_back({kShoeIcon + format("{0:00}", i), i == 0 ? Make(none) : wornPart(0, [i](gestoModelController& f) {
+            f.SetChangeShoe(i);
+            return f.myShoeObject;
+        })});
+    }
+    return icons;
+}
+
+std::vector<Icon> iconsOf(IconAtlas which) {
+    if (which == IconAtlas::HairIcons) return headPropIcons(which);
+    std::vector<Icon> icons = which == IconAtlas::PresetIcons1 ? headPropIcons(which) : std::vector<Icon>{};
     if (which == IconAtlas::Models) {
         const ModelCatalogue* models = modelCatalogue();
         // From the last tab back: software GL has crashed now and then drawing the first
@@ -164,7 +217,7 @@ bool renderIconAtlases(const std::string& packsFolder, const std::string& output
     if (TactraOrbitScript* orbit = m->gestureCameraConroller.get()) orbit->setEnabled(false);
     render::settings().setFog(false);
     bool ok = true;
-    for (IconAtlas which : {IconAtlas::Models, IconAtlas::PresetIcons1, IconAtlas::PresetIcons2}) {
+    for (IconAtlas which : {IconAtlas::Models, IconAtlas::PresetIcons1, IconAtlas::PresetIcons2, IconAtlas::HairIcons}) {
         ok = writeAtlas(h, *m, which, outputFolder) && ok;
     }
     return ok;

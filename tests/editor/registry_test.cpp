@@ -106,6 +106,7 @@ TEST_F(RegistryTest, ModelTypeCatalogue) {
 
 TEST_F(RegistryTest, MaterialIndicesAreClamped) {
     gestoMainManager& m = open();
+    m.bodyMaterials.clear();
     EXPECT_EQ(m.GetModelMaterial(0), nullptr);  // no table: none, not a crash
     m.bodyMaterials = {Material::create("a"), Material::create("b"), Material::create("c")};
     EXPECT_EQ(m.GetModelMaterial(-5), m.bodyMaterials.front());
