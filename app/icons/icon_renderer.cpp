@@ -2,6 +2,7 @@
 
 #include "editor/gesto_main_manager.h"
 #include "editor/main_scene.h"
+#include "figures/human_family.h"
 #include "online/dlc_asset_index.h"
 #include "pickers/head_prop_icons.h"
 #include "pickers/icon_atlases.h"
@@ -71,8 +72,10 @@ std::vector<Icon> headPropIcons(IconAtlas which) {
     const auto none = [](gestoMainManager&) { return Ref<Node>(); };
     if (which == IconAtlas::HairIcons) {
         for (const HairRow& row : hairRows()) {
+            // The figures of the last row wear no hair: their slots show the backdrop.
+            const bool worn = figures::wearsHair(row.modelType);
             for (int i = 1; i < row.slots; ++i) {
-                icons.push_back({hairIcon(row, i), wornPart(row.modelType, [i](gestoModelController& f) {
+                icons.push_back({hairIcon(row, i), !worn ? Make(none) : wornPart(row.modelType, [i](gestoModelController& f) {
                                      f.SetHairProp(i);
                                      return headPart(f, &gestoModelHeadController::myHair);
                                  })});
