@@ -56,7 +56,10 @@ inline gestoMainManager* open(plat::testing::Harness& harness) {
     if (!plat::scene::loadScene(editor::kMainScene)) return nullptr;
     harness.frame();
     gestoMainManager* m = gestoMainManager::instance.get();
-    if (m) loadPacks(harness, *m);
+    if (!m) return nullptr;
+    // Past the start menu: the editing layer shows and autosaves are written.
+    if (GestoStartMenu* menu = m->startMenu.get()) menu->CloseMenu();
+    loadPacks(harness, *m);
     return m;
 }
 

@@ -55,6 +55,9 @@
 #include "shell/gesto_cursor_controller.h"
 #include "shell/gesto_popup_controller.h"
 #include "shell/gesto_popup_receiver.h"
+#include "shell/gesto_privacy_policy_popup.h"
+#include "shell/gesto_rotation_checker.h"
+#include "shell/gesto_start_menu.h"
 #include "shell/gesto_text_source.h"
 #include "shell/gesto_toast_message_controller.h"
 #include "shell/gesto_ui_labels.h"
@@ -72,7 +75,9 @@
 class gestoMainManager : public plat::Component,
                          public gestoTextSource,
                          public gestoPopupReceiver,
-                         public GestoSaveLoadOwner {
+                         public GestoSaveLoadOwner,
+                         public gestoStartMenuHost,
+                         public gestoPrivacyPolicyHost {
 public:
     enum class TouchedModelType { eNone = -1, eHumanModel = 0, eDragon = 1, eHorse = 2, eVehicle = 3, eDino = 4, eProps = 5 };
     enum class ControlModeType { CameraMove = 0, ModelMove = 1 };
@@ -967,6 +972,30 @@ public:
     void ChangeVehicleMaterial(int index);
     void AcceptNewMaterial(int) {}
     // ---- end of appearance and physics -----------------------------------------------------------
+
+    // ---- start menu (main_manager_start_menu.cpp) ------------------------------------------------
+    // The first screen: it covers the editing layer until the user starts; the first start of a
+    // run brings the autosave back. Nothing is autosaved while it shows.
+    plat::Ref<GestoStartMenu> startMenu;
+    // On the interface's root: the layout for the screen's shape and the orientation lock.
+    plat::Ref<GestoRotationChecker> rotaionChecker;
+    bool isStartMenuShown() const;
+    // The account area refreshed, then the menu shown (the main menu's return to the start menu).
+    void OpenStartMenu();
+    // The interface's reference size from the UI-mode option (960 large, else 720), laid out now.
+    void RefreshDPI() override;
+    void ChangeLanguage(int language) override;
+    int CurrentLanguage() const override { return myOptionData.curLanguage; }
+    std::string VersionString() const override { return GetVersionString(); }
+    // The autosave slot -1 comes back, its missing packs downloaded first; until it is back the
+    // autosave keeps the slot as it was.
+    void ResumeAutoSave() override;
+    void ShowEditingLayer() override;
+    bool isStartMenuEscapeBlocked() const override;
+    // The consent popup, opened at start while no consent is stored.
+    plat::Ref<GestoPrivacyPolicyPopup> privacyPolicyPopup;
+    void AgreePrivacyPolicy() override;
+    // ---- end of start menu -----------------------------------------------------------------------
 
     // ---- screenshots and sharing (main_manager_screenshot.cpp) -----------------------------------
     // F7 and F8 and the top bar's two camera buttons take a picture of the view without the

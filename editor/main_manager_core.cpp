@@ -29,10 +29,11 @@ void gestoMainManager::onStart() {
     StartJointPanel();
     RefreshAllText();
     LoadPrivacyPolicy();
+    if (GestoPrivacyPolicyPopup* popup = privacyPolicyPopup.get(); popup && !privacyPolicy) popup->OpenPopup();
     myOptionData.cntRunApp += 1;
     render::settings().setVSyncCount(0);
-    // Until a start menu offers it, the work of the last run comes back at once.
-    LoadFile_ProjectData(-1);
+    if (GestoRotationChecker* checker = rotaionChecker.get()) checker->LockByRotation(static_cast<int>(myOptionData.screen_rot));
+    OpenStartMenu();
 }
 
 std::string gestoMainManager::GetXmlString(int index) const {

@@ -24,6 +24,8 @@ const Node* objectOf(const Ref<T>& ref) {
 }
 
 const PopupRow kPopups[] = {
+    {0, [](const gestoMainManager& m) { return objectOf(m.privacyPolicyPopup); }, nullptr},
+    {0, [](const gestoMainManager& m) { return objectOf(m.startMenu); }, nullptr},
     {2, [](const gestoMainManager& m) { return objectOf(m.myMainPropPopup); },
      [](gestoMainManager& m) { m.myMainPropPopup->onClickClose(); }},
     {3, [](const gestoMainManager& m) { return objectOf(m.myPopupUI_ModelSelector); },

@@ -121,10 +121,11 @@ Routine gestoMainManager::LoadFile_ProjectData_Core(int slotNumber) {
     ClearHistoryBuffer();
     isSlotRestorePending = false;
     ShowUnderMainMenu(true);
+    // The autosave is free again once it came back whole.
+    if (slotNumber == -1) isAutoSaveSlotIncomplete = !whole;
     if (!whole) {
         log::warning(kLog, "project slot " + std::to_string(slotNumber) + " could not be rebuilt whole");
         ShowToast(kTextSlotIncomplete, 3.0f);
-        if (slotNumber == -1) isAutoSaveSlotIncomplete = true;
     }
     for (const std::function<void()>& create : std::exchange(afterRestore_, {})) create();
 }
@@ -289,6 +290,8 @@ void gestoMainManager::ClearProjectScene() {
 }
 
 bool gestoMainManager::SaveFile_AutoWorks() {
+    // The last run's work waits behind the start menu until the user starts.
+    if (isStartMenuShown()) return false;
     if (isAutoSaveSlotIncomplete) {
         log::warning(kLog, "the autosave keeps the slot it could not rebuild whole");
         return false;

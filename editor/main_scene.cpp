@@ -25,6 +25,8 @@
 #include "platform/ui_layout.h"
 #include "platform/ui_label.h"
 #include "shell/gesto_fixed_string.h"
+#include "shell/gesto_rotation_checker.h"
+#include "shell/gesto_start_menu.h"
 
 #include <charconv>
 #include <cmath>
@@ -199,6 +201,79 @@ void buildMessageSurfaces(gestoMainManager& m, const Ref<Node>& uiRoot) {
     }
 }
 
+// data/ui/rotation_anchors.json: which widgets of the interface take the ten corner roles of the
+// rotation checker, the group it places and the rotate button with its icon (names; "" for none).
+struct RotationAnchors {
+    std::string AnchorLeftTop, AnchorRightTop, AnchorLeftBottom, AnchorRightBottom, AnchorLeftTop2, AnchorRightTop2,
+        AnchorLeftBottom2, AnchorleftBottom3, AnchorLeftTop3, AnchorRightTop3, RePositionGroup, screen_rotButton,
+        screen_rotSprite;
+    PLAT_FIELDS(RotationAnchors, AnchorLeftTop, AnchorRightTop, AnchorLeftBottom, AnchorRightBottom, AnchorLeftTop2,
+                AnchorRightTop2, AnchorLeftBottom2, AnchorleftBottom3, AnchorLeftTop3, AnchorRightTop3, RePositionGroup,
+                screen_rotButton, screen_rotSprite)
+};
+
+// The checker on the interface's root, with the widgets the layout names for its roles.
+void buildRotationChecker(gestoMainManager& m, Node& uiRoot) {
+    GestoRotationChecker& checker = uiRoot.attach<GestoRotationChecker>();
+    m.rotaionChecker = refOf(checker);
+    const std::optional<std::string> text = ::content::readDataFile("ui/rotation_anchors.json");
+    const std::optional<RotationAnchors> names = text ? json::fromText<RotationAnchors>(*text) : std::nullopt;
+    if (!names) return;
+    const auto node = [&uiRoot](const std::string& name) {
+        Ref<Node> found;
+        if (name.empty()) return found;
+        uiRoot.forEachInSubtree(
+            [&](Node& n) {
+                if (n.name() != name) return Walk::Continue;
+                found = refOf(n);
+                return Walk::Stop;
+            },
+            Include::All);
+        return found;
+    };
+    const auto widget = [&node](const std::string& name) {
+        Node* n = node(name).get();
+        ui::Widget* w = n ? n->component<ui::Widget>() : nullptr;
+        return w ? refOf(*w) : Ref<ui::Widget>{};
+    };
+    checker.AnchorLeftTop = widget(names->AnchorLeftTop);
+    checker.AnchorRightTop = widget(names->AnchorRightTop);
+    checker.AnchorLeftBottom = widget(names->AnchorLeftBottom);
+    checker.AnchorRightBottom = widget(names->AnchorRightBottom);
+    checker.AnchorLeftTop2 = widget(names->AnchorLeftTop2);
+    checker.AnchorRightTop2 = widget(names->AnchorRightTop2);
+    checker.AnchorLeftBottom2 = widget(names->AnchorLeftBottom2);
+    checker.AnchorleftBottom3 = widget(names->AnchorleftBottom3);
+    checker.AnchorLeftTop3 = widget(names->AnchorLeftTop3);
+    checker.AnchorRightTop3 = widget(names->AnchorRightTop3);
+    checker.RePositionGroup = node(names->RePositionGroup);
+    checker.screen_rotButton = node(names->screen_rotButton);
+    Node* icon = node(names->screen_rotSprite).get();
+    ui::Sprite* sprite = icon ? icon->component<ui::Sprite>() : nullptr;
+    if (sprite) checker.screen_rotSprite = refOf(*sprite);
+}
+
+// The start menu over the editing layer, which shows once the user starts, and the consent popup
+// over both.
+void buildStartMenu(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    ui::LayoutOptions options;
+    options.parent = uiRoot;
+    options.atlas = ::content::uiAtlas();
+    const ui::Layout menu = GestoStartMenu::build(options);
+    Node* n = menu.root().get();
+    if (!n) return;
+    GestoStartMenu& start = *n->component<GestoStartMenu>();
+    start.host = Ref<Component>(&m);
+    m.startMenu = refOf(start);
+    if (m.groupLayer1) m.groupLayer1->setActive(false);
+    const ui::Layout consent = GestoPrivacyPolicyPopup::build(options);
+    if (Node* popup = consent.root().get()) {
+        GestoPrivacyPolicyPopup& privacy = *popup->component<GestoPrivacyPolicyPopup>();
+        privacy.host = Ref<Component>(&m);
+        m.privacyPolicyPopup = refOf(privacy);
+    }
+}
+
 // The orbit pivot on the camera's line of sight, as deep as the origin, so that the first orbit
 // turns the view about what it looks at.
 void placePivot(const TactraOrbitScript& orbit) {
@@ -307,6 +382,8 @@ void build() {
     Node* uiRoot = screen.root().get();
     if (!uiRoot) return;
     pickers::buildPickers(m, screen.root());
+    buildRotationChecker(m, *uiRoot);
+    buildStartMenu(m, screen.root());
     attachFixedStrings(*uiRoot);
     buildJointPanel(m, screen.root());
     buildMessageSurfaces(m, screen.root());

@@ -1,5 +1,5 @@
 // gesto-headless [--frames N] [--script file] [--scene name]
-// Runs a registered scene ("mainScene_empty" is the editing scene; none: an empty one) for N
+// Runs a registered scene ("startScene" loads the editing scene "mainScene_empty"; none: an empty one) for N
 // frames of 1/60 s with no window, on a 1280 x 720 screen. A script feeds input, one command per
 // line (platform/testing/input_script.h): `frame [N]`, `key Escape`, `key Ctrl+Z`, `keydown W`,
 // `keyup W`, `tap x y`, `drag x0 y0 x1 y1 frames`, `screenshot file.png` (pixels, bottom-left
@@ -15,6 +15,7 @@
 #include "platform/frame.h"
 #include "platform/scene.h"
 #include "platform/testing/input_script.h"
+#include "shell/start_scene.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
 
     plat::clock::setManual(true);
     editor::registerMainScene();
+    shell::registerStartScene();
     if (!sceneName.empty() && !plat::scene::loadScene(sceneName)) {
         std::fprintf(stderr, "running an empty scene instead\n");
     }

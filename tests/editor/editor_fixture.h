@@ -4,6 +4,8 @@
 
 #include "editor/gesto_main_manager.h"
 #include "editor/main_scene.h"
+#include "../support/picker_road.h"
+#include "../support/start_road.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -19,14 +21,29 @@ class EditorTest : public ::testing::Test {
 protected:
     explicit EditorTest(plat::testing::Harness::Render render = plat::testing::Harness::Render::Null) : harness(render) {}
 
-    // Builds the editing scene and runs its first frame (the manager starts).
+    // Builds the editing scene and runs its first frame (the manager starts), then presses the start
+    // menu's start button as a returning user does (the consent was given on an earlier run): the
+    // editing layer shows and the autosave of the last run comes back.
     gestoMainManager& open() {
+        gestoMainManager& m = openAtStartMenu();
+        pressStart(m);
+        return m;
+    }
+    // The editing scene after its first frame, the start menu showing; with `consentGiven` false the
+    // store holds no consent, as on a first start.
+    gestoMainManager& openAtStartMenu(bool consentGiven = true) {
+        if (consentGiven) plat::prefs().writeBool("PrivacyPolicy", true);
         editor::registerMainScene();
         EXPECT_TRUE(plat::scene::loadScene(editor::kMainScene));
         harness.frame();
         gestoMainManager* m = gestoMainManager::instance.get();
         EXPECT_NE(m, nullptr);
         return *m;
+    }
+    void pressStart(gestoMainManager& m) {
+        const plat::ui::Widget* start = start_road::startButton(m);
+        EXPECT_NE(start, nullptr);
+        if (start) harness.click(picker_road::centreOf(*start));
     }
 
     // Leaves the scene and builds it again on the same data folder, as a new run of the app would.

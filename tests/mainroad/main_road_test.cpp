@@ -15,6 +15,7 @@
 #include "platform/sdl/desktop.h"
 #include "platform/testing/pictures.h"
 #include "../support/picker_road.h"
+#include "../support/start_road.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,22 @@ void releaseKeys(input::Key a, input::Key b) {
     input::backend().releaseKey(a);
 }
 
+// The first steps of a run: the start menu's start button (after the consent on a first start).
+// Returns the frame the rest of the run counts from.
+int startRoad(Script& s, bool firstStart) {
+    const auto release = [] { input::backend().releaseButton(0); };
+    int at = 1;
+    if (firstStart) {
+        s.steps[at++] = [] { pressOn(start_road::privacyWidget(manager(), "ToggleBox")); };
+        s.steps[at++] = release;
+        s.steps[at++] = [] { pressOn(start_road::privacyWidget(manager(), "ButtonAgree")); };
+        s.steps[at++] = release;
+    }
+    s.steps[at++] = [] { pressOn(start_road::startButton(manager())); };
+    s.steps[at++] = release;
+    return at - 1;
+}
+
 int run(std::function<void(Script&)> write) {
     scene::registerScene("MainRoadStart", [write] {
         scene::loadScene("MainRoad");
@@ -122,19 +139,20 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
     Vec2 slider{0.0f};
     ASSERT_EQ(run([&](Script& s) {
                   using input::Key;
+                  const int o = startRoad(s, true);
                   const auto release = [] { input::backend().releaseButton(0); };
-                  s.steps[1] = [] { pressOn(picker_road::addModelButton(manager())); };
-                  s.steps[2] = release;
-                  s.steps[3] = [] { pressOn(picker_road::addMenuEntry(manager(), "AddFigure")); };
-                  s.steps[4] = release;
-                  s.steps[5] = [] { pressOn(picker_road::modelButton(manager().myPopupUI_ModelSelector->myChildren, 1)); };
-                  s.steps[6] = release;
-                  s.steps[7] = [] {
+                  s.steps[o + 1] = [] { pressOn(picker_road::addModelButton(manager())); };
+                  s.steps[o + 2] = release;
+                  s.steps[o + 3] = [] { pressOn(picker_road::addMenuEntry(manager(), "AddFigure")); };
+                  s.steps[o + 4] = release;
+                  s.steps[o + 5] = [] { pressOn(picker_road::modelButton(manager().myPopupUI_ModelSelector->myChildren, 1)); };
+                  s.steps[o + 6] = release;
+                  s.steps[o + 7] = [] {
                       input::backend().moveMouse(pixelOf(*headOfFirstFigure()));
                       input::backend().pressButton(0);
                   };
-                  s.steps[8] = release;
-                  s.steps[kPress] = [&] {
+                  s.steps[o + 8] = release;
+                  s.steps[o + kPress] = [&] {
                       gestoMainManager& m = manager();
                       const gestoModelController* figure = m.curSelectedModel.get();
                       const Node* joint = figure ? figure->GetSelectedJoint().get() : nullptr;
@@ -149,25 +167,25 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
                       input::backend().pressButton(0);
                   };
                   for (int i = 1; i <= kPullFrames; ++i) {
-                      s.steps[kPress + i] = [&, i] {
+                      s.steps[o + kPress + i] = [&, i] {
                           const float t = static_cast<float>(i) / kPullFrames;
                           input::backend().moveMouse(slider - Vec2(kPullPixels * t, 0.0f));
                       };
                   }
-                  s.steps[kLetGo] = [] { input::backend().releaseButton(0); };
-                  s.steps[kLetGo + 2] = [&] {
+                  s.steps[o + kLetGo] = [] { input::backend().releaseButton(0); };
+                  s.steps[o + kLetGo + 2] = [&] {
                       posed = headOfFirstFigure()->localEuler();
                       steps = manager().myWorkHitoryList.size();
                       sliderAfterRelease = manager().mainJointController->valueX();
                       pressKeys(Key::LeftControl, Key::Z);
                   };
-                  s.steps[kLetGo + 3] = [] { releaseKeys(Key::LeftControl, Key::Z); };
-                  s.steps[kLetGo + 5] = [&] {
+                  s.steps[o + kLetGo + 3] = [] { releaseKeys(Key::LeftControl, Key::Z); };
+                  s.steps[o + kLetGo + 5] = [&] {
                       afterUndo = headOfFirstFigure()->localEuler();
                       pressKeys(Key::LeftControl, Key::Y);
                   };
-                  s.steps[kLetGo + 6] = [] { releaseKeys(Key::LeftControl, Key::Y); };
-                  s.steps[kLetGo + 8] = [&] {
+                  s.steps[o + kLetGo + 6] = [] { releaseKeys(Key::LeftControl, Key::Y); };
+                  s.steps[o + kLetGo + 8] = [&] {
                       afterRedo = headOfFirstFigure()->localEuler();
                       app::quit();
                   };
@@ -185,7 +203,8 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
     std::size_t figures = 0;
     Image last;
     ASSERT_EQ(run([&](Script& s) {
-                  s.steps[6] = [&] {
+                  const int o = startRoad(s, false);
+                  s.steps[o + 6] = [&] {
                       figures = manager().myLoadedModelList.size();
                       if (figures == 1) restored = manager().myLoadedModelList[0]->GetJointAtName(kJoint)->localEuler();
                       manager().startRoutine([](Image& out) -> Routine {
@@ -193,7 +212,7 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
                           out = render::readScreen({0, 0, app::screenWidth(), app::screenHeight()}, PixelFormat::Rgb24);
                       }(last));
                   };
-                  s.steps[8] = [] { app::quit(); };
+                  s.steps[o + 8] = [] { app::quit(); };
               }),
               0);
     EXPECT_EQ(figures, 1u);

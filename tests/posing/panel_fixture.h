@@ -4,6 +4,8 @@
 
 #include "editor/gesto_main_manager.h"
 #include "editor/main_scene.h"
+#include "../support/picker_road.h"
+#include "../support/start_road.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -166,11 +168,15 @@ protected:
     static constexpr double kDt = 0.1;
 
     void SetUp() override {
+        plat::prefs().writeBool("PrivacyPolicy", true);
         editor::registerMainScene();
         ASSERT_TRUE(plat::scene::loadScene(editor::kMainScene));
         harness.frame();
         manager = gestoMainManager::instance.get();
         ASSERT_NE(manager, nullptr);
+        const plat::ui::Widget* start = start_road::startButton(*manager);
+        ASSERT_NE(start, nullptr);
+        harness.click(picker_road::centreOf(*start));
         manager->myOptionData.sliderPower = 5.0f;
         manager->myOptionData.sliderAcce = 1.7f;
         panelRef = manager->mainJointController;
