@@ -58,6 +58,15 @@ std::string GestoPrivacyPolicyPopup::WrapText(const std::string& text, int colum
             continue;
         }
         const int w = isWide(text, at, length) ? 2 : 1;
+        if (text[at] == ' ' && width + w > columns) {
+            // The space that would overflow ends the line itself.
+            out += line + "\n";
+            line.clear();
+            width = 0;
+            lastSpace = std::string::npos;
+            ++at;
+            continue;
+        }
         if (width + w > columns && !line.empty()) {
             if (lastSpace != std::string::npos) {
                 out += line.substr(0, lastSpace) + "\n";

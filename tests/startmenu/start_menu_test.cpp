@@ -105,6 +105,9 @@ TEST_F(StartMenuTest, TheNoticeMarkShowsUntilTheNoticeIsOpened) {
     EXPECT_FALSE(pageShown(m.startMenu->subPopup)) << "the notice has its own frame";
     EXPECT_EQ(prefs().readInt("LastestNotice", -1), 6);
 
+    // The store keeps it at its next save: here when the app goes to the background.
+    frame::enterBackground();
+    frame::enterForeground();
     plat::scene::destroyAll();
     plat::closePrefs();
     gestoMainManager& again = openAtStartMenu();
@@ -161,8 +164,8 @@ TEST_F(StartMenuTest, TheLanguagePageChangesTheLanguageEverywhere) {
     EXPECT_FALSE(menu.myLanguageButtons[1]->spriteSelector->node().activeInTree());
     EXPECT_EQ(menu.loginLabel->text(), m.GetXmlString(299) + "\n(ID: Guest)");
     const ui::Label& start = *start_road::startButton(m)->node().componentInSubtree<ui::Label>(Include::All);
-    EXPECT_EQ(start.text(), m.GetXmlString(0, 800)) << "the menu's own captions follow";
-    EXPECT_EQ(menu.labelMyTier->text(), m.GetXmlString(0, 73));
+    EXPECT_EQ(start.text(), m.GetXmlString(800)) << "the menu's own captions follow";
+    EXPECT_EQ(menu.labelMyTier->text(), m.GetXmlString(73));
     EXPECT_EQ(menu.str_lang[13]->text(), "العربية") << "language names keep their own script";
 }
 
