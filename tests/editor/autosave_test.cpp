@@ -173,12 +173,12 @@ TEST_F(AutosaveTest, AFigureAddedWhileTheAutosaveIsRestoredTakesAnIdOfItsOwn) {
     pressF5();
     leave();
 
-    // A figure chosen in the model picker in the very first frame, while the restore waits for the
-    // end of that frame.
+    // A figure chosen in the model picker in the frame the user starts, while the restore waits for
+    // the end of that frame.
     struct ChooseInFirstFrame : plat::Component {
         void onUpdate() override {
             gestoMainManager* m = gestoMainManager::instance.get();
-            if (chosen || !m) return;
+            if (chosen || !m || m->isStartMenuShown()) return;
             chosen = true;
             m->OnClickAddModel();
             m->myPopupUI_ModelSelector->SelectModel(1);
@@ -189,6 +189,7 @@ TEST_F(AutosaveTest, AFigureAddedWhileTheAutosaveIsRestoredTakesAnIdOfItsOwn) {
     ASSERT_TRUE(plat::scene::loadScene(editor::kMainScene));
     plat::Node::create("Chooser")->attach<ChooseInFirstFrame>();
     harness.frame();
+    pressStart(*gestoMainManager::instance.get());
     harness.frames(3);
     gestoMainManager& again = *gestoMainManager::instance.get();
     ASSERT_EQ(again.myLoadedModelList.size(), 3u);

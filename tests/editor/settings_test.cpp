@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(SettingsTest, FirstRunReadsTheDefaultsAndAppliesThem) {
-    gestoMainManager& m = open();
+    gestoMainManager& m = openAtStartMenu(false);
     const gestoOptionData& o = m.myOptionData;
     EXPECT_FALSE(m.dbStringAll.empty());
     EXPECT_FLOAT_EQ(o.FOV, 30.0f);
@@ -139,11 +139,13 @@ TEST_F(SettingsTest, WrittenSettingsReadBackOnTheNextRun) {
 }
 
 TEST_F(SettingsTest, ConsentIsStoredAtOnce) {
-    gestoMainManager& m = open();
+    gestoMainManager& m = openAtStartMenu(false);
     EXPECT_FALSE(m.privacyPolicy);
     m.privacyPolicy = true;
     m.SavePrivacyPolicy();
-    EXPECT_TRUE(restart().privacyPolicy);
+    plat::scene::destroyAll();
+    plat::closePrefs();
+    EXPECT_TRUE(openAtStartMenu(false).privacyPolicy);
 }
 
 TEST(SettingsLanguage, SystemLanguagesMapToColumns) {

@@ -136,12 +136,16 @@ TEST_F(PackSceneTest, AnAutosaveWhoseHorsePackIsBrokenAtStartIsKeptForThePacksRe
     plat::scene::destroyAll();
     plat::closePrefs();
 
-    // The pack damaged: the horse cannot be made, the start says so, the pause saves nothing.
+    // The pack damaged: the start offers to fetch it again; declined, it says the autosave is kept,
+    // and the pause saves nothing.
     ASSERT_TRUE(plat::files::writeAllBytes(stored, plat::Bytes(real.begin(), real.begin() + real.size() / 2)));
     gestoMainManager& broken = open();
     harness.frames(3);
     EXPECT_TRUE(broken.myLoadedHorseList.empty());
     EXPECT_TRUE(broken.isAutoSaveSlotIncomplete);
+    ASSERT_TRUE(popup(broken).node().activeInTree()) << "the download question";
+    popup(broken).OnClickNo();
+    harness.frame();
     EXPECT_EQ(toastText(broken), broken.GetXmlString(530));
     plat::frame::enterBackground();
     plat::frame::enterForeground();
