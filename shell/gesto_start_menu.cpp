@@ -190,6 +190,8 @@ ui::Layout GestoStartMenu::build(const ui::LayoutOptions& options) {
     }
     if (ui::Grid* grid = layout.find<ui::Grid>("LanguageGrid")) grid->layOut();
     menu.CloseAll();
+    // The menu was created before its mark was bound: the stored notice version shows now.
+    menu.RefreshNoticeRead();
     return layout;
 }
 
