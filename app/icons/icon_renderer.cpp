@@ -34,6 +34,8 @@ constexpr float kFov = 30.0f;
 constexpr int kModelTabs = 6;
 constexpr int kAnimalTab = 3;
 constexpr int kVehicleTab = 4;
+// Hair is drawn brown in its icons, so that it stands out from the pale head it sits on.
+constexpr int kIconHairColour = 14;
 
 using Make = std::function<Ref<Node>(gestoMainManager&)>;
 
@@ -76,6 +78,7 @@ std::vector<Icon> headPropIcons(IconAtlas which) {
             const bool worn = figures::wearsHair(row.modelType);
             for (int i = 1; i < row.slots; ++i) {
                 icons.push_back({hairIcon(row, i), !worn ? Make(none) : wornPart(row.modelType, [i](gestoModelController& f) {
+                                     f.materialIndex_Hair = kIconHairColour;
                                      f.SetHairProp(i);
                                      return headPart(f, &gestoModelHeadController::myHair);
                                  })});
