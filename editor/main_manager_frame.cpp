@@ -143,7 +143,14 @@ void gestoMainManager::UpdateShortcutSingleKey() {
 void gestoMainManager::OnClickChangeWorkMode() {
     const bool toModelMove = curControlMode == ControlModeType::CameraMove;
     curControlMode = toModelMove ? ControlModeType::ModelMove : ControlModeType::CameraMove;
-    ShowToast(toModelMove ? 11 : 12, 2.0f);
+    if (gestoToastMessageController* toast = toastMessageController.get()) {
+        toast->SetText(GetXmlString(8), GetXmlString(toModelMove ? 11 : 12), 2.0f);
+    }
+    if (GestoFixedString* label = labelControlModeCurrent.get()) label->SetText(toModelMove ? 9 : 10);
+    if (ui::Sprite* icon = spriteControlModeIcon.get()) {
+        icon->setSprite(toModelMove ? "Img_GestoUI_Icon_CharacterMove01" : "Img_GestoUI_Icon_CameraMove01");
+        icon->sizeToSprite();
+    }
     gestoModelController* model = curSelectedModel.get();
     if (!model) return;
     model->SelectAll(toModelMove);

@@ -353,7 +353,10 @@ void gestoMainManager::onProcessNewProject() {
     curUniqueSeed_Vehicle = 0;
     curUniqueSeed_Folder = 0;
     curUniqueSeed_Dino = 0;
+    curTouchType = TouchedModelType::eNone;
     if (TactraOrbitScript* orbit = gestureCameraConroller.get()) orbit->ResetCameraFirst();
+    if (GestoCursorController* cursor = cursorController.get()) cursor->SetCursor({});
+    ShowUnderMainMenu(true);
 }
 
 void gestoMainManager::onPause(bool paused) {
