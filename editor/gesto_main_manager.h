@@ -55,6 +55,8 @@
 #include "posing/gesto_joint_slider_controller.h"
 #include "shell/gesto_cursor_controller.h"
 #include "shell/gesto_fixed_string.h"
+#include "shell/gesto_main_popup_controller.h"
+#include "shell/gesto_popup_shortcut_help.h"
 #include "shell/gesto_popup_controller.h"
 #include "shell/gesto_popup_receiver.h"
 #include "shell/gesto_privacy_policy_popup.h"
@@ -1015,6 +1017,29 @@ public:
     void OnClickControlCamera();
     // Portrait, landscape-left, landscape-right, then portrait again.
     void OnClickScreenRotate();
+    plat::Ref<gestoMainPopupController> mainPopupManager;
+    plat::Ref<gestoPopupShortcutHelp> popupShortCutHelpManager;
+    // Shows the shortcut help (the shortcuts button, F1).
+    void OnClickShortCutHelp();
+    // Opens the main menu on its main page (the menu button, Escape).
+    void OnClickOpenMenu();
+    void onClickCloseMainPopup();
+    // The option operations behind the setup page (main_manager_settings.cpp). Anti-aliasing
+    // stores 4 for 2, 2 for 1, 0 otherwise (taking effect at the next start); the renderer is set
+    // to the stored step.
+    void ToggleShadow(bool value);
+    void ToggleAntiAlias(int value);
+    void ToggleUIMode(int value);
+    // The interface's reference height: 960 UI pixels in the large mode, else 720.
+    void RefreshDPI();
+    void ToggleGizmoGlobal(bool toggle);
+    bool isGizmoGlobalToggle() const { return myOptionData.isGizmoToggle; }
+    void ToggleSensitiveContents(bool toggle) { myOptionData.isSensitiveContents = toggle; }
+    bool isVisibleSensitiveContents() const { return myOptionData.isSensitiveContents; }
+    bool isIpadUser();
+    // The options back to their defaults, applied and written at once (shadow distance, fog,
+    // anti-aliasing, language, orientation and the run counter stay).
+    void SetDefaultOption();
     // ---- end of main menu, top bar and work mode -------------------------------------------------
 
     // ---- screenshots and sharing (main_manager_screenshot.cpp) -----------------------------------

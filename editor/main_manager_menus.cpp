@@ -15,6 +15,14 @@ void unselectJointsOf(gestoModelController* figure) {
 
 }  // namespace
 
+void gestoMainManager::OnClickOpenMenu() {
+    if (gestoMainPopupController* menu = mainPopupManager.get()) menu->OpenPopup(0);
+}
+
+void gestoMainManager::onClickCloseMainPopup() {
+    if (gestoMainPopupController* menu = mainPopupManager.get()) menu->node().setActive(false);
+}
+
 void gestoMainManager::onClickExitApplication() {
     if (gestoPopupController* popup = popupManager.get()) popup->InitPopup(kPopupExit, GetXmlString(4), GetXmlString(18), 0);
 }
@@ -23,6 +31,10 @@ void gestoMainManager::ShowTopMainMenu(bool bOn) {
     for (const Ref<Node>& group : GroupTopButtons) {
         if (Node* n = group.get()) n->setActive(bOn);
     }
+}
+
+void gestoMainManager::OnClickShortCutHelp() {
+    if (gestoPopupShortcutHelp* help = popupShortCutHelpManager.get()) help->node().setActive(true);
 }
 
 void gestoMainManager::OnClickOpenHelpURL() { app::openLink(GetXmlString(135)); }

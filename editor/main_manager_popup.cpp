@@ -40,6 +40,7 @@ void gestoMainManager::OnPopupMessageYes(int code) {
         case kPopupNewProject:
             onProcessNewProject();
             SaveFile_AutoWorks();
+            onClickCloseMainPopup();
             break;
         case kPopupExit:
             log::debug("Menu", "Open StartMenu - ExitApplication");

@@ -344,6 +344,8 @@ bool gestoMainManager::isConfirmationShown() const {
 }
 
 void gestoMainManager::onProcessNewProject() {
+    if (gestoPropController* held = curSelectedHandProp.get()) held->SetSelect(false);
+    onClickCloseMainPopup();
     ClearProjectScene();
     isAutoSaveSlotIncomplete = false;
     UniqueSeed = 0;
@@ -356,6 +358,7 @@ void gestoMainManager::onProcessNewProject() {
     curTouchType = TouchedModelType::eNone;
     if (TactraOrbitScript* orbit = gestureCameraConroller.get()) orbit->ResetCameraFirst();
     if (GestoCursorController* cursor = cursorController.get()) cursor->SetCursor({});
+    if (UISkirtGroupManager* skirt = uiSkirtGroup.get()) skirt->HideAll();
     ShowUnderMainMenu(true);
 }
 

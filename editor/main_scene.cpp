@@ -235,6 +235,16 @@ void buildMessageSurfaces(gestoMainManager& m, const Ref<Node>& uiRoot) {
         controller.owner = Ref<Component>(&m);
         m.mySaveLoadPopup = refOf(controller);
     }
+    const ui::Layout menu = gestoMainPopupController::build(options);
+    if (Node* n = menu.root().get()) {
+        attachFixedStrings(*n);
+        m.mainPopupManager = refOf(*n->component<gestoMainPopupController>());
+    }
+    const ui::Layout help = gestoPopupShortcutHelp::build(options);
+    if (Node* n = help.root().get()) {
+        attachFixedStrings(*n);
+        m.popupShortCutHelpManager = refOf(*n->component<gestoPopupShortcutHelp>());
+    }
     const ui::Layout popup = gestoPopupController::build(options);
     if (Node* n = popup.root().get()) {
         gestoPopupController& controller = *n->component<gestoPopupController>();
@@ -401,7 +411,9 @@ void build() {
             if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
         };
     };
-    const ui::Handlers handlers{{"OnClickChangeWorkMode", onManager(&gestoMainManager::OnClickChangeWorkMode)},
+    const ui::Handlers handlers{{"OnClickOpenMenu", onManager(&gestoMainManager::OnClickOpenMenu)},
+                                {"OnClickShortCutHelp", onManager(&gestoMainManager::OnClickShortCutHelp)},
+                                {"OnClickChangeWorkMode", onManager(&gestoMainManager::OnClickChangeWorkMode)},
                                 {"OnClickControlLight", onManager(&gestoMainManager::OnClickControlLight)},
                                 {"OnClickControlCamera", onManager(&gestoMainManager::OnClickControlCamera)},
                                 {"OnClickScreenRotate", onManager(&gestoMainManager::OnClickScreenRotate)},
