@@ -12,6 +12,7 @@
 #include "platform/ui_grid.h"
 
 #include <memory>
+#include <optional>
 
 using namespace plat;
 
@@ -23,7 +24,7 @@ constexpr const char* kLayoutFile = "ui/main_menu.json";
 constexpr const char* kLinksFile = "app/links.json";
 constexpr int kLanguageCountShown = 17;
 // Nobody can be signed in yet: the account is the guest's.
-constexpr const char* kGuest = "Guest";
+const std::string kGuest = "Guest";
 
 // The languages by their own names, in gestoLanguage order.
 constexpr const char* kLanguageNames[kLanguageCountShown] = {
@@ -39,12 +40,6 @@ gestoMainManager* manager() { return gestoMainManager::instance.get(); }
 std::string text(int id) {
     const gestoMainManager* m = manager();
     return m ? m->GetXmlString(id) : std::string();
-}
-
-template <class T>
-Ref<T> controlOf(const ui::Layout& layout, const std::string& name) {
-    Node* n = layout.find(name).get();
-    return n ? Ref<T>(n->component<T>()) : Ref<T>{};
 }
 
 Ref<GestoOptionToggleController> attachToggle(const ui::Layout& layout, const std::string& name) {

@@ -33,7 +33,7 @@ protected:
     }
     static bool shown(const Ref<Node>& n) { return n && n->activeInTree(); }
     // Moves a slider the way a drag does: its change event runs the control.
-    static void slide(const GestoOptionSliderController& control, float position) { control.slider->setValue(position); }
+    static void slide(const Ref<GestoOptionSliderController>& control, float position) { control->slider->setValue(position); }
 };
 
 TEST_F(MainMenuTest, TheMenuButtonAndEscapeOpenItAndEscapeClosesOnePageAtATime) {
@@ -74,7 +74,7 @@ TEST_F(MainMenuTest, SlidersRoundAsTheirTypeSaysAndSetTheirOption) {
     gestoMainPopupController& p = menu(m);
     const gestoOptionData& o = m.myOptionData;
 
-    slide(*p.controlSliderGizmoScale, 0.5f);
+    slide(p.controlSliderGizmoScale, 0.5f);
     EXPECT_FLOAT_EQ(o.VexaScale, 150.0f);
     const float unit = static_cast<float>(std::min(app::screenWidth(), app::screenHeight())) / 720.0f;
     EXPECT_NEAR(m.mainJointController->_objectRotationGizmo->size(), 1.5f * unit, 1e-4f) << "the gizmos grow";
@@ -84,18 +84,18 @@ TEST_F(MainMenuTest, SlidersRoundAsTheirTypeSaysAndSetTheirOption) {
         const char* shown;
     };
     for (const Case& c : {Case{0.625f, 6.0f, "6"}, Case{0.875f, 6.0f, "6"}, Case{0.0f, 3.0f, "3"}, Case{1.2f, 7.0f, "7"}}) {
-        slide(*p.controlSliderForce, c.position);
+        slide(p.controlSliderForce, c.position);
         EXPECT_FLOAT_EQ(o.sliderPower, c.power) << c.position;
         EXPECT_EQ(p.controlSliderForce->labelValue->text(), c.shown) << c.position;
     }
-    slide(*p.controlSliderAcce, 0.25f);
+    slide(p.controlSliderAcce, 0.25f);
     EXPECT_FLOAT_EQ(o.sliderAcce, 1.65f);
     EXPECT_EQ(p.controlSliderAcce->labelValue->text(), "1.65");
-    slide(*p.controlFOV, 1.0f);
+    slide(p.controlFOV, 1.0f);
     EXPECT_FLOAT_EQ(o.FOV, 60.0f);
     EXPECT_FLOAT_EQ(render::mainCamera()->verticalFov(), 60.0f);
-    slide(*p.controlSliderMouse, 1.0f);
-    slide(*p.controlSliderWASDKeyboard, 0.0f);
+    slide(p.controlSliderMouse, 1.0f);
+    slide(p.controlSliderWASDKeyboard, 0.0f);
     EXPECT_FLOAT_EQ(o.MouseSensitivity, 5.4f);
     EXPECT_FLOAT_EQ(o.WASDSensitivity, 0.3f);
 
