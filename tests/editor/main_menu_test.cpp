@@ -99,10 +99,10 @@ TEST_F(MainMenuTest, SlidersRoundAsTheirTypeSaysAndSetTheirOption) {
     EXPECT_FLOAT_EQ(o.MouseSensitivity, 5.4f);
     EXPECT_FLOAT_EQ(o.WASDSensitivity, 0.3f);
 
-    EXPECT_FLOAT_EQ(prefs().readFloat("CameraFOV", 0.0f), 30.0f) << "nothing is written before the page closes";
+    EXPECT_FLOAT_EQ(prefs().readFloat("CameraFOV", -1.0f), -1.0f) << "nothing is written before the page closes";
     ASSERT_TRUE(clickOn(p.depthSetup, "ButtonBack"));
     EXPECT_FLOAT_EQ(prefs().readFloat("CameraFOV", 0.0f), 60.0f);
-    EXPECT_FLOAT_EQ(prefs().readFloat("SliderForce", 0.0f), 3.0f);
+    EXPECT_FLOAT_EQ(prefs().readFloat("SliderForce", 0.0f), 7.0f);
 
     // The integer sliders show the same format when the page is built again.
     ASSERT_TRUE(click("ButtonSetup"));
@@ -243,6 +243,42 @@ TEST_F(MainMenuTest, NewProjectAndExitAskFromTheMenu) {
     EXPECT_EQ(m.popupManager->curIndex, gestoMainManager::kPopupExit);
     m.popupManager->OnClickNo();
     EXPECT_TRUE(m.mainPopupManager->node().activeInTree()) << "No leaves the menu open";
+}
+
+TEST_F(MainMenuTest, TheShortcutHelpListsTheKeysAndClosesOnItsKeys) {
+    gestoMainManager& m = open();
+    gestoPopupShortcutHelp& help = *m.popupShortCutHelpManager.get();
+    harness.pressKey(Key::F1);
+    harness.frame();
+    ASSERT_TRUE(help.node().activeInTree()) << "F1 shows it";
+    harness.frames(2);
+    EXPECT_TRUE(help.node().activeInTree()) << "the F1 that opened it does not close it";
+    EXPECT_TRUE(m.isKeyboardBlocked());
+    std::vector<std::string> keys;
+    for (int i = 0; Node* key = help.node().findChild("Key" + std::to_string(i)); ++i) {
+        keys.push_back(key->component<ui::Label>()->text());
+        EXPECT_FALSE(help.node().findChild("Does" + std::to_string(i))->component<ui::Label>()->text().empty()) << keys.back();
+    }
+    for (const char* k : {"Ctrl+S", "Ctrl+L", "F1", "C", "V", "[  ]", "Esc", "Tab", "Delete", "F7", "F8"}) {
+        EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
+    }
+    harness.pressKey(Key::F1);
+    harness.frames(2);
+    EXPECT_FALSE(help.node().activeInTree()) << "F1 again closes it, and does not reopen it";
+
+    ASSERT_TRUE(click("ButtonShortCutHelp"));
+    ASSERT_TRUE(help.node().activeInTree());
+    harness.pressKey(Key::Escape);
+    harness.frames(2);
+    EXPECT_FALSE(help.node().activeInTree());
+    EXPECT_FALSE(m.mainPopupManager->node().activeInTree()) << "the Escape that closed it opens no menu";
+
+    m.OnClickShortCutHelp();
+    input::backend().pressButton(1);
+    harness.frame();
+    input::backend().releaseButton(1);
+    harness.frame();
+    EXPECT_FALSE(help.node().activeInTree()) << "a right click closes it";
 }
 
 class MainMenuPictures : public MainMenuTest {
