@@ -44,6 +44,8 @@ TEST_F(FrameTest, EscapeIsHandledOnceAndHoldsBackTabForTheFrame) {
     harness.frame();
     EXPECT_FALSE(probe.sawEscape);
     EXPECT_EQ(m.curControlMode, gestoMainManager::ControlModeType::CameraMove);
+    EXPECT_TRUE(m.mainPopupManager->node().activeInTree()) << "Escape with nothing open opens the main menu";
+    m.ClosePopups();
     harness.pressKey(Key::Tab);
     harness.frame();
     EXPECT_EQ(m.curControlMode, gestoMainManager::ControlModeType::ModelMove);
