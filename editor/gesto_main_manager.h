@@ -1030,8 +1030,6 @@ public:
     void ToggleShadow(bool value);
     void ToggleAntiAlias(int value);
     void ToggleUIMode(int value);
-    // The interface's reference height: 960 UI pixels in the large mode, else 720.
-    void RefreshDPI();
     void ToggleGizmoGlobal(bool toggle);
     bool isGizmoGlobalToggle() const { return myOptionData.isGizmoToggle; }
     void ToggleSensitiveContents(bool toggle) { myOptionData.isSensitiveContents = toggle; }

@@ -26,8 +26,6 @@ void gestoMainManager::onStart() {
     dbStringAll = MonoXmlParser::Read<xmlSystemStrings>("xmlData/StringAll", false, false);
     if (FishEyeController) FishEyeController->setEnabled(false);
     LoadFile_Setup();
-    // The start menu applies the interface density when it opens; until there is one, start-up does.
-    RefreshDPI();
     StartJointPanel();
     RefreshAllText();
     LoadPrivacyPolicy();

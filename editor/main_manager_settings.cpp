@@ -5,7 +5,6 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/render_settings.h"
-#include "platform/ui_canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +54,6 @@ constexpr float kSensitivityMin = 0.3f, kSensitivityMax = 5.4f;
 constexpr float kVexaMin = 50.0f, kVexaMax = 250.0f;
 constexpr float kPowerMin = 3.0f, kPowerMax = 7.0f;
 constexpr float kAcceMin = 1.4f, kAcceMax = 2.4f;
-constexpr int kReferenceHeight = 720, kReferenceHeightLarge = 960;
 
 }  // namespace
 
@@ -168,14 +166,6 @@ void gestoMainManager::ToggleAntiAlias(int value) {
 void gestoMainManager::ToggleUIMode(int value) {
     myOptionData.DPI_Mode = value;
     RefreshDPI();
-}
-
-void gestoMainManager::RefreshDPI() {
-    const Node* layer = groupLayer1.get();
-    ui::Canvas* canvas = layer ? layer->componentInAncestors<ui::Canvas>() : nullptr;
-    if (!canvas) return;
-    canvas->setReferenceSize(myOptionData.DPI_Mode != 0 ? kReferenceHeightLarge : kReferenceHeight);
-    canvas->refresh();
 }
 
 void gestoMainManager::ToggleGizmoGlobal(bool toggle) {

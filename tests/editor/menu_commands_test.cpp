@@ -99,27 +99,21 @@ TEST_F(MenuCommandsTest, EveryCodeAnsweredYesAndNo) {
              m.OnClickGroupDelete();
          },
          [](gestoMainManager& m) { return m.myLoadedFolderList.empty() && m.myLoadedPropList.empty(); }},
-        // Last: without a start menu Yes quits, and the scene is gone after the click.
-        {"exit", 6, [](gestoMainManager& m) { m.onClickExitApplication(); }, [](gestoMainManager&) { return false; }},
+        {"exit", 6, [](gestoMainManager& m) { m.onClickExitApplication(); },
+         [](gestoMainManager& m) { return m.isStartMenuShown(); }},
     };
     for (const Case& c : cases) {
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (yes ? ": Yes" : ": No"));
-            app::clearQuitRequest();
             gestoMainManager& m = restart();
             c.ask(m);
             ASSERT_TRUE(popup(m).node().activeInTree());
             EXPECT_EQ(popup(m).curIndex, c.code);
             EXPECT_TRUE(clickButton(yes ? "Yes" : "No"));
-            if (!gestoMainManager::instance) {
-                EXPECT_TRUE(yes && c.code == gestoMainManager::kPopupExit) << "only leaving ends the scene";
-                continue;
-            }
             EXPECT_FALSE(popup(m).node().activeInTree());
             EXPECT_EQ(c.acted(m), yes);
         }
     }
-    app::clearQuitRequest();
 }
 
 TEST_F(MenuCommandsTest, NoToAResetOrADeleteUnselectsTheFiguresJoints) {
