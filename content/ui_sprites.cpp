@@ -105,6 +105,17 @@ const std::vector<SpriteRecipe>& table() {
         // The skirt panel's pause/resume icon: resume (paused) and pause (running).
         icon("Img_GestoUI_SkirtPhysics01", [](SpritePainter& p) { p.fillTriangle({16, 12}, {16, 36}, {36, 24}, kInk); }),
         icon("Img_GestoUI_SkirtPhysics02", [](SpritePainter& p) { box(p, {14, 12}, {20, 36}, 1); box(p, {28, 12}, {34, 36}, 1); }),
+        icon("icon_light", [](SpritePainter& p) { ring(p, {24, 24}, 7); for (float a = 0; a < 360; a += 45) line(p, polar(11, a), polar(17, a)); }),
+        icon("icon_view_camera", [](SpritePainter& p) { box(p, {6, 14}, {32, 34}, 3); poly(p, {{32, 21}, {42, 15}, {42, 33}, {32, 27}}); }),
+        icon("icon_rotate_screen", [](SpritePainter& p) { box(p, {17, 9}, {31, 39}, 3); arc(p, {24, 24}, 19, 200, 320); poly(p, {{36, 14}, {39, 10}, {42, 15}}); arc(p, {24, 24}, 19, 20, 140); poly(p, {{12, 34}, {9, 38}, {6, 33}}); }),
+        icon("icon_help", [](SpritePainter& p) { ring(p, {24, 24}, 16); arc(p, {24, 29}, 6, -90, 180); line(p, {24, 23}, {24, 19}); p.fillCircle({24, 14}, 1.8f, kInk); }),
+        icon("Img_GestoUI_Icon_CameraMove01", [](SpritePainter& p) { box(p, {10, 17}, {30, 31}, 3); poly(p, {{30, 22}, {38, 18}, {38, 30}, {30, 26}}); arc(p, {24, 24}, 20, 200, 340); poly(p, {{38, 7}, {42, 14}, {34, 14}}); }),
+        icon("Img_GestoUI_Icon_CharacterMove01", [](SpritePainter& p) { ring(p, {24, 35}, 5); poly(p, {{24, 29}, {24, 16}}); poly(p, {{16, 24}, {32, 24}}); line(p, {6, 10}, {42, 10}); poly(p, {{10, 14}, {6, 10}, {10, 6}}); poly(p, {{38, 14}, {42, 10}, {38, 6}}); }),
+        icon("icon_exit", [](SpritePainter& p) { poly(p, {{28, 14}, {28, 8}, {10, 8}, {10, 40}, {28, 40}, {28, 34}}); line(p, {20, 24}, {42, 24}); poly(p, {{36, 30}, {42, 24}, {36, 18}}); }),
+        icon("icon_new", [](SpritePainter& p) { poly(p, {{12, 8}, {12, 40}, {28, 40}, {36, 32}, {36, 8}, {12, 8}}); line(p, {24, 16}, {24, 30}); line(p, {17, 23}, {31, 23}); }),
+        icon("icon_mail", [](SpritePainter& p) { box(p, {7, 12}, {41, 36}, 3); poly(p, {{8, 35}, {24, 22}, {40, 35}}); }),
+        icon("icon_star", [](SpritePainter& p) { std::vector<Vec2> star; for (int i = 0; i <= 10; ++i) star.push_back(polar(i % 2 ? 7.0f : 17.0f, 90.0f + 36.0f * float(i))); poly(p, star); }),
+        icon("icon_language", [](SpritePainter& p) { ring(p, {24, 24}, 16); line(p, {8, 24}, {40, 24}); arc(p, {24, 24}, 16, 60, 120); arc(p, {24, 24}, 16, 240, 300); arc(p, {40, 24}, 22, 137, 223); arc(p, {8, 24}, 22, -43, 43); }),
     };
     return sprites;
 }

@@ -51,8 +51,12 @@
 #include "platform/routine.h"
 #include "posing/gesto_joint_slider_controller.h"
 #include "platform/scene.h"
+#include "platform/ui_sprite.h"
 #include "posing/gesto_joint_slider_controller.h"
 #include "shell/gesto_cursor_controller.h"
+#include "shell/gesto_fixed_string.h"
+#include "shell/gesto_main_popup_controller.h"
+#include "shell/gesto_popup_shortcut_help.h"
 #include "shell/gesto_popup_controller.h"
 #include "shell/gesto_popup_receiver.h"
 #include "shell/gesto_privacy_policy_popup.h"
@@ -996,6 +1000,45 @@ public:
     plat::Ref<GestoPrivacyPolicyPopup> privacyPolicyPopup;
     void AgreePrivacyPolicy() override;
     // ---- end of start menu -----------------------------------------------------------------------
+
+    // ---- main menu, top bar and work mode (main_manager_menus.cpp) -------------------------------
+    static constexpr int kPopupExit = 6;
+    // The work-mode button's caption and icon; ModelMove shows text 9 and the character icon,
+    // CameraMove text 10 and the camera icon.
+    plat::Ref<GestoFixedString> labelControlModeCurrent;
+    plat::Ref<plat::ui::Sprite> spriteControlModeIcon;
+    // Asks before leaving for the start menu (code 6).
+    void onClickExitApplication();
+    void ShowTopMainMenu(bool bOn);
+    // The help page: the address is text 135.
+    void OnClickOpenHelpURL();
+    // The joint panel on the two lights, or on the orbit camera.
+    void OnClickControlLight();
+    void OnClickControlCamera();
+    // Portrait, landscape-left, landscape-right, then portrait again.
+    void OnClickScreenRotate();
+    plat::Ref<gestoMainPopupController> mainPopupManager;
+    plat::Ref<gestoPopupShortcutHelp> popupShortCutHelpManager;
+    // Shows the shortcut help (the shortcuts button, F1).
+    void OnClickShortCutHelp();
+    // Opens the main menu on its main page (the menu button, Escape).
+    void OnClickOpenMenu();
+    void onClickCloseMainPopup();
+    // The option operations behind the setup page (main_manager_settings.cpp). Anti-aliasing
+    // stores 4 for 2, 2 for 1, 0 otherwise (taking effect at the next start); the renderer is set
+    // to the stored step.
+    void ToggleShadow(bool value);
+    void ToggleAntiAlias(int value);
+    void ToggleUIMode(int value);
+    void ToggleGizmoGlobal(bool toggle);
+    bool isGizmoGlobalToggle() const { return myOptionData.isGizmoToggle; }
+    void ToggleSensitiveContents(bool toggle) { myOptionData.isSensitiveContents = toggle; }
+    bool isVisibleSensitiveContents() const { return myOptionData.isSensitiveContents; }
+    bool isIpadUser();
+    // The options back to their defaults, applied and written at once (shadow distance, fog,
+    // anti-aliasing, language, orientation and the run counter stay).
+    void SetDefaultOption();
+    // ---- end of main menu, top bar and work mode -------------------------------------------------
 
     // ---- screenshots and sharing (main_manager_screenshot.cpp) -----------------------------------
     // F7 and F8 and the top bar's two camera buttons take a picture of the view without the

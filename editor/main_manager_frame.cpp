@@ -31,6 +31,7 @@ void gestoMainManager::onUpdate() {
         // itself on it earlier in the frame leaves nothing here, and Tab waits for another frame.
         if (input::keyReleased(Key::Escape)) {
             input::consume(Key::Escape);
+            OnClickOpenMenu();
         } else if (input::keyPressed(Key::Tab)) {
             OnClickChangeWorkMode();
         }
@@ -89,16 +90,16 @@ void gestoMainManager::UpdateWASD() {
 void gestoMainManager::UpdateShortCut_WithCtrl() {
     // Undo and redo act first; the other Control shortcuts wait for the next frame.
     if (UpdateShortCut_History() || !input::keyHeld(leftCtrl)) return;
-    if (input::keyPressed(Key::N)) {
+    if (input::keyPressed(Key::S)) {
+        OnClickSaveProject();
+    } else if (input::keyPressed(Key::L)) {
+        OnClickLoadProject();
+    } else if (input::keyPressed(Key::N)) {
         onClickNewProject();
     } else if (input::keyPressed(Key::R)) {
         ResetAllWork();
     } else if (input::keyPressed(Key::D)) {
         CopySelectedObject();
-    } else if (input::keyPressed(Key::S)) {
-        OnClickSaveProject();
-    } else if (input::keyPressed(Key::L)) {
-        OnClickLoadProject();
     }
 }
 
@@ -125,6 +126,9 @@ void gestoMainManager::UpdateShortcutSingleKey() {
         } else {
             log::error("Autosave", "the preference store could not save");
         }
+    } else if (input::keyPressed(Key::F1)) {
+        OnClickShortCutHelp();
+        input::consume(Key::F1);
     } else if (input::keyPressed(Key::Delete)) {
         OnClickDeleteModel();
     } else if (input::keyPressed(Key::R)) {
@@ -143,7 +147,14 @@ void gestoMainManager::UpdateShortcutSingleKey() {
 void gestoMainManager::OnClickChangeWorkMode() {
     const bool toModelMove = curControlMode == ControlModeType::CameraMove;
     curControlMode = toModelMove ? ControlModeType::ModelMove : ControlModeType::CameraMove;
-    ShowToast(toModelMove ? 11 : 12, 2.0f);
+    if (gestoToastMessageController* toast = toastMessageController.get()) {
+        toast->SetText(GetXmlString(8), GetXmlString(toModelMove ? 11 : 12), 2.0f);
+    }
+    if (GestoFixedString* label = labelControlModeCurrent.get()) label->SetText(toModelMove ? 9 : 10);
+    if (ui::Sprite* icon = spriteControlModeIcon.get()) {
+        icon->setSprite(toModelMove ? "Img_GestoUI_Icon_CharacterMove01" : "Img_GestoUI_Icon_CameraMove01");
+        icon->sizeToSprite();
+    }
     gestoModelController* model = curSelectedModel.get();
     if (!model) return;
     model->SelectAll(toModelMove);

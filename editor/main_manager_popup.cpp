@@ -1,6 +1,7 @@
 // The answers of the confirmation popup, by the code the asker gave it.
 #include "editor/gesto_main_manager.h"
 
+#include "platform/log.h"
 #include "platform/prefs.h"
 
 using namespace plat;
@@ -39,6 +40,14 @@ void gestoMainManager::OnPopupMessageYes(int code) {
         case kPopupNewProject:
             onProcessNewProject();
             SaveFile_AutoWorks();
+            onClickCloseMainPopup();
+            break;
+        case kPopupExit:
+            log::debug("Menu", "Open StartMenu - ExitApplication");
+            SaveFile_AutoWorks();
+            SaveFile_Setup();
+            ClosePopups();
+            OpenStartMenu();
             break;
         case kPopupSaveFile:
             if (curSelectedSaveSlot >= 0) SaveFile_ProjectData_Version1(curSelectedSaveSlot);

@@ -45,6 +45,10 @@ const PopupRow kPopups[] = {
     {10, [](const gestoMainManager& m) { return objectOf(m.shoePropPopupManager); },
      [](gestoMainManager& m) { m.shoePropPopupManager->onClickClose(); }},
     {0, [](const gestoMainManager& m) { return objectOf(m.popupManager); }, nullptr},
+    {9, [](const gestoMainManager& m) { return objectOf(m.mainPopupManager); },
+     [](gestoMainManager& m) { m.mainPopupManager->CloseButton(); }},
+    // Not one of ClosePopups' popups; it holds the keys so that they reach it alone.
+    {0, [](const gestoMainManager& m) { return objectOf(m.popupShortCutHelpManager); }, nullptr},
     {0, [](const gestoMainManager& m) -> const Node* { return m.groupLayer3.get(); }, nullptr},
     {12, [](const gestoMainManager& m) { return objectOf(m.popupAddObject); },
      [](gestoMainManager& m) { m.popupAddObject->OnClickClose(); }},

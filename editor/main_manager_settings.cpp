@@ -29,6 +29,32 @@ int clampAntiAlias(int step) { return step >= 4 ? 4 : step >= 2 ? 2 : 0; }
 
 bool isIpad(const std::string& model) { return model.find("iPad") != std::string::npos; }
 
+// What the keys read as before they were ever written.
+struct StoredDefaults {
+    float FOV = 30.0f;
+    bool bHasShadow = false;
+    float sliderPower = 5.0f;
+    float sliderAcce = 1.7f;
+    int cntRunApp = 1;
+    bool bReverseDragMode = true;
+    int AAStep = 0;
+    float screen_rot = 1.0f;
+    float FogStart = 200.0f;
+    float FogEnd = 400.0f;
+    float ShadowDistance = 80.0f;
+    bool isGizmoToggle = true;
+    float VexaScale = 100.0f;
+    float MouseSensitivity = 1.32f;
+    float WASDSensitivity = 1.32f;
+    bool isSensitiveContents = true;
+};
+
+// The ranges of the setup page's sliders; a stored value outside them is brought back in.
+constexpr float kSensitivityMin = 0.3f, kSensitivityMax = 5.4f;
+constexpr float kVexaMin = 50.0f, kVexaMax = 250.0f;
+constexpr float kPowerMin = 3.0f, kPowerMax = 7.0f;
+constexpr float kAcceMin = 1.4f, kAcceMax = 2.4f;
+
 }  // namespace
 
 int gestoMainManager::LanguageForSystem(app::Language system) {
@@ -57,11 +83,11 @@ int gestoMainManager::LanguageForSystem(app::Language system) {
 void gestoMainManager::LoadFile_Setup() {
     SecurePrefs& store = prefs();
     gestoOptionData& o = myOptionData;
-    const gestoOptionData defaults;
+    const StoredDefaults defaults;
     o.FOV = clampFinite(store.readFloat("CameraFOV", defaults.FOV), kFovMin, kFovMax, defaults.FOV);
     o.bHasShadow = store.readBool("ShadowNew", defaults.bHasShadow);
-    o.sliderPower = store.readFloat("SliderForce", defaults.sliderPower);
-    o.sliderAcce = store.readFloat("SliderAcce", defaults.sliderAcce);
+    o.sliderPower = clampFinite(store.readFloat("SliderForce", defaults.sliderPower), kPowerMin, kPowerMax, defaults.sliderPower);
+    o.sliderAcce = clampFinite(store.readFloat("SliderAcce", defaults.sliderAcce), kAcceMin, kAcceMax, defaults.sliderAcce);
     o.cntRunApp = store.readInt("CountRuntime", defaults.cntRunApp);
     o.bReverseDragMode = store.readBool("ReverseDrag", defaults.bReverseDragMode);
     o.AAStep = clampAntiAlias(store.readInt("curAntiAlias", defaults.AAStep));
@@ -82,14 +108,16 @@ void gestoMainManager::LoadFile_Setup() {
     o.ShadowDistance = clampFinite(store.readFloat("ShadowDistance", defaults.ShadowDistance), kShadowMin,
                                    kShadowMax, defaults.ShadowDistance);
     render::settings().setShadowDistance(o.ShadowDistance);
-    render::settings().setShadows(o.bHasShadow);
+    ToggleShadow(o.bHasShadow);
     if (Camera* cam = render::mainCamera()) cam->setVerticalFov(o.FOV);
     render::settings().setFogRange(o.FogStart, o.FogEnd);
 
     o.isGizmoToggle = store.readBool("isGizmo", defaults.isGizmoToggle);
-    o.VexaScale = store.readFloat("VexaScale", defaults.VexaScale);
-    o.MouseSensitivity = store.readFloat("MouseSensitivity", defaults.MouseSensitivity);
-    o.WASDSensitivity = store.readFloat("KeyboardSensitivity", defaults.WASDSensitivity);
+    o.VexaScale = clampFinite(store.readFloat("VexaScale", defaults.VexaScale), kVexaMin, kVexaMax, defaults.VexaScale);
+    o.MouseSensitivity = clampFinite(store.readFloat("MouseSensitivity", defaults.MouseSensitivity), kSensitivityMin,
+                                     kSensitivityMax, defaults.MouseSensitivity);
+    o.WASDSensitivity = clampFinite(store.readFloat("KeyboardSensitivity", defaults.WASDSensitivity), kSensitivityMin,
+                                    kSensitivityMax, defaults.WASDSensitivity);
     o.isSensitiveContents = store.readBool("isSensitiveContents", defaults.isSensitiveContents);
 
     o.curLanguage = ReadStoredLanguage();
@@ -124,3 +152,50 @@ bool gestoMainManager::SaveFile_Setup() {
 }
 
 void gestoMainManager::ToggleReverseDrag(bool value) { myOptionData.bReverseDragMode = value; }
+
+void gestoMainManager::ToggleShadow(bool value) {
+    myOptionData.bHasShadow = value;
+    render::settings().setShadows(value);
+}
+
+void gestoMainManager::ToggleAntiAlias(int value) {
+    myOptionData.AAStep = value == 2 ? 4 : value == 1 ? 2 : 0;
+    render::settings().setAntiAliasing(myOptionData.AAStep);
+}
+
+void gestoMainManager::ToggleUIMode(int value) {
+    myOptionData.DPI_Mode = value;
+    RefreshDPI();
+}
+
+void gestoMainManager::ToggleGizmoGlobal(bool toggle) {
+    myOptionData.isGizmoToggle = toggle;
+    if (GestoJointSliderController* panel = mainJointController.get()) panel->RefreshVexa();
+}
+
+bool gestoMainManager::isIpadUser() {
+    if (deviceName.empty()) deviceName = app::deviceModel();
+    return isIpad(deviceName);
+}
+
+void gestoMainManager::SetDefaultOption() {
+    if (Camera* cam = render::mainCamera()) cam->setVerticalFov(30.0f);
+    ToggleShadow(true);
+    gestoOptionData& o = myOptionData;
+    o.sliderPower = 5.0f;
+    o.sliderAcce = 1.7f;
+    o.resolutionType = 0;
+    o.FOV = 30.0f;
+    o.bReverseDragMode = false;
+    o.VexaScale = 100.0f;
+    o.isSensitiveContents = true;
+    o.isGizmoToggle = true;
+    if (GestoJointSliderController* panel = mainJointController.get()) {
+        panel->RefreshVexa();
+        panel->SetVexaScale(o.VexaScale / 100.0f);
+    }
+    o.MouseSensitivity = 1.32f;
+    o.WASDSensitivity = 1.32f;
+    o.DPI_Mode = isIpadUser() ? 1 : 0;
+    SaveFile_Setup();
+}

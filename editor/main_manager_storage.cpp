@@ -344,6 +344,8 @@ bool gestoMainManager::isConfirmationShown() const {
 }
 
 void gestoMainManager::onProcessNewProject() {
+    if (gestoPropController* held = curSelectedHandProp.get()) held->SetSelect(false);
+    onClickCloseMainPopup();
     ClearProjectScene();
     isAutoSaveSlotIncomplete = false;
     UniqueSeed = 0;
@@ -353,7 +355,11 @@ void gestoMainManager::onProcessNewProject() {
     curUniqueSeed_Vehicle = 0;
     curUniqueSeed_Folder = 0;
     curUniqueSeed_Dino = 0;
+    curTouchType = TouchedModelType::eNone;
     if (TactraOrbitScript* orbit = gestureCameraConroller.get()) orbit->ResetCameraFirst();
+    if (GestoCursorController* cursor = cursorController.get()) cursor->SetCursor({});
+    if (UISkirtGroupManager* skirt = uiSkirtGroup.get()) skirt->HideAll();
+    ShowUnderMainMenu(true);
 }
 
 void gestoMainManager::onPause(bool paused) {

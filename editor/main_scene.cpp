@@ -22,12 +22,15 @@
 #include "platform/math.h"
 #include "platform/render.h"
 #include "platform/render_settings.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_grid.h"
 #include "platform/ui_layout.h"
 #include "platform/ui_label.h"
 #include "shell/gesto_fixed_string.h"
 #include "shell/gesto_rotation_checker.h"
 #include "shell/gesto_start_menu.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -40,6 +43,8 @@ namespace {
 
 constexpr const char* kLayoutFile = "scenes/mainScene_empty.json";
 constexpr int kHumanTypeCount = 33;
+// UI pixels between the screen's edge and the button rows.
+constexpr int kRowMargin = 24;
 
 Ref<Node> makeCamera(const SceneCameraRecord& record) {
     Ref<Node> cam = Node::create("Main Camera");
@@ -165,6 +170,43 @@ void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
     m.popupsBG2 = layout.find("popupsBG2");
     m.progressObject = layout.find("progressObject");
     m.groupAppearanceButtons = layout.find("groupAppearanceButtons");
+    if (Node* top = layout.find("GroupTopButtons").get()) {
+        for (const Ref<Node>& group : top->children()) m.GroupTopButtons.push_back(group);
+    }
+    if (ui::Sprite* icon = layout.find<ui::Sprite>("spriteControlModeIcon")) m.spriteControlModeIcon = refOf(*icon);
+}
+
+// The work-mode caption is a fixed string once the layout's labels are.
+void bindModeLabel(gestoMainManager& m, const ui::Layout& layout) {
+    if (GestoFixedString* label = layout.find<GestoFixedString>("labelControlModeCurrent")) {
+        m.labelControlModeCurrent = refOf(*label);
+    }
+}
+
+// Button rows take the buttons other panels add to them: the lower main menu stays centred and
+// the top right row ends at the right margin, whatever their number.
+void alignButtonRows(const ui::Layout& layout) {
+    const auto canvasOf = [](ui::Widget& w) {
+        ui::Widget* canvas = w.canvas();
+        return canvas ? refOf(*canvas) : Ref<ui::Widget>{};
+    };
+    const auto shownCells = [](const ui::Grid& row) {
+        int n = 0;
+        for (const Ref<Node>& child : row.node().children()) n += child->ownActive() ? 1 : 0;
+        return n;
+    };
+    if (ui::Grid* under = layout.find<ui::Grid>("UnderMainMenuRow")) {
+        const int width = shownCells(*under) * under->cellSize().x - (under->cellSize().x - under->width());
+        under->setAnchor(ui::Edge::Left, canvasOf(*under), 0.5f,
+                         -width / 2);
+        under->applyAnchors();
+    }
+    if (ui::Grid* right = layout.find<ui::Grid>("TopButtonsRight")) {
+        const int cells = shownCells(*right);
+        right->setAnchor(ui::Edge::Right, canvasOf(*right), 1.0f,
+                         -kRowMargin - std::max(0, cells - 1) * right->cellSize().x);
+        right->applyAnchors();
+    }
 }
 
 // Labels given a text id in the layout show it until they are texted: each becomes a fixed string
@@ -192,6 +234,16 @@ void buildMessageSurfaces(gestoMainManager& m, const Ref<Node>& uiRoot) {
         GestoSaveLoadPopupManager& controller = *n->component<GestoSaveLoadPopupManager>();
         controller.owner = Ref<Component>(&m);
         m.mySaveLoadPopup = refOf(controller);
+    }
+    const ui::Layout menu = gestoMainPopupController::build(options);
+    if (Node* n = menu.root().get()) {
+        attachFixedStrings(*n);
+        m.mainPopupManager = refOf(*n->component<gestoMainPopupController>());
+    }
+    const ui::Layout help = gestoPopupShortcutHelp::build(options);
+    if (Node* n = help.root().get()) {
+        attachFixedStrings(*n);
+        m.popupShortCutHelpManager = refOf(*n->component<gestoPopupShortcutHelp>());
     }
     const ui::Layout popup = gestoPopupController::build(options);
     if (Node* n = popup.root().get()) {
@@ -359,7 +411,13 @@ void build() {
             if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
         };
     };
-    const ui::Handlers handlers{{"OnClickMainMenuButton0", [] {
+    const ui::Handlers handlers{{"OnClickOpenMenu", onManager(&gestoMainManager::OnClickOpenMenu)},
+                                {"OnClickShortCutHelp", onManager(&gestoMainManager::OnClickShortCutHelp)},
+                                {"OnClickChangeWorkMode", onManager(&gestoMainManager::OnClickChangeWorkMode)},
+                                {"OnClickControlLight", onManager(&gestoMainManager::OnClickControlLight)},
+                                {"OnClickControlCamera", onManager(&gestoMainManager::OnClickControlCamera)},
+                                {"OnClickScreenRotate", onManager(&gestoMainManager::OnClickScreenRotate)},
+                                {"OnClickMainMenuButton0", [] {
                                      if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(0);
                                  }},
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
@@ -385,6 +443,8 @@ void build() {
     buildRotationChecker(m, *uiRoot);
     buildStartMenu(m, screen.root());
     attachFixedStrings(*uiRoot);
+    bindModeLabel(m, screen);
+    alignButtonRows(screen);
     buildJointPanel(m, screen.root());
     buildMessageSurfaces(m, screen.root());
     bindFigureTouch();

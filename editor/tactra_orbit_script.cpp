@@ -47,6 +47,11 @@ bool TactraOrbitScript::reverseDrag() {
 
 void TactraOrbitScript::onStart() {
     const Ref<Component> self = refOf<Component>(*this);
+    if (const Node* camera = Orbiter.get()) {
+        firstCameraPosition_ = camera->worldPosition();
+        firstCameraRotation_ = camera->worldRotation();
+    }
+    if (const Node* pivot = OrbitTarget.get()) firstPivotPosition_ = pivot->worldPosition();
     panGesture = std::make_shared<gesture::Pan>(1, 1);
     panGesture->onStateUpdated.add([this](gesture::Recogniser& g) { onPan(g); });
     scaleGesture = std::make_shared<gesture::Pinch>();
@@ -208,6 +213,16 @@ void TactraOrbitScript::SetMenualState(const Vec3& pos, const Vec3& targetPos) {
     camera->setWorldPosition(pos);
     pivot->setWorldPosition(targetPos);
     camera->lookAt(targetPos);
+}
+
+void TactraOrbitScript::ResetCameraFirst() {
+    panVelocity = manualVelocity = Vec2(0.0f);
+    Node* camera = Orbiter.get();
+    Node* pivot = OrbitTarget.get();
+    if (!camera || !pivot) return;
+    camera->setWorldPosition(firstCameraPosition_);
+    camera->setWorldRotation(firstCameraRotation_);
+    pivot->setWorldPosition(firstPivotPosition_);
 }
 
 void TactraOrbitScript::SetAllGestureLock(bool lock) {

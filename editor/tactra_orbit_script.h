@@ -66,7 +66,8 @@ public:
     void CameraMoveManual(float x, float y, float z);
     // Adds to the orbit velocity; z rolls the camera about its forward axis by z degrees.
     void SetMenualPanVelocity(float x, float y, float z);
-    void ResetCameraFirst() {}
+    // Back to where the camera and the pivot stood when the script started; a fling stops.
+    void ResetCameraFirst();
     // Orbits by (x, y) pixels' worth at this frame's delta time.
     void UpdateOrbit(float x, float y, bool fromManual);
 
@@ -78,5 +79,8 @@ private:
     void beginCameraMove(plat::Vec2 focus);
     void runCameraMove(plat::gesture::Recogniser& g);
     static float mouseSensitivity();
+    plat::Vec3 firstCameraPosition_{0.0f};
+    plat::Quat firstCameraRotation_ = plat::quatXYZW(0.0f, 0.0f, 0.0f, 1.0f);
+    plat::Vec3 firstPivotPosition_{0.0f};
     static bool reverseDrag();
 };

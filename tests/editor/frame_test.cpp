@@ -44,6 +44,8 @@ TEST_F(FrameTest, EscapeIsHandledOnceAndHoldsBackTabForTheFrame) {
     harness.frame();
     EXPECT_FALSE(probe.sawEscape);
     EXPECT_EQ(m.curControlMode, gestoMainManager::ControlModeType::CameraMove);
+    EXPECT_TRUE(m.mainPopupManager->node().activeInTree()) << "Escape with nothing open opens the main menu";
+    m.ClosePopups();
     harness.pressKey(Key::Tab);
     harness.frame();
     EXPECT_EQ(m.curControlMode, gestoMainManager::ControlModeType::ModelMove);
@@ -155,8 +157,9 @@ TEST_F(FrameTest, LocksSetDuringATouchAreReleasedAfterTheFrameItEnds) {
     gestoMainManager& m = open();
     FrameProbe& probe = Node::create("Probe")->attach<FrameProbe>();
     // A press on the add button locks the camera for the touch.
-    const Vec2 button{1280.0f - 24.0f - 100.0f, 24.0f + 26.0f};
-    input::backend().moveMouse(button);
+    const std::optional<Vec2> button = pixelOfWidget("ButtonAddModel");
+    ASSERT_TRUE(button);
+    input::backend().moveMouse(*button);
     input::backend().pressButton(0);
     harness.frame();
     EXPECT_TRUE(m.isTouchLock);
@@ -182,8 +185,9 @@ TEST_F(FrameTest, LocksSetDuringATouchAreReleasedAfterTheFrameItEnds) {
 
 TEST_F(FrameTest, ARightPressEndsWithItsOwnRelease) {
     gestoMainManager& m = open();
-    const Vec2 button{1280.0f - 124.0f, 50.0f};
-    input::backend().moveMouse(button);
+    const std::optional<Vec2> button = pixelOfWidget("ButtonAddModel");
+    ASSERT_TRUE(button);
+    input::backend().moveMouse(*button);
     input::backend().pressButton(1);
     harness.frame();
     EXPECT_TRUE(m.isTouchLock);

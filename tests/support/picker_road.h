@@ -25,8 +25,21 @@ inline const plat::ui::Widget* named(const plat::Node* root, const std::string& 
     return widgetIn(n);
 }
 
+// The widget of that name anywhere below `root` (the button rows nest their buttons).
+inline const plat::ui::Widget* namedBelow(const plat::Node* root, const std::string& name) {
+    const plat::ui::Widget* found = nullptr;
+    if (!root) return nullptr;
+    const_cast<plat::Node*>(root)->forEachInSubtree(
+        [&](plat::Node& n) {
+            if (n.name() == name) found = n.component<plat::ui::Widget>();
+            return found ? plat::Walk::Stop : plat::Walk::Continue;
+        },
+        plat::Include::All);
+    return found;
+}
+
 // The lower menu's "Add model" button.
-inline const plat::ui::Widget* addModelButton(const gestoMainManager& m) { return named(m.underMainMenu.get(), "ButtonAddModel"); }
+inline const plat::ui::Widget* addModelButton(const gestoMainManager& m) { return namedBelow(m.underMainMenu.get(), "ButtonAddModel"); }
 // "AddFigure" or "AddProps" of the add menu.
 inline const plat::ui::Widget* addMenuEntry(const gestoMainManager& m, const std::string& name) {
     const gestoAddObjectManager* menu = m.popupAddObject.get();
