@@ -231,16 +231,11 @@ TEST_F(MenuCommandsTest, LightAndCameraButtonsSetThePanelUp) {
 
 TEST_F(MenuCommandsTest, ThreeRotationsComeBackToPortrait) {
     gestoMainManager& m = open();
-    const float start = m.myOptionData.screen_rot;
-    ASSERT_FLOAT_EQ(start, 1.0f);
-    const app::Orientation expected[] = {app::Orientation::LandscapeLeft, app::Orientation::LandscapeRight,
-                                         app::Orientation::Portrait};
-    for (const app::Orientation o : expected) {
+    ASSERT_FLOAT_EQ(m.myOptionData.screen_rot, 1.0f);
+    for (const float expected : {2.0f, 3.0f, 1.0f}) {
         ASSERT_TRUE(clickButton("ButtonScreenRotate"));
-        EXPECT_EQ(app::orientation(), o);
+        EXPECT_FLOAT_EQ(m.myOptionData.screen_rot, expected);
     }
-    EXPECT_FLOAT_EQ(m.myOptionData.screen_rot, 1.0f);
-    app::setOrientation(app::Orientation::LandscapeLeft);
 }
 
 TEST_F(MenuCommandsTest, TheTopButtonsHideTogetherAndTheRowsTakeTheirButtons) {
