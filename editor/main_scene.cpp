@@ -165,6 +165,7 @@ void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
     m.popupsBG2 = layout.find("popupsBG2");
     m.progressObject = layout.find("progressObject");
     m.groupAppearanceButtons = layout.find("groupAppearanceButtons");
+    m.buttonSaveGroup = layout.find("ButtonSaveGroup");
 }
 
 // Labels given a text id in the layout show it until they are texted: each becomes a fixed string
@@ -271,6 +272,21 @@ void buildStartMenu(gestoMainManager& m, const Ref<Node>& uiRoot) {
         GestoPrivacyPolicyPopup& privacy = *popup->component<GestoPrivacyPolicyPopup>();
         privacy.host = Ref<Component>(&m);
         m.privacyPolicyPopup = refOf(privacy);
+// The group popup and the folder choice, with the built-in group presets they place.
+void buildGroupPopups(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    ui::LayoutOptions options;
+    options.parent = uiRoot;
+    options.atlas = ::content::uiAtlas();
+    m.dbGroupPresets = groupPresetCategories();
+    const ui::Layout group = GestoGroupCreatePopup::build(options);
+    if (Node* n = group.root().get()) {
+        attachFixedStrings(*n);
+        m.popupGroupManager = refOf(*n->component<GestoGroupCreatePopup>());
+    }
+    const ui::Layout select = GestoGroupSelectPopup::build(options);
+    if (Node* n = select.root().get()) {
+        attachFixedStrings(*n);
+        m.popupFolderSelect = refOf(*n->component<GestoGroupSelectPopup>());
     }
 }
 
@@ -363,6 +379,7 @@ void build() {
                                      if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(0);
                                  }},
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
+                                {"OnClickGroup_SaveGroup", onManager(&gestoMainManager::OnClickGroup_SaveGroup)},
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)},
                                 {"OnClickSaveProject", onManager(&gestoMainManager::OnClickSaveProject)},
                                 {"OnClickLoadProject", onManager(&gestoMainManager::OnClickLoadProject)},
@@ -386,6 +403,7 @@ void build() {
     buildStartMenu(m, screen.root());
     attachFixedStrings(*uiRoot);
     buildJointPanel(m, screen.root());
+    buildGroupPopups(m, screen.root());
     buildMessageSurfaces(m, screen.root());
     bindFigureTouch();
     m.myLabelsManager = refOf(managerNode->attach<GestoUILabels>(screen.root()));
