@@ -78,7 +78,11 @@ TEST_F(GroupPresetTest, APresetIsPlacedFromThePresetPageAsOneStep) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(FolderScene::near(first->node().localPosition(), preset.HumanModels[0].myPosition));
     const PresetJointPose& named = preset.HumanModels[0].myJointList.back();
-    EXPECT_LT(distance(first->GetJointAtName("Rot_" + named.joint)->localEuler(), named.euler), 1e-2f) << named.joint;
+    Ref<Node> expected = Node::create("expected");
+    expected->setLocalEuler(named.euler);
+    EXPECT_TRUE(FolderScene::near(first->GetJointAtName("Rot_" + named.joint)->localRotation(), expected->localRotation()))
+        << named.joint;
+    destroy(expected);
 
     const FolderScene after = scene();
     m->UndoWork();
@@ -152,7 +156,7 @@ TEST_F(GroupPresetTest, ACategorysMissingPacksAreFetchedAndThenThePresetIsPlaced
 
 class GroupPresetPictureTest : public EditorTest {
 protected:
-    GroupPresetPictureTest() : EditorTest(testing::Harness::Render::Gl) {}
+    GroupPresetPictureTest() : EditorTest(plat::testing::Harness::Render::Gl) {}
 };
 
 // The whole preset as the icon step frames it: from the front, a little to the side and above.
@@ -198,7 +202,7 @@ TEST_F(GroupPresetPictureTest, EveryShippedPresetPlacesAllItsMembers) {
             EXPECT_EQ(f.GetModelCount(), static_cast<int>(preset.HumanModels.size()));
             EXPECT_EQ(f.GetPropCount(), static_cast<int>(preset.Props.size()));
             frameOn(f.node());
-            shots.push_back(testing::drawFrame(harness).resized(kCell, kCell));
+            shots.push_back(plat::testing::drawFrame(harness).resized(kCell, kCell));
         }
     }
     const int rows = (static_cast<int>(shots.size()) + kColumns - 1) / kColumns;
@@ -208,7 +212,8 @@ TEST_F(GroupPresetPictureTest, EveryShippedPresetPlacesAllItsMembers) {
         for (int py = 0; py < kCell; ++py)
             for (int px = 0; px < kCell; ++px) sheet.setPixel(x + px, sheet.height() - top - kCell + py, shots[i].pixel(px, py));
     }
-    testing::keepArtifact(sheet, "group_presets.png");
+    plat::testing::keepArtifact(sheet, "group_presets.png");
+    ui::setCameraEnabled(true);
 }
 
 }  // namespace
