@@ -272,6 +272,9 @@ void buildStartMenu(gestoMainManager& m, const Ref<Node>& uiRoot) {
         GestoPrivacyPolicyPopup& privacy = *popup->component<GestoPrivacyPolicyPopup>();
         privacy.host = Ref<Component>(&m);
         m.privacyPolicyPopup = refOf(privacy);
+    }
+}
+
 // The group popup and the folder choice, with the built-in group presets they place.
 void buildGroupPopups(gestoMainManager& m, const Ref<Node>& uiRoot) {
     ui::LayoutOptions options;
