@@ -20,7 +20,10 @@
 #include "common/horse_pose_data.h"
 #include "editor/gesto_folder_controller.h"
 #include "editor/gesto_folder_data.h"
+#include "editor/gesto_group_create_popup.h"
+#include "editor/gesto_group_select_popup.h"
 #include "editor/gesto_work_history_data.h"
+#include "editor/group_presets.h"
 #include "editor/tactra_orbit_script.h"
 #include "figures/gesto_dino_controller.h"
 #include "figures/gesto_dragon_controller.h"
@@ -786,6 +789,64 @@ public:
     // Undo and redo of the folder kinds (82 to 97); false, doing nothing, for any other kind.
     bool SetWorkBuffer_Folder(const gestoWorkHistoryData& work, bool isUndo);
     // ---- end of folders --------------------------------------------------------------------------
+
+    // ---- group slots and group presets (main_manager_groups*.cpp) -------------------------------
+    // A folder saved into a group slot (one frame later its thumbnail of the members alone), a
+    // saved group or a built-in preset placed as a new folder in one undo step. Members are made
+    // without steps or toasts of their own and take their saved local places in the new folder.
+    static constexpr int kPopupSaveGroup = 16;
+    static constexpr int kTextGroupIncomplete = 675;
+    plat::Ref<GestoGroupCreatePopup> popupGroupManager;
+    plat::Ref<GestoGroupSelectPopup> popupFolderSelect;
+    // The selected folder's Save button, shown while a folder is selected.
+    plat::Ref<plat::Node> buttonSaveGroup;
+    // The preset categories by category number (data/groups/group_presets.json).
+    std::vector<GroupPresetInfo> dbGroupPresets;
+    // The group slot an overwrite question is about.
+    int curSelectedGroupSlot = -1;
+    // Between a group save and its thumbnail; a second save meanwhile is refused.
+    bool isGroupThumbnailPending = false;
+    // The add menu's group entry: the group popup on its main page.
+    void OnClickCreateFolder();
+    // The selected folder's save: the group popup on its saved-group page in save mode.
+    void OnClickGroup_SaveGroup();
+    // The group popup straight on its preset page.
+    void OnClickOpenPresetGroup();
+    // Asks before a slot that holds a group is saved over; the Yes saves the popup's choice.
+    void ConfirmSaveGroup(int slot);
+    void SaveGroupData(int slot, int folderID);
+    void SaveGroupData_Version1(int slot, int folderID);
+    // Each writes the member's keys at `index` of its kind; false (nothing written) without it.
+    bool _SaveGroupData_ModelInfo(int slot, int index, int uniqueID);
+    bool _SaveGroupData_PropInfo(int slot, int index, int uniqueID);
+    bool _SaveGroupData_HorseInfo(int slot, int index, int uniqueID);
+    bool _SaveGroupData_DragonInfo(int slot, int index, int uniqueID);
+    bool _SaveGroupData_DinoInfo(int slot, int index, int uniqueID);
+    bool _SaveGroupData_VehicleInfo(int slot, int index, int uniqueID);
+    plat::Routine PostScreenShot_Group(int slot, int folderID);
+    // False when the slot holds no group or the folder or human limit would be passed (a toast).
+    bool LoadGroupData(int slot);
+    bool LoadGroupData_Version1(int slot);
+    // Each makes one member into the folder: its new id, -1 when nothing could be made.
+    int _loadGroupData_Model(int slot, int index, int folderID);
+    int _loadGroupData_Prop(int slot, int index, int folderID);
+    int _loadGroupData_Horse(int slot, int index, int folderID);
+    int _loadGroupData_Dragon(int slot, int index, int folderID);
+    int _loadGroupData_Dino(int slot, int index, int folderID);
+    int _loadGroupData_Vehicle(int slot, int index, int folderID);
+    // One more folder and that many more figures fit; otherwise the limit toast.
+    bool CanPlaceGroup(int figures);
+    int PlaceGroupFigure(const gestoModelSaveData& record, int folderID);
+    int PlaceGroupProp(int category, int propID, int material, const plat::Vec3& position, const plat::Vec3& euler,
+                       const plat::Vec3& scale, int folderID);
+    int PlaceGroupVehicle(const VehiclePoseData& pose, int folderID);
+    // Presets (main_manager_group_presets.cpp). False for a category or slot with no preset.
+    bool LoadGroupPresetData(int category, int slot);
+    int _loadGroupPreset_Model(const PresetGroupPose_Human& preset, int folderID);
+    int _loadGroupPreset_Props(const PresetGroupPose_Props& preset, int folderID);
+    int _loadGroupPreset_Vehicle(const PresetGroupPose_Vehicle& preset, int folderID);
+    bool CheckDLCForGroupPreset(int index, int slot);
+    // ---- end of group slots and group presets --------------------------------------------------
 
     // ---- per-object commands and re-creation (main_manager_objects*.cpp) -------------------------
     // Copies land on their source with a new id; a forced id keeps the seed, a random position

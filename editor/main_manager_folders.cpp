@@ -321,6 +321,7 @@ void gestoMainManager::DeleteGroup_GroupOnly(int folderID, bool record) {
     f->RemoveMe();
     destroy(f->nodeRef());
     curSelectedFolder = {};
+    show(buttonSaveGroup, false);
     std::erase(myLoadedFolderList, folder);
 }
 
@@ -339,6 +340,7 @@ void gestoMainManager::OpenPopupFolderSelect(int category, int childID) {
     reservedSelectGroup_UniqueID = childID;
     show(popupsBG, true);
     show(popupsBG2, true);
+    if (GestoGroupSelectPopup* popup = popupFolderSelect.get()) popup->OpenPopup();
 }
 
 void gestoMainManager::AddChildConfirm(int folderID) {
@@ -441,6 +443,7 @@ void gestoMainManager::SetSelectFolder(int uniqueID, bool bCameraAutoFocused, bo
     if (!f) return;
     f->SelectAll(true);
     curSelectedFolder = folder;
+    show(buttonSaveGroup, true);
     if (GestoCursorController* cursor = cursorController.get()) cursor->SetCursor(f->nodeRef());
     if (GestoJointSliderController* panel = mainJointController.get()) panel->SetDataForFolder(*f);
     if (TactraPanRotateScaleScript* drag = f->node().component<TactraPanRotateScaleScript>()) drag->isLockMover = false;
@@ -450,6 +453,7 @@ void gestoMainManager::SetSelectFolder(int uniqueID, bool bCameraAutoFocused, bo
 void gestoMainManager::DeselectFolder() {
     GestoFolderController* f = curSelectedFolder.get();
     curSelectedFolder = {};
+    show(buttonSaveGroup, false);
     if (!f) return;
     f->SelectAll(false);
     if (TactraPanRotateScaleScript* drag = f->node().component<TactraPanRotateScaleScript>()) drag->isLockMover = true;
@@ -469,4 +473,5 @@ void gestoMainManager::ClearFolders() {
     }
     myLoadedFolderList.clear();
     curSelectedFolder = {};
+    show(buttonSaveGroup, false);
 }

@@ -63,6 +63,9 @@ void gestoMainManager::OnPopupMessageYes(int code) {
         case kPopupDeleteFolder:
             DeleteGroup(curSelectedFolder, true);
             break;
+        case kPopupSaveGroup:
+            if (GestoGroupCreatePopup* popup = popupGroupManager.get()) popup->SaveSelectedSlot();
+            break;
         default:
             break;
     }

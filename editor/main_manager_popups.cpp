@@ -52,6 +52,10 @@ const PopupRow kPopups[] = {
     {0, [](const gestoMainManager& m) -> const Node* { return m.groupLayer3.get(); }, nullptr},
     {12, [](const gestoMainManager& m) { return objectOf(m.popupAddObject); },
      [](gestoMainManager& m) { m.popupAddObject->OnClickClose(); }},
+    {6, [](const gestoMainManager& m) { return objectOf(m.popupGroupManager); },
+     [](gestoMainManager& m) { m.popupGroupManager->Close(); }},
+    {7, [](const gestoMainManager& m) { return objectOf(m.popupFolderSelect); },
+     [](gestoMainManager& m) { m.popupFolderSelect->OnClickClose(); }},
 };
 
 bool shown(const gestoMainManager& m, const PopupRow& row) {

@@ -83,9 +83,12 @@ bool gestoMainManager::ContinueReservedQueue() {
     }
     if (follow == ReserveAfterDownloadState::eContinueDownload) {
         StartProjectLoad(reservedAction_SlotNum);
+    } else if (follow == ReserveAfterDownloadState::eContinueDownloadGroup) {
+        if (popupsBG) popupsBG->setActive(false);
+        LoadGroupData_Version1(reservedAction_SlotNum);
     } else {
         if (popupsBG) popupsBG->setActive(false);
-        log::warning("gestoMainManager", "no group load to resume for slot " + std::to_string(reservedAction_SlotNum));
+        LoadGroupPresetData(reservedAction_SlotNum, reservedAction_SlotNum2);
     }
     return true;
 }

@@ -170,6 +170,7 @@ void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
     m.popupsBG2 = layout.find("popupsBG2");
     m.progressObject = layout.find("progressObject");
     m.groupAppearanceButtons = layout.find("groupAppearanceButtons");
+    m.buttonSaveGroup = layout.find("ButtonSaveGroup");
     if (Node* top = layout.find("GroupTopButtons").get()) {
         for (const Ref<Node>& group : top->children()) m.GroupTopButtons.push_back(group);
     }
@@ -326,6 +327,24 @@ void buildStartMenu(gestoMainManager& m, const Ref<Node>& uiRoot) {
     }
 }
 
+// The group popup and the folder choice, with the built-in group presets they place.
+void buildGroupPopups(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    ui::LayoutOptions options;
+    options.parent = uiRoot;
+    options.atlas = ::content::uiAtlas();
+    m.dbGroupPresets = groupPresetCategories();
+    const ui::Layout group = GestoGroupCreatePopup::build(options);
+    if (Node* n = group.root().get()) {
+        attachFixedStrings(*n);
+        m.popupGroupManager = refOf(*n->component<GestoGroupCreatePopup>());
+    }
+    const ui::Layout select = GestoGroupSelectPopup::build(options);
+    if (Node* n = select.root().get()) {
+        attachFixedStrings(*n);
+        m.popupFolderSelect = refOf(*n->component<GestoGroupSelectPopup>());
+    }
+}
+
 // The orbit pivot on the camera's line of sight, as deep as the origin, so that the first orbit
 // turns the view about what it looks at.
 void placePivot(const TactraOrbitScript& orbit) {
@@ -421,6 +440,7 @@ void build() {
                                      if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(0);
                                  }},
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
+                                {"OnClickGroup_SaveGroup", onManager(&gestoMainManager::OnClickGroup_SaveGroup)},
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)},
                                 {"OnClickSaveProject", onManager(&gestoMainManager::OnClickSaveProject)},
                                 {"OnClickLoadProject", onManager(&gestoMainManager::OnClickLoadProject)},
@@ -446,6 +466,7 @@ void build() {
     bindModeLabel(m, screen);
     alignButtonRows(screen);
     buildJointPanel(m, screen.root());
+    buildGroupPopups(m, screen.root());
     buildMessageSurfaces(m, screen.root());
     bindFigureTouch();
     m.myLabelsManager = refOf(managerNode->attach<GestoUILabels>(screen.root()));

@@ -17,4 +17,9 @@ void gestoAddObjectManager::OnClickAddProps() {
     if (gestoMainManager* m = gestoMainManager::instance.get()) m->OnClickOpenObjectMode();
 }
 
+void gestoAddObjectManager::OnClickAddGroup() {
+    OnClickClose();
+    if (gestoMainManager* m = gestoMainManager::instance.get()) m->OnClickCreateFolder();
+}
+
 void gestoAddObjectManager::OnClickClose() { HidePicker(false); }

@@ -1,5 +1,5 @@
-// gesto_add_object_manager.h: the add-object menu: a figure (the model picker) or a prop (the props
-// picker). It leaves the lower main menu as it is.
+// gesto_add_object_manager.h: the add-object menu: a figure (the model picker), a prop (the props
+// picker) or a group (the group popup). It leaves the lower main menu as it is.
 #pragma once
 
 #include "pickers/gesto_picker_base.h"
@@ -10,6 +10,7 @@ public:
     void Open();
     void OnClickAddModel();
     void OnClickAddProps();
+    void OnClickAddGroup();
     void OnClickClose();
 
     void ClosePicker() override { OnClickClose(); }

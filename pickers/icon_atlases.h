@@ -11,7 +11,8 @@
 
 namespace pickers {
 
-enum class IconAtlas { Models, PresetIcons1, PresetIcons2, HairIcons };
+// GroupPresets: a picture of every built-in group preset, placed as the group popup places it.
+enum class IconAtlas { Models, PresetIcons1, PresetIcons2, HairIcons, GroupPresets };
 
 // The file stem of each atlas in the icon folder ("<stem>.json" and its PNG).
 const char* iconAtlasStem(IconAtlas which);

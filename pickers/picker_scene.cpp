@@ -151,7 +151,8 @@ void buildAddObjectMenu(gestoMainManager& m, const Ref<Node>& uiRoot) {
     const Binder<gestoAddObjectManager> on;
     const ui::Layout layout = buildLayout("add_object_menu.json",
                                           {{"OnClickAddModel", on(&gestoAddObjectManager::OnClickAddModel)},
-                                           {"OnClickAddProps", on(&gestoAddObjectManager::OnClickAddProps)}},
+                                           {"OnClickAddProps", on(&gestoAddObjectManager::OnClickAddProps)},
+                                           {"OnClickAddGroup", on(&gestoAddObjectManager::OnClickAddGroup)}},
                                           uiRoot);
     if (gestoAddObjectManager* menu = attachPopup(layout, on)) m.popupAddObject = refOf(*menu);
 }

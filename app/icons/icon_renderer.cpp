@@ -1,6 +1,7 @@
 #include "app/icons/icon_renderer.h"
 
 #include "editor/gesto_main_manager.h"
+#include "editor/group_presets.h"
 #include "editor/main_scene.h"
 #include "figures/human_family.h"
 #include "online/dlc_asset_index.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr int kIcon = 88;
 // Drawn at twice the icon's size and scaled down, which smooths the edges.
 constexpr int kDrawn = 2 * kIcon;
+// The group presets' pictures are also their large preview: drawn at full size.
+constexpr int kGroupIcon = kDrawn;
 constexpr int kColumns = 16;
 constexpr float kFov = 30.0f;
 constexpr int kModelTabs = 6;
@@ -108,7 +111,24 @@ std::vector<Icon> headPropIcons(IconAtlas which) {
     return icons;
 }
 
+// A preset placed as the group popup places it; its folder is what is drawn.
+Make presetMaker(int category, int slot) {
+    return [category, slot](gestoMainManager& m) -> Ref<Node> {
+        if (!m.LoadGroupPresetData(category, slot) || m.myLoadedFolderList.empty()) return {};
+        return m.myLoadedFolderList.back()->nodeRef();
+    };
+}
+
 std::vector<Icon> iconsOf(IconAtlas which) {
+    if (which == IconAtlas::GroupPresets) {
+        std::vector<Icon> icons;
+        const std::vector<GroupPresetInfo>& categories = groupPresetCategories();
+        for (int c = 0; c < static_cast<int>(categories.size()); ++c) {
+            const GroupPresetInfo& category = categories[static_cast<std::size_t>(c)];
+            for (int s = 0; s < category.GetChildCount(); ++s) icons.push_back({groupPresetIconName(category, s), presetMaker(c, s)});
+        }
+        return icons;
+    }
     if (which == IconAtlas::HairIcons) return headPropIcons(which);
     std::vector<Icon> icons = which == IconAtlas::PresetIcons1 ? headPropIcons(which) : std::vector<Icon>{};
     if (which == IconAtlas::Models) {
@@ -161,7 +181,7 @@ void frame(const Aabb& bounds) {
     camera->node().lookAt(centre);
 }
 
-Image draw(testing::Harness& h, gestoMainManager& m, const Icon& icon) {
+Image draw(testing::Harness& h, gestoMainManager& m, const Icon& icon, int side) {
     m.onProcessNewProject();
     h.frame();
     Ref<Node> made = icon.make(m);
@@ -173,21 +193,22 @@ Image draw(testing::Harness& h, gestoMainManager& m, const Icon& icon) {
     } else {
         log::warning("Icons", icon.name + ": nothing to draw");
     }
-    return testing::drawFrame(h).resized(kIcon, kIcon);
+    return testing::drawFrame(h).resized(side, side);
 }
 
 bool writeAtlas(testing::Harness& h, gestoMainManager& m, IconAtlas which, const std::string& folder) {
     const std::vector<Icon> icons = iconsOf(which);
+    const int side = which == IconAtlas::GroupPresets ? kGroupIcon : kIcon;
     const int rows = std::max(1, (static_cast<int>(icons.size()) + kColumns - 1) / kColumns);
-    Image atlas(kColumns * kIcon, rows * kIcon, PixelFormat::Rgb24);
+    Image atlas(kColumns * side, rows * side, PixelFormat::Rgb24);
     json::Value sprites = json::Value::object();
     for (std::size_t i = 0; i < icons.size(); ++i) {
-        const Image picture = draw(h, m, icons[i]);
+        const Image picture = draw(h, m, icons[i], side);
         // The description counts rows from the top; the image's rows from the bottom.
-        const int x = static_cast<int>(i % kColumns) * kIcon, top = static_cast<int>(i / kColumns) * kIcon;
-        for (int py = 0; py < kIcon; ++py)
-            for (int px = 0; px < kIcon; ++px) atlas.setPixel(x + px, atlas.height() - top - kIcon + py, picture.pixel(px, py));
-        sprites[icons[i].name] = {{"x", x}, {"y", top}, {"w", kIcon}, {"h", kIcon}};
+        const int x = static_cast<int>(i % kColumns) * side, top = static_cast<int>(i / kColumns) * side;
+        for (int py = 0; py < side; ++py)
+            for (int px = 0; px < side; ++px) atlas.setPixel(x + px, atlas.height() - top - side + py, picture.pixel(px, py));
+        sprites[icons[i].name] = {{"x", x}, {"y", top}, {"w", side}, {"h", side}};
     }
     const std::string stem = folder + "/" + iconAtlasStem(which);
     const json::Value description = {{"image", std::string(iconAtlasStem(which)) + ".png"}, {"sprites", sprites}};
@@ -223,7 +244,8 @@ bool renderIconAtlases(const std::string& packsFolder, const std::string& output
     if (TactraOrbitScript* orbit = m->gestureCameraConroller.get()) orbit->setEnabled(false);
     render::settings().setFog(false);
     bool ok = true;
-    for (IconAtlas which : {IconAtlas::Models, IconAtlas::PresetIcons1, IconAtlas::PresetIcons2, IconAtlas::HairIcons}) {
+    for (IconAtlas which : {IconAtlas::Models, IconAtlas::PresetIcons1, IconAtlas::PresetIcons2, IconAtlas::HairIcons,
+                            IconAtlas::GroupPresets}) {
         ok = writeAtlas(h, *m, which, outputFolder) && ok;
     }
     return ok;
