@@ -21,9 +21,9 @@ protected:
         const ui::Canvas& c = *w.canvas();
         return c.screenSize().x / c.scale() * 0.5f - w.rect().max.x;
     }
-    static float bottomGap(const ui::Widget& w) {
+    static float topGap(const ui::Widget& w) {
         const ui::Canvas& c = *w.canvas();
-        return w.rect().min.y + c.screenSize().y / c.scale() * 0.5f;
+        return c.screenSize().y / c.scale() * 0.5f - w.rect().max.y;
     }
 };
 
@@ -62,16 +62,16 @@ TEST_F(LayoutTest, TheShorterSideSpansTheReferenceSize) {
 TEST_F(LayoutTest, CornerWidgetsKeepTheirOffsetsAfterAResize) {
     gestoMainManager& m = open();
     GestoRotationChecker& checker = *m.rotaionChecker.get();
-    const ui::Widget& add = *checker.AnchorRightBottom.get();
-    const float right = rightGap(add);
-    const float bottom = bottomGap(add);
-    EXPECT_NEAR(right, 24.0f, 0.5f);
+    const ui::Widget& row = *checker.AnchorRightTop.get();
+    const float right = rightGap(row);
+    const float top = topGap(row);
+    EXPECT_NEAR(top, 24.0f, 0.5f);
     for (const Vec2i screen : {Vec2i{720, 1280}, Vec2i{1600, 900}, Vec2i{1280, 720}}) {
         resize(screen.x, screen.y);
-        EXPECT_NEAR(rightGap(add), right, 0.5f) << screen.x << "x" << screen.y;
-        EXPECT_NEAR(bottomGap(add), bottom, 0.5f) << screen.x << "x" << screen.y;
-        EXPECT_EQ(add.anchor(ui::Edge::Right).relative, 1.0f);
-        EXPECT_EQ(add.anchor(ui::Edge::Bottom).relative, 0.0f);
+        EXPECT_NEAR(rightGap(row), right, 0.5f) << screen.x << "x" << screen.y;
+        EXPECT_NEAR(topGap(row), top, 0.5f) << screen.x << "x" << screen.y;
+        EXPECT_EQ(row.anchor(ui::Edge::Right).relative, 1.0f);
+        EXPECT_EQ(row.anchor(ui::Edge::Top).relative, 1.0f);
     }
     // The second left-bottom widget takes the first one's offsets, whatever its own were.
     ui::Widget& second = *checker.AnchorLeftTop2.get();
