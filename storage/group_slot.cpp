@@ -1,6 +1,7 @@
 #include "storage/group_slot.h"
 
 #include "platform/log.h"
+#include "storage/slot_keys.h"
 
 #include <algorithm>
 
@@ -14,28 +15,11 @@ namespace {
 const Vec3 kZero{0.0f};
 const Vec3 kOne{1.0f};
 
-int bounded(int count, int limit) { return std::clamp(count, 0, std::max(limit, 0)); }
-
 // Keys of one member, "GroupCustomSave_{slot}_{index}_" built once.
-class MemberKeys {
+class MemberKeys : public SlotKeys {
 public:
-    MemberKeys(int slot, int index)
-        : prefix_("GroupCustomSave_" + std::to_string(slot) + "_" + std::to_string(index) + "_") {}
-    std::string operator()(const char* name) const { return prefix_ + name; }
-    std::string operator()(const char* head, int element, const char* tail) const {
-        return prefix_ + head + std::to_string(element) + tail;
-    }
-
-private:
-    std::string prefix_;
+    MemberKeys(int slot, int index) : SlotKeys("GroupCustomSave_" + std::to_string(slot) + "_" + std::to_string(index) + "_") {}
 };
-
-std::vector<Vec3> readList(SecurePrefs& p, const MemberKeys& k, const char* head, int count, const char* tail) {
-    std::vector<Vec3> out;
-    out.reserve(static_cast<std::size_t>(count));
-    for (int j = 0; j < count; ++j) out.push_back(p.readVec3(k(head, j, tail), kZero));
-    return out;
-}
 
 void writeList(SecurePrefs& p, const MemberKeys& k, const char* head, const std::vector<Vec3>& list, const char* tail) {
     for (std::size_t j = 0; j < list.size(); ++j) p.writeVec3(k(head, static_cast<int>(j), tail), list[j]);

@@ -1,6 +1,7 @@
 #include "storage/project_slot.h"
 
 #include "platform/log.h"
+#include "storage/slot_keys.h"
 
 #include <algorithm>
 
@@ -14,21 +15,10 @@ namespace {
 const Vec3 kZero{0.0f};
 const Vec3 kOne{1.0f};
 
-// Counts come from outside: negative ones read as none, and none exceeds its bound.
-int bounded(int count, int limit) { return std::clamp(count, 0, std::max(limit, 0)); }
-
 // Keys of one object, "{slot}_{index}_" built once.
-class ObjectKeys {
+class ObjectKeys : public SlotKeys {
 public:
-    ObjectKeys(int slot, int index) : prefix_(std::to_string(slot) + "_" + std::to_string(index) + "_") {}
-    std::string operator()(const char* name) const { return prefix_ + name; }
-    // "{slot}_{index}_{head}{element}{tail}", a joint or finger entry.
-    std::string operator()(const char* head, int element, const char* tail) const {
-        return prefix_ + head + std::to_string(element) + tail;
-    }
-
-private:
-    std::string prefix_;
+    ObjectKeys(int slot, int index) : SlotKeys(std::to_string(slot) + "_" + std::to_string(index) + "_") {}
 };
 
 // Writes and counts.
@@ -57,13 +47,6 @@ private:
     SecurePrefs& p_;
     int count_ = 0;
 };
-
-std::vector<Vec3> readList(SecurePrefs& p, const ObjectKeys& k, const char* head, int count, const char* tail) {
-    std::vector<Vec3> out;
-    out.reserve(static_cast<std::size_t>(count));
-    for (int j = 0; j < count; ++j) out.push_back(p.readVec3(k(head, j, tail), kZero));
-    return out;
-}
 
 void writeList(Writer& w, const ObjectKeys& k, const char* head, const std::vector<Vec3>& list, const char* tail) {
     for (std::size_t j = 0; j < list.size(); ++j) w.v(k(head, static_cast<int>(j), tail), list[j]);
