@@ -23,6 +23,7 @@
 #include "platform/render.h"
 #include "platform/render_settings.h"
 #include "platform/ui_layout.h"
+#include "platform/ui_button.h"
 #include "platform/ui_label.h"
 #include "shell/gesto_fixed_string.h"
 
@@ -228,6 +229,16 @@ void buildJointPanel(gestoMainManager& m, const Ref<Node>& uiRoot) {
     if (ui::Button* head = panel->buttonHeadProp.get()) head->onClick.add(onManager(&gestoMainManager::OnClickHeadProps));
     if (ui::Button* shoes = panel->buttonShoeProp.get()) shoes->onClick.add(onManager(&gestoMainManager::OnClickShoe));
     panel->InitVexa();
+    // The panel's hand and shoulder buttons open the manager's preset pickers.
+    const auto bind = [](const Ref<ui::Button>& button, void (gestoMainManager::*call)()) {
+        if (ui::Button* b = button.get()) {
+            b->onClick.add([call] {
+                if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
+            });
+        }
+    };
+    bind(panel->buttonHandPose, &gestoMainManager::OnClickOpenHandPosePopup);
+    bind(panel->buttonShoulderPreset, &gestoMainManager::OnClickShoulder);
 }
 
 // The figures read the skirt-drag mode and the touch-over-UI test from the manager.
@@ -287,6 +298,7 @@ void build() {
     const ui::Handlers handlers{{"OnClickMainMenuButton0", [] {
                                      if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(0);
                                  }},
+                                {"OnClickOpenPresetPosesAndGroup", onManager(&gestoMainManager::OnClickOpenPresetPosesAndGroup)},
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)},
                                 {"OnClickSaveProject", onManager(&gestoMainManager::OnClickSaveProject)},

@@ -11,7 +11,8 @@
 
 namespace pickers {
 
-enum class IconAtlas { Models, PresetIcons1, PresetIcons2, HairIcons };
+// PoseIcons: the pose library's slot icons, pack icons, hand-pose icons and starting-pose portraits.
+enum class IconAtlas { Models, PresetIcons1, PresetIcons2, HairIcons, PoseIcons };
 
 // The file stem of each atlas in the icon folder ("<stem>.json" and its PNG).
 const char* iconAtlasStem(IconAtlas which);
