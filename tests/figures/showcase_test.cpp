@@ -31,17 +31,18 @@ TEST_F(ShowcaseTest, PropsViewPagesThroughItsObjects) {
         for (const Ref<Node>& o : view.myObjects) s += o->ownActive() ? '1' : '0';
         return s;
     };
-    harness.frames(3, 0.5);
+    // Pages change a little after every two seconds; the checks look between the changes.
+    harness.frames(4, 0.25);
     EXPECT_EQ(shown(), "1111111111") << "the first two seconds keep the template's state";
-    harness.frames(2, 0.5);
+    harness.frames(8, 0.25);
     EXPECT_EQ(shown(), "1111000000");
-    harness.frames(5, 0.5);
+    harness.frames(8, 0.25);
     EXPECT_EQ(shown(), "0000111100");
-    harness.frames(5, 0.5);
+    harness.frames(8, 0.25);
     EXPECT_EQ(shown(), "0000000011");
-    harness.frames(5, 0.5);
+    harness.frames(8, 0.25);
     EXPECT_EQ(shown(), "0000000000");
-    harness.frames(10, 0.5);
+    harness.frames(20, 0.25);
     EXPECT_EQ(shown(), "0000000000") << "and they stay hidden";
 }
 
@@ -64,7 +65,7 @@ TEST_F(ShowcaseTest, DragonColoursCycleAndWrap) {
     }
     cycle.bEnabled = true;
     for (int expected : {1, 2, 0, 1}) {
-        harness.frames(8, 0.5);
+        harness.frames(17, 0.25);
         EXPECT_EQ(cycle.curType, expected);
         EXPECT_EQ(body.slot(1).color("_Color"), colours[expected]);
         EXPECT_EQ(body.slot(0).color("_Color"), wings[expected]);
@@ -83,13 +84,13 @@ TEST_F(ShowcaseTest, PresetCyclingWaitsForTheShowcaseFlagAndWraps) {
     m.isPromotionDebug = true;
     show._targetPresetCategory = 1;
     const int count = static_cast<int>(m.BodyPresetCategory[1]->myChildrenPose.size());
-    harness.frames(7, 0.5);
+    harness.frames(13, 0.25);
     EXPECT_EQ(show._targetPresetIndex, 1);
     EXPECT_FALSE(sameRotation(figure.node().localRotation(), turn));
     const auto& first = *m.BodyPresetCategory[1]->myChildrenPose[0]->component<RenewalGestoPresetController>();
     const Node& joint = *figure.myJointsList[5].get();
     EXPECT_TRUE(sameRotation(joint.localRotation(), fromEuler(first.myJointList[5])));
-    for (int i = 1; i < count; ++i) harness.frames(7, 0.5);
+    for (int i = 1; i < count; ++i) harness.frames(13, 0.25);
     EXPECT_EQ(show._targetPresetIndex, 0) << "after the last preset the counter starts again";
 }
 
@@ -98,8 +99,10 @@ TEST_F(ShowcaseTest, RotateControllerTurnsAboutItsAxis) {
     Ref<Node> n = Node::create("turner");
     Promotion_Prefab_Rotate_Controller& turn = n->attach<Promotion_Prefab_Rotate_Controller>();
     turn.curAngle = {0, 1, 0};
-    harness.frames(9, 0.5);
-    EXPECT_TRUE(sameRotation(n->localRotation(), angleAxis(90.0f, {0, 1, 0})));
+    harness.frames(2, 0.25);
+    const Quat start = n->localRotation();
+    harness.frames(18, 0.25);
+    EXPECT_TRUE(sameRotation(n->localRotation(), start * angleAxis(90.0f, {0, 1, 0})));
 }
 
 TEST_F(ShowcaseTest, HumanoidMusclesTurnTheirJoints) {

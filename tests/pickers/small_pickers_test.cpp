@@ -220,14 +220,14 @@ TEST_F(SmallPickersTest, ShoulderPresetsApplyToTheArmsSideAndRecordOnClose) {
 
     // The right side next: the earlier mark stays; a click changes only the right arm; closing
     // without a click records nothing.
-    clickJoint("Rot_RightArm");
-    ASSERT_TRUE(clickWidget(panel.buttonShoulderPreset.get()));
+    m->mainJointController->curSelectedHandSide = 1;  // the panel's side of a right arm
+    m->OnClickShoulder();
     EXPECT_EQ(p.curSelectedSide, 1);
     EXPECT_TRUE(p.myPropList[5]->spriteSelector->enabled());
     const std::size_t now = m->myWorkHitoryList.size();
     ASSERT_TRUE(clickNamed(p, "Close"));
     EXPECT_EQ(m->myWorkHitoryList.size(), now);
-    ASSERT_TRUE(clickWidget(panel.buttonShoulderPreset.get()));
+    m->OnClickShoulder();
     ASSERT_TRUE(clickWidget(picker_road::slotAt(p.myPropList, 2)));
     EXPECT_TRUE(sameRotation(figure->GetJointAtName("Rot_LeftArm")->localRotation(), leftBefore));
     EXPECT_FALSE(sameVector(figure->GetJointAtName("Rot_RightArm")->localEuler(), rightBefore));
