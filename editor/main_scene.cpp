@@ -220,7 +220,7 @@ void buildJointPanel(gestoMainManager& m, const Ref<Node>& uiRoot) {
     if (!panel) return;
     panel->gizmoHooks = &gizmoHooks;
     panel->commands = &commands;
-    // The panel's head-prop and shoe buttons open the pickers.
+    // The panel's head-prop, shoe, hand and shoulder buttons open the pickers.
     const auto onManager = [](void (gestoMainManager::*call)()) {
         return [call] {
             if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
@@ -228,17 +228,10 @@ void buildJointPanel(gestoMainManager& m, const Ref<Node>& uiRoot) {
     };
     if (ui::Button* head = panel->buttonHeadProp.get()) head->onClick.add(onManager(&gestoMainManager::OnClickHeadProps));
     if (ui::Button* shoes = panel->buttonShoeProp.get()) shoes->onClick.add(onManager(&gestoMainManager::OnClickShoe));
+    if (ui::Button* hand = panel->buttonHandPose.get()) hand->onClick.add(onManager(&gestoMainManager::OnClickOpenHandPosePopup));
+    if (ui::Button* shoulder = panel->buttonShoulderPreset.get())
+        shoulder->onClick.add(onManager(&gestoMainManager::OnClickShoulder));
     panel->InitVexa();
-    // The panel's hand and shoulder buttons open the manager's preset pickers.
-    const auto bind = [](const Ref<ui::Button>& button, void (gestoMainManager::*call)()) {
-        if (ui::Button* b = button.get()) {
-            b->onClick.add([call] {
-                if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
-            });
-        }
-    };
-    bind(panel->buttonHandPose, &gestoMainManager::OnClickOpenHandPosePopup);
-    bind(panel->buttonShoulderPreset, &gestoMainManager::OnClickShoulder);
 }
 
 // The figures read the skirt-drag mode and the touch-over-UI test from the manager.
