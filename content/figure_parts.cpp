@@ -1,5 +1,7 @@
 #include "content/figure_parts.h"
 
+#include "figures/humanoid_pose_handler.h"
+
 #include "content/data_files.h"
 #include "content/human_figures.h"
 #include "content/mannequin_mesh.h"
@@ -15,6 +17,7 @@
 #include "figures/gesto_head_acce_controller.h"
 #include "figures/gesto_model_controller.h"
 #include "figures/human_family.h"
+#include "figures/humanoid_pose_handler.h"
 #include "figures/name_rules.h"
 #include "figures/shoe_controller.h"
 #include "figures/skirt_generator.h"
@@ -171,6 +174,8 @@ plat::Vec3 fingerAngles(const HandPose& pose, const std::string& bone) {
         if (figures::contains(bone, "Ring")) spread = 0.5f * pose.spread;
         if (figures::contains(bone, "Pinky")) spread = 1.5f * pose.spread;
     }
+    for (const auto& [finger, bend] : pose.bends)
+        if (figures::contains(bone, finger)) return {spread, 0.0f, bend[segment]};
     return {spread, 0.0f, pose.fingers[segment]};
 }
 
@@ -726,6 +731,13 @@ void fillPartServices(figures::FigurePartServices& services) {
         return manager ? manager->GetEyeTransform(modelID, side, cell) : Ref<Node>();
     };
     services.hairAcceTransform = [](int modelID) { return hairAcceTransform(modelID); };
+    services.humanoidMuscles = []() -> const std::vector<figures::HumanoidMuscle>* {
+        static const std::optional<std::vector<figures::HumanoidMuscle>> table = [] {
+            const std::optional<std::string> text = readDataFile("poses/humanoid_muscles.json");
+            return text ? figures::parseHumanoidMuscles(*text) : std::nullopt;
+        }();
+        return table ? &*table : nullptr;
+    };
 }
 
 std::vector<plat::Asset<plat::Template>> buildPresetCategories() {

@@ -204,6 +204,18 @@ const HumanFigureCatalogue* humanFigureCatalogue() {
     return rigs ? &rigs->catalogue : nullptr;
 }
 
+std::optional<RigLayout> humanFamilyRig(int family) {
+    const ShippedRigs* rigs = shippedRigs();
+    if (!rigs) return std::nullopt;
+    for (const BodyFamily& f : rigs->families) {
+        if (f.index != family) continue;
+        RigLayout rig = shapeFigure(rigs->skeleton, f);
+        liftToGround(rig);
+        return rig;
+    }
+    return std::nullopt;
+}
+
 std::vector<HumanFigurePath> humanFigurePaths(int type) {
     const HumanFigureCatalogue* catalogue = humanFigureCatalogue();
     const HumanFigureType* entry = catalogue ? catalogue->find(type) : nullptr;

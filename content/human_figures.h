@@ -53,6 +53,10 @@ std::optional<HumanFigureCatalogue> parseHumanFigureCatalogue(std::string_view j
 // The shipped catalogue, skeleton and families (read from data/ once); none when data/ is broken.
 const HumanFigureCatalogue* humanFigureCatalogue();
 
+// The rest layout of a body family, shaped and standing on the ground; none for an unknown family
+// or when data/ is broken (the pose library reads its finger joints).
+std::optional<RigLayout> humanFamilyRig(int family);
+
 // The resource paths of a type: its undressed and dressed variants for the built-in folders, its
 // pack folder otherwise. Empty for an unknown type.
 std::vector<HumanFigurePath> humanFigurePaths(int type);

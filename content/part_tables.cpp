@@ -85,6 +85,9 @@ HandPose handPose(const json& j) {
         for (const json& f : *it)
             if (f.is_string()) p.straight.push_back(f.get<std::string>());
     }
+    if (auto it = j.find("bends"); it != j.end() && it->is_object()) {
+        for (const auto& [finger, bend] : it->items()) p.bends[finger] = vec3(bend, "bends");
+    }
     return p;
 }
 

@@ -22,6 +22,7 @@ struct HandPose {
     plat::Vec3 thumb{0.0f};
     float spread = 0.0f;
     std::vector<std::string> straight;  // fingers left straight ("Index", ...)
+    std::map<std::string, plat::Vec3> bends;  // fingers bent otherwise ("Index": joints 1..3)
 };
 
 // _Color, _Color2, _Color3, _Color4.

@@ -100,6 +100,14 @@ const std::vector<SpriteRecipe>& table() {
         icon("icon_palette", [](SpritePainter& p) { ring(p, {24, 24}, 15); for (float a : {60.f, 140.f, 220.f}) p.fillCircle(polar(8, a), 2.5f, kInk); }),
         icon("icon_hair", [](SpritePainter& p) { ring(p, {24, 20}, 9); arc(p, {24, 22}, 14, 0, 180); line(p, {10, 22}, {10, 12}); line(p, {38, 22}, {38, 12}); }),
         icon("icon_shoe", [](SpritePainter& p) { poly(p, {{12, 34}, {12, 14}, {38, 14}, {38, 18}, {24, 24}, {20, 34}, {12, 34}}); }),
+        icon("icon_pose", [](SpritePainter& p) {
+            ring(p, {27, 39}, 5);
+            line(p, {26, 33}, {22, 19});
+            line(p, {25, 29}, {36, 38});
+            line(p, {25, 29}, {12, 25});
+            line(p, {22, 19}, {31, 7});
+            line(p, {22, 19}, {13, 9});
+        }),
         icon("icon_skirt", [](SpritePainter& p) { poly(p, {{18, 36}, {30, 36}, {38, 12}, {10, 12}, {18, 36}}); line(p, {24, 36}, {22, 12}); }),
         icon("icon_drag", [](SpritePainter& p) { ring(p, {24, 24}, 4); for (float a : {0.f, 90.f, 180.f, 270.f}) line(p, polar(8, a), polar(16, a)); }),
         // The skirt panel's pause/resume icon: resume (paused) and pause (running).

@@ -25,6 +25,7 @@
 #include "editor/gesto_work_history_data.h"
 #include "editor/group_presets.h"
 #include "editor/tactra_orbit_script.h"
+#include "figures/gesto_body_preset_gorup_controller.h"
 #include "figures/gesto_dino_controller.h"
 #include "figures/gesto_dragon_controller.h"
 #include "figures/gesto_highlight_controller.h"
@@ -32,6 +33,7 @@
 #include "figures/gesto_model_controller.h"
 #include "figures/gesto_prop_controller.h"
 #include "figures/gesto_vehicle_controller.h"
+#include "figures/renewal_gesto_preset_controller.h"
 #include "online/asset_bundle_manager.h"
 #include "online/content_packs.h"
 #include "online/material_loader.h"
@@ -42,6 +44,11 @@
 #include "pickers/gesto_head_prop_popup_manager.h"
 #include "pickers/gesto_shoe_prop_popup_manager.h"
 #include "pickers/ui_skirt_group_manager.h"
+#include "pickers/gesto_model_preset_load_popup_manager.h"
+#include "pickers/gesto_popup_start_pose_manager.h"
+#include "pickers/gesto_preset_group_manager.h"
+#include "pickers/gesto_preset_load_popup_manager.h"
+#include "pickers/gesto_shoulder_preset_popup_manager.h"
 #include "platform/app.h"
 #include "platform/atlas.h"
 #include "platform/content.h"
@@ -55,7 +62,7 @@
 #include "posing/gesto_joint_slider_controller.h"
 #include "platform/scene.h"
 #include "platform/ui_sprite.h"
-#include "posing/gesto_joint_slider_controller.h"
+#include "posing/hand_preset_manager.h"
 #include "shell/gesto_cursor_controller.h"
 #include "shell/gesto_fixed_string.h"
 #include "shell/gesto_main_popup_controller.h"
@@ -941,9 +948,6 @@ public:
     void OnClickOpenObjectMode();
     // With a human figure selected: the model picker in change mode.
     void OnClickModelMenu_ChangeModel();
-    // The starting-pose step of adding a figure. Until the starting-pose picker exists the figure
-    // is added at once in its default pose, beside the figures before it, and the scene autosaved.
-    void OpenSelectStartingPosePopup(int modelID);
     // ---- end of pickers, menus and popups ------------------------------------------------------
 
     // ---- appearance and physics (main_manager_appearance*.cpp) -----------------------------------
@@ -1037,6 +1041,59 @@ public:
     void ChangeVehicleMaterial(int index);
     void AcceptNewMaterial(int) {}
     // ---- end of appearance and physics -----------------------------------------------------------
+    // ---- presets (main_manager_presets.cpp) ------------------------------------------------------
+    // The preset catalogues of the pose library (pickers/pose_library.h): hand-pose sets by base
+    // figure type, human pose groups, starting-pose and shoulder groups by base type, and the
+    // horse, dragon and dinosaur groups.
+    std::vector<plat::Ref<HandPresetManager>> ModelHandsPosePreset;
+    std::vector<plat::Ref<gestoBodyPresetGorupController>> BodyPresetCategory;
+    std::vector<plat::Ref<gestoBodyPresetGorupController>> StartPoseCategory;
+    std::vector<plat::Ref<gestoBodyPresetGorupController>> ShoulderPresetCategory;
+    std::vector<plat::Ref<gestoBodyPresetGorupController>> AnimalPresetCategory;
+    plat::Ref<gestoModelPresetLoadPopupManager> modelPosePopupManager;
+    plat::Ref<GestoPresetGroupManager> popupPresetGroupManager;
+    plat::Ref<gestoPopupStartPoseManager> StartPoseManager;
+    plat::Ref<gestoPresetLoadPopupManager> handPresetPopupManager;
+    plat::Ref<GestoShoulderPresetPopupManager> shoulderPresetPopupManager;
+    // Showcase components act only while it is set (it comes with the scene).
+    bool isPromotionDebug = false;
+
+    // The base figure type whose hand poses a figure type takes.
+    static int GetHandBaseModelIndex(int modelIndex);
+    // None when the base type or the index has no preset.
+    const gestoFingerPresetController* GetHandPosePreset(int modelIndex, int handIndex) const;
+    // The hand poses offered: those of the selected figure's base type (the first set without one).
+    int GetCountHandPreset() const;
+    void SetHandPose(int handIndex);
+    void SetHandProp(int category, int handPropIndex);
+    void SetHandPropExtend(int category, int handPropIndex);
+    void CloseHandPresetPopup();
+    void SetModelPreset(int tapIndex, int presetIndex, bool isAttacedProp);
+    void SetModelPreset_Debug(gestoModelController& targetModel, int tapIndex, int presetIndex, bool isAttachedProp);
+    void SetHorsePreset(int presetIndex);
+    void SetDragonPreset(int presetIndex);
+    void SetDinoPreset(int presetIndex);
+    void AcceptModelPreset(int modelType);
+    void OnClickShoulder();
+    void SetShoulderPreset(int index, int side);
+    void SetChangePresetShoulderAccept();
+    void AcceptModelShoulderPreset() {}
+    // The starting-pose picker for a figure type chosen in the model picker, and back from it.
+    void OpenSelectStartingPosePopup(int modelID);
+    void CloseStartingPosePopup();
+    void SetFingerEditMode(bool bOn) { isFingerEditMode = bOn; }
+    bool GetFingerEditMode() const { return isFingerEditMode; }
+    // The lower menu's pose button: the chooser between preset poses and preset groups.
+    void OnClickOpenPresetPosesAndGroup();
+    void OnClickOpenModelPresetPopup();
+    // The joint panel's hand button: the hand-pose presets of the selected hand.
+    void OnClickOpenHandPosePopup();
+    // A preset's lowest point goes to its height above the floor (myPosition.y), so that the same
+    // pose stands, sits or lies on the floor on every body family.
+    static void GroundPresetPose(gestoModelController& figure, const RenewalGestoPresetController& preset);
+    // Starting pose n (from 1) of the figure's starting-pose group, recorded as a set-preset step.
+    void ApplyStartingPose(gestoModelController& figure, int startPose);
+    // ---- end of presets --------------------------------------------------------------------------
 
     // ---- start menu (main_manager_start_menu.cpp) ------------------------------------------------
     // The first screen: it covers the editing layer until the user starts; the first start of a

@@ -109,9 +109,24 @@ Ref<Node> gestoMainManager::LoadNewModel(int _modelIndex, bool _bForceUnique, in
     figure.ReloadSkirt();
     figure.SetMaterialCostume(0);
     myLoadedModelList.push_back(refOf(figure));
+    if (_startPose >= 1) ApplyStartingPose(figure, _startPose);
     // A figure a load restores leaves the view to the load.
     if (myLoadedModelList.size() == 1) SetSelectModel(id, !isSlotRestorePending, false);
     return made;
+}
+
+void gestoMainManager::ApplyStartingPose(gestoModelController& figure, int startPose) {
+    const std::size_t group = static_cast<std::size_t>(GetModelStartPoseIndex(figure.modelID));
+    const gestoBodyPresetGorupController* poses = group < StartPoseCategory.size() ? StartPoseCategory[group].get() : nullptr;
+    const std::size_t index = static_cast<std::size_t>(startPose - 1);
+    const Node* holder = poses && index < poses->myChildrenPose.size() ? poses->myChildrenPose[index].get() : nullptr;
+    const RenewalGestoPresetController* preset = holder ? holder->component<RenewalGestoPresetController>() : nullptr;
+    if (!preset) return;
+    auto before = std::make_shared<gestoModelSaveData>();
+    figure.FillModelData(*before);
+    figure.CopyModelPreset(*preset, false, false);
+    GroundPresetPose(figure, *preset);
+    AddWork_PresetChange(figure.uniqueID, std::move(before), figure);
 }
 
 Ref<Node> gestoMainManager::ReplaceModel(gestoModelController& old, int modelType, int dressID) {

@@ -26,14 +26,21 @@ const Node* objectOf(const Ref<T>& ref) {
 const PopupRow kPopups[] = {
     {0, [](const gestoMainManager& m) { return objectOf(m.privacyPolicyPopup); }, nullptr},
     {0, [](const gestoMainManager& m) { return objectOf(m.startMenu); }, nullptr},
+    {1, [](const gestoMainManager& m) { return objectOf(m.modelPosePopupManager); },
+     [](gestoMainManager& m) { m.modelPosePopupManager->onClickClose(); }},
     {2, [](const gestoMainManager& m) { return objectOf(m.myMainPropPopup); },
      [](gestoMainManager& m) { m.myMainPropPopup->onClickClose(); }},
     {3, [](const gestoMainManager& m) { return objectOf(m.myPopupUI_ModelSelector); },
      [](gestoMainManager& m) { m.myPopupUI_ModelSelector->closePopup(); }},
+    // The hand-pose presets stand where the hand popup closes.
+    {4, [](const gestoMainManager& m) { return objectOf(m.handPresetPopupManager); },
+     [](gestoMainManager& m) { m.handPresetPopupManager->onClickClose(); }},
     {5, [](const gestoMainManager& m) { return objectOf(m.headPropPopupManager); },
      [](gestoMainManager& m) { m.headPropPopupManager->onClickClose(); }},
     {5, [](const gestoMainManager& m) { return objectOf(m.mySaveLoadPopup); },
      [](gestoMainManager& m) { m.mySaveLoadPopup->OnClickClose(); }},
+    {7, [](const gestoMainManager& m) { return objectOf(m.StartPoseManager); },
+     [](gestoMainManager& m) { m.StartPoseManager->OnClickClose(); }},
     {8, [](const gestoMainManager& m) { return objectOf(m.myColorPopup_skin); },
      [](gestoMainManager& m) { m.myColorPopup_skin->ClosePopup(); }},
     {8, [](const gestoMainManager& m) { return objectOf(m.myColorPopup_CompleteModel); },
@@ -56,15 +63,16 @@ const PopupRow kPopups[] = {
      [](gestoMainManager& m) { m.popupGroupManager->Close(); }},
     {7, [](const gestoMainManager& m) { return objectOf(m.popupFolderSelect); },
      [](gestoMainManager& m) { m.popupFolderSelect->OnClickClose(); }},
+    {13, [](const gestoMainManager& m) { return objectOf(m.popupPresetGroupManager); },
+     [](gestoMainManager& m) { m.popupPresetGroupManager->OnClickClose(); }},
+    {14, [](const gestoMainManager& m) { return objectOf(m.shoulderPresetPopupManager); },
+     [](gestoMainManager& m) { m.shoulderPresetPopupManager->onClickClose(); }},
 };
 
 bool shown(const gestoMainManager& m, const PopupRow& row) {
     const Node* n = row.object(m);
     return n && n->activeInTree();
 }
-
-// The picker road adds figures side by side, so that a new one never stands inside the last.
-constexpr float kFigureSpacing = 0.9f;
 
 }  // namespace
 
@@ -109,13 +117,4 @@ void gestoMainManager::OnClickModelMenu_ChangeModel() {
     if (!curSelectedModel) return;
     if (popupsBG) popupsBG->setActive(true);
     if (gestoLoadModelPopupController* picker = myPopupUI_ModelSelector.get()) picker->openPopup(2, 0);
-}
-
-void gestoMainManager::OpenSelectStartingPosePopup(int modelID) {
-    CreateAfterRestore([this, modelID] {
-        const float x = kFigureSpacing * static_cast<float>(myLoadedModelList.size());
-        if (Ref<Node> made = LoadNewModel(modelID, false, 0, 0, 1)) made->setLocalPosition({x, 0.0f, 0.0f});
-        SaveFile_AutoWorks();
-    });
-    ShowUnderMainMenu(true);
 }

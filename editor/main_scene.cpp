@@ -25,6 +25,7 @@
 #include "platform/ui_canvas.h"
 #include "platform/ui_grid.h"
 #include "platform/ui_layout.h"
+#include "platform/ui_button.h"
 #include "platform/ui_label.h"
 #include "shell/gesto_fixed_string.h"
 #include "shell/gesto_rotation_checker.h"
@@ -365,7 +366,7 @@ void buildJointPanel(gestoMainManager& m, const Ref<Node>& uiRoot) {
     if (!panel) return;
     panel->gizmoHooks = &gizmoHooks;
     panel->commands = &commands;
-    // The panel's head-prop and shoe buttons open the pickers.
+    // The panel's head-prop, shoe, hand and shoulder buttons open the pickers.
     const auto onManager = [](void (gestoMainManager::*call)()) {
         return [call] {
             if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
@@ -373,6 +374,9 @@ void buildJointPanel(gestoMainManager& m, const Ref<Node>& uiRoot) {
     };
     if (ui::Button* head = panel->buttonHeadProp.get()) head->onClick.add(onManager(&gestoMainManager::OnClickHeadProps));
     if (ui::Button* shoes = panel->buttonShoeProp.get()) shoes->onClick.add(onManager(&gestoMainManager::OnClickShoe));
+    if (ui::Button* hand = panel->buttonHandPose.get()) hand->onClick.add(onManager(&gestoMainManager::OnClickOpenHandPosePopup));
+    if (ui::Button* shoulder = panel->buttonShoulderPreset.get())
+        shoulder->onClick.add(onManager(&gestoMainManager::OnClickShoulder));
     panel->InitVexa();
 }
 
@@ -439,6 +443,7 @@ void build() {
                                 {"OnClickMainMenuButton0", [] {
                                      if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(0);
                                  }},
+                                {"OnClickOpenPresetPosesAndGroup", onManager(&gestoMainManager::OnClickOpenPresetPosesAndGroup)},
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
                                 {"OnClickGroup_SaveGroup", onManager(&gestoMainManager::OnClickGroup_SaveGroup)},
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)},

@@ -18,8 +18,12 @@
 #include "platform/scene.h"
 
 #include <functional>
+#include <vector>
 
 class gestoFingerPresetController;
+namespace figures {
+struct HumanoidMuscle;
+}
 namespace plat::hair {
 class SpringCollider;
 }
@@ -46,6 +50,8 @@ struct FigurePartServices {
     std::function<const gestoFingerPresetController*(int modelID, int index)> handPosePreset;
     // The reference object of an eye direction (side 0 left, 1 right, cell 0..8); none outside.
     std::function<plat::Ref<plat::Node>(int modelID, int side, int cell)> eyeTransform;
+    // The humanoid muscle table of the test component (none without one).
+    std::function<const std::vector<HumanoidMuscle>*()> humanoidMuscles;
     // The placement object of hair accessories for a figure type.
     std::function<plat::Ref<plat::Node>(int modelID)> hairAcceTransform;
 

@@ -3,6 +3,7 @@
 #include "editor/group_presets.h"
 #include "pickers/head_prop_icons.h"
 #include "pickers/picker_catalogue.h"
+#include "pickers/pose_library.h"
 #include "platform/format.h"
 #include "platform/log.h"
 
@@ -13,6 +14,9 @@ namespace pickers {
 namespace {
 
 constexpr int kPlaceholderSize = 88;
+// The shoulder-preset picker's icons live with the prop icons of atlas 2.
+constexpr int kShoulderIcons = 15;
+constexpr const char* kShoulderIcon = "Img_GestoUI_Icon_Posepreset_Shoulder";
 
 plat::Asset<plat::Atlas> placeholder(IconAtlas which) {
     std::vector<plat::SpriteRecipe> recipes;
@@ -42,7 +46,8 @@ const char* iconAtlasStem(IconAtlas which) {
     case IconAtlas::PresetIcons1: return "PresetIcons1";
     case IconAtlas::HairIcons: return "HairIcons";
     case IconAtlas::GroupPresets: return "GroupPresetIcons";
-    default: return "PresetIcons2";
+    case IconAtlas::PresetIcons2: return "PresetIcons2";
+    default: return "PoseIcons";
     }
 }
 
@@ -56,6 +61,7 @@ std::vector<std::string> iconNames(IconAtlas which) {
         }
         return names;
     }
+    if (which == IconAtlas::PoseIcons) return poseIconNames();
     if (which == IconAtlas::HairIcons) {
         for (const HairRow& row : hairRows()) {
             for (int i = 1; i < row.slots; ++i) names.push_back(hairIcon(row, i));
@@ -76,11 +82,14 @@ std::vector<std::string> iconNames(IconAtlas which) {
             for (int i = 1; i <= tab.props; ++i) names.push_back(tab.icon + plat::format("{0:00}", i));
         }
     }
+    if (which == IconAtlas::PresetIcons1) {
+        for (int i = 0; i < kShoulderIcons; ++i) names.push_back(kShoulderIcon + plat::format("{0:00}", i));
+    }
     return names;
 }
 
 plat::Asset<plat::Atlas> iconAtlas(IconAtlas which) {
-    static std::array<plat::Asset<plat::Atlas>, 5> atlases;
+    static std::array<plat::Asset<plat::Atlas>, 6> atlases;
     plat::Asset<plat::Atlas>& atlas = atlases[static_cast<std::size_t>(which)];
     if (!atlas) atlas = load(which);
     return atlas;

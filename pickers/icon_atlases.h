@@ -12,7 +12,8 @@
 namespace pickers {
 
 // GroupPresets: a picture of every built-in group preset, placed as the group popup places it.
-enum class IconAtlas { Models, PresetIcons1, PresetIcons2, HairIcons, GroupPresets };
+// PoseIcons: the pose library's slot icons, pack icons, hand-pose icons and starting-pose portraits.
+enum class IconAtlas { Models, PresetIcons1, PresetIcons2, HairIcons, GroupPresets, PoseIcons };
 
 // The file stem of each atlas in the icon folder ("<stem>.json" and its PNG).
 const char* iconAtlasStem(IconAtlas which);

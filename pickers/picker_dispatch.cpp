@@ -5,6 +5,9 @@
 #include "pickers/gesto_shoe_prop_popup_manager.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
+#include "pickers/gesto_model_preset_load_popup_manager.h"
+#include "pickers/gesto_preset_load_popup_manager.h"
+#include "pickers/gesto_shoulder_preset_popup_manager.h"
 
 #include <functional>
 #include <map>
@@ -24,6 +27,7 @@ Call on(void (*call)(Owner&, int)) {
 const std::map<int, Call>& tabTable() {
     static const std::map<int, Call> table = {
         {1, on<gestoHeadPropPopupManager>([](auto& p, int i) { p.onClickTap(i); })},
+        {0, on<gestoModelPresetLoadPopupManager>([](auto& p, int i) { p.onClickTap(i); })},
         {2, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectTap(i, 0); })},
         {5, on<GestoColorPickPopup>([](auto& p, int i) { p.OnClickTap(i); })},
         {7, on<gestoLoadModelPopupController>([](auto& p, int i) { p.OnClickTap(i); })},
@@ -33,16 +37,22 @@ const std::map<int, Call>& tabTable() {
 
 const std::map<int, Call>& slotTable() {
     static const std::map<int, Call> table = {
+        {0, on<gestoPresetLoadPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
+        {1, on<gestoModelPresetLoadPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {2, on<gestoHeadPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {3, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {6, on<gestoShoePropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
+        {7, on<GestoShoulderPresetPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
     };
     return table;
 }
 
-// No pose-preset picker or animation popup exists yet: every pose-pack type does nothing.
+// The dragon's one pack button (type 4) does nothing; no animation popup exists yet (type 2).
 const std::map<int, Call>& posePackTable() {
-    static const std::map<int, Call> table;
+    static const std::map<int, Call> table = {
+        {1, on<gestoModelPresetLoadPopupManager>([](auto& p, int i) { p.OnClickCategory(i); })},
+        {3, on<gestoModelPresetLoadPopupManager>([](auto& p, int i) { p.OnClickCategory(i); })},
+    };
     return table;
 }
 

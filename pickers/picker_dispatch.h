@@ -7,9 +7,10 @@
 
 namespace pickers {
 
-// Tab types (GestoTapElementController::myType): 2 props picker, 7 model picker.
+// Tab types (GestoTapElementController::myType): 0 pose-preset picker, 2 props picker, 7 model picker.
 void DispatchTab(plat::Node& owner, int type, int index);
-// Slot types (GestoUIHandElementConroller::myType): 3 props picker.
+// Slot types (GestoUIHandElementConroller::myType): 0 hand-pose-preset picker, 1 pose-preset picker,
+// 3 props picker, 7 shoulder-preset picker.
 void DispatchSlot(plat::Node& owner, int type, int index);
 // Pose-pack types (GestoPosePackUI::_type): 1 and 3 the pose-preset picker, 2 the animation
 // preset popup.

@@ -11,6 +11,13 @@
 #include "pickers/ui_skirt_group_manager.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
+#include "pickers/gesto_model_preset_load_popup_manager.h"
+#include "pickers/gesto_popup_start_pose_manager.h"
+#include "pickers/gesto_preset_group_manager.h"
+#include "pickers/gesto_preset_load_popup_manager.h"
+#include "pickers/gesto_shoulder_preset_popup_manager.h"
+#include "pickers/pose_library.h"
+#include "shell/gesto_fixed_string.h"
 #include "pickers/icon_atlases.h"
 #include "pickers/picker_catalogue.h"
 #include "platform/content.h"
@@ -147,6 +154,77 @@ void buildPropsPicker(gestoMainManager& m, const Ref<Node>& uiRoot) {
     m.myMainPropPopup = refOf(*picker);
 }
 
+void buildPosePresetPicker(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<gestoModelPresetLoadPopupManager> on;
+    const ui::Layout layout = buildLayout("pose_preset_picker.json",
+                                          {{"onClickClose", on(&gestoModelPresetLoadPopupManager::onClickClose)},
+                                           {"onClickAttachedProp", on(&gestoModelPresetLoadPopupManager::onClickAttachedProp)}},
+                                          uiRoot);
+    gestoModelPresetLoadPopupManager* picker = attachPopup(layout, on);
+    if (!picker) return;
+    picker->mainGrid = found<ui::Grid>(layout, "MainGrid");
+    picker->mainScrollView = found<ui::ScrollView>(layout, "ScrollMain");
+    picker->tabScrollView = found<ui::ScrollView>(layout, "TabScroll");
+    picker->categoryGrid = found<ui::Grid>(layout, "CategoryGrid");
+    picker->categoryScrollView = found<ui::ScrollView>(layout, "CategoryScroll");
+    picker->objToggleIncludeProps = layout.find("ToggleIncludeProps");
+    picker->atlasList = {iconAtlas(IconAtlas::PoseIcons)};
+    m.modelPosePopupManager = refOf(*picker);
+}
+
+void buildPresetChooser(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<GestoPresetGroupManager> on;
+    const ui::Layout layout = buildLayout("preset_group_popup.json",
+                                          {{"OnClickClose", on(&GestoPresetGroupManager::OnClickClose)},
+                                           {"OnClickOpenPresetPoses", on(&GestoPresetGroupManager::OnClickOpenPresetPoses)},
+                                           {"OnClickOpenPresetGroups", on(&GestoPresetGroupManager::OnClickOpenPresetGroups)}},
+                                          uiRoot);
+    GestoPresetGroupManager* chooser = attachPopup(layout, on);
+    if (!chooser) return;
+    chooser->buttonPresetGroups = layout.find("ButtonPresetGroups");
+    m.popupPresetGroupManager = refOf(*chooser);
+}
+
+void buildStartPosePicker(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<gestoPopupStartPoseManager> on;
+    const ui::Layout layout = buildLayout("start_pose_picker.json", {{"OnClickClose", on(&gestoPopupStartPoseManager::OnClickClose)}}, uiRoot);
+    gestoPopupStartPoseManager* picker = attachPopup(layout, on);
+    if (!picker) return;
+    picker->GridController = found<ui::Grid>(layout, "PortraitGrid");
+    if (ui::Grid* grid = picker->GridController.get()) {
+        for (const Ref<Node>& child : grid->node().children()) {
+            StartPoseElementController& portrait = child->attach<StartPoseElementController>();
+            Node* picture = child->findChild("Portrait");
+            if (picture) portrait.myPortrait = refOf(picture->component<ui::Sprite>());
+            if (ui::Sprite* sprite = portrait.myPortrait.get()) sprite->setAtlas(iconAtlas(IconAtlas::PoseIcons));
+        }
+        grid->layOut();
+    }
+    m.StartPoseManager = refOf(*picker);
+}
+
+void buildHandPresetPicker(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<gestoPresetLoadPopupManager> on;
+    const ui::Layout layout = buildLayout("hand_preset_picker.json", {{"onClickClose", on(&gestoPresetLoadPopupManager::onClickClose)}}, uiRoot);
+    gestoPresetLoadPopupManager* picker = attachPopup(layout, on);
+    if (!picker) return;
+    picker->GridController = found<ui::Grid>(layout, "Grid0");
+    picker->scrollMain = found<ui::ScrollView>(layout, "ScrollMain");
+    picker->labelTitle = found<ui::Label>(layout, "Title");
+    m.handPresetPopupManager = refOf(*picker);
+}
+
+void buildShoulderPresetPicker(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<GestoShoulderPresetPopupManager> on;
+    const ui::Layout layout =
+        buildLayout("shoulder_preset_picker.json", {{"onClickClose", on(&GestoShoulderPresetPopupManager::onClickClose)}}, uiRoot);
+    GestoShoulderPresetPopupManager* picker = attachPopup(layout, on);
+    if (!picker) return;
+    picker->GridController = found<ui::Grid>(layout, "Grid0");
+    picker->scrollMain = found<ui::ScrollView>(layout, "ScrollMain");
+    m.shoulderPresetPopupManager = refOf(*picker);
+}
+
 void buildAddObjectMenu(gestoMainManager& m, const Ref<Node>& uiRoot) {
     const Binder<gestoAddObjectManager> on;
     const ui::Layout layout = buildLayout("add_object_menu.json",
@@ -261,7 +339,20 @@ void registerPickerTemplates() {
         pick.colockPick = Ref<ui::Sprite>(pick.button.get());
         pick.seletedObj = layout.find("Selected");
     });
-    registerWidgetTemplate(gestoHeadPropPopupManager::kSlotTemplate, "hand_pose_slot.json", attachSlot);
+    registerWidgetTemplate("PrefabUI_ModelPoseSlot", "model_pose_slot.json", attachSlot);
+    // The hand-pose, head-prop, shoe and shoulder slots; pose icons unless the slot is given an atlas.
+    registerWidgetTemplate("PrefabUI_HandPoseSlot", "hand_pose_slot.json", [](Node& root, const ui::Layout& layout) {
+        attachSlot(root, layout);
+        if (ui::Sprite* icon = layout.find<ui::Sprite>("Icon")) icon->setAtlas(iconAtlas(IconAtlas::PoseIcons));
+    });
+    registerWidgetTemplate("PrefabUI_PosePack", "pose_pack.json", [](Node& root, const ui::Layout& layout) {
+        GestoPosePackUI& pack = root.attach<GestoPosePackUI>();
+        pack.button = found<ui::Button>(layout, "PosePack");
+        pack.buttonSprite = found<ui::Sprite>(layout, "Icon");
+        if (ui::Sprite* icon = pack.buttonSprite.get()) icon->setAtlas(iconAtlas(IconAtlas::PoseIcons));
+        pack.selectedSprite = layout.find("Selected");
+        if (ui::Label* caption = layout.find<ui::Label>("Caption")) pack.stringSet = refOf(GestoFixedString::attach(*caption, -1));
+    });
     registerWidgetTemplate(kModelButton, "model_button.json", [](Node& root, const ui::Layout& layout) {
         GestoUIButtonController_ModelSelect& button = root.attach<GestoUIButtonController_ModelSelect>();
         button.labelModelName = found<ui::Label>(layout, "Name");
@@ -279,6 +370,15 @@ void buildPickers(gestoMainManager& m, const Ref<Node>& uiRoot) {
     buildHeadPropPicker(m, uiRoot);
     buildShoePicker(m, uiRoot);
     buildSkirtGroup(m, uiRoot);
+    buildPosePresetPicker(m, uiRoot);
+    buildPresetChooser(m, uiRoot);
+    buildStartPosePicker(m, uiRoot);
+    buildHandPresetPicker(m, uiRoot);
+    buildShoulderPresetPicker(m, uiRoot);
+    // The pose library: hidden scene objects holding the presets.
+    Ref<Node> library = Node::create("PresetLibrary");
+    library->setActive(false);
+    buildPoseLibrary(m, library);
 }
 
 }  // namespace pickers

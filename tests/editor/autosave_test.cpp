@@ -182,6 +182,7 @@ TEST_F(AutosaveTest, AFigureAddedWhileTheAutosaveIsRestoredTakesAnIdOfItsOwn) {
             chosen = true;
             m->OnClickAddModel();
             m->myPopupUI_ModelSelector->SelectModel(1);
+            m->StartPoseManager->OnClickChild(0);
         }
         bool chosen = false;
     };

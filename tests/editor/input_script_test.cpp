@@ -36,6 +36,9 @@ TEST_F(InputScriptTest, AControlChordUndoesAndAScreenshotKeepsTheFrame) {
     const ui::Widget& second = *picker_road::modelButton(m.myPopupUI_ModelSelector->myChildren, 1);
     EXPECT_EQ(picker_road::centreOf(second), Vec2(360.0f, 430.0f));
     ASSERT_TRUE(script.run("tap " + at(picker_road::centreOf(second))));
+    const ui::Widget& portrait = *picker_road::startPortrait(m, 0);
+    EXPECT_EQ(picker_road::centreOf(portrait), Vec2(230.0f, 350.0f));
+    ASSERT_TRUE(script.run("tap " + at(picker_road::centreOf(portrait))));
     ASSERT_TRUE(script.run("frame 2"));
     ASSERT_EQ(m.myLoadedModelList.size(), 1u);
     gestoModelController& figure = *m.myLoadedModelList[0].get();

@@ -39,6 +39,7 @@ TEST_F(SceneRenderTest, AddAFigureThroughThePickerThenClickAJointToSeeItHighligh
     ASSERT_TRUE(clickWidget(picker_road::addModelButton(m)));
     ASSERT_TRUE(clickWidget(picker_road::addMenuEntry(m, "AddFigure")));
     ASSERT_TRUE(clickWidget(picker_road::modelButton(m.myPopupUI_ModelSelector->myChildren, 1)));
+    ASSERT_TRUE(clickWidget(picker_road::startPortrait(m, 0)));
     ASSERT_EQ(m.myLoadedModelList.size(), 1u);
     gestoModelController& rig = *m.myLoadedModelList[0].get();
     harness.frame();

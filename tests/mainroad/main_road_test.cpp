@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* kJoint = "Rot_Head";
 // Frames of the first run: the X slider is pressed, pulled over kPullFrames, held, then let go.
-constexpr int kPress = 10;
+constexpr int kPress = 12;
 constexpr int kPullFrames = 6;
 constexpr int kLetGo = 70;
 constexpr float kPullPixels = 90.0f;
@@ -147,11 +147,14 @@ TEST(MainRoad, APoseSurvivesQuittingAndStartingAgain) {
                   s.steps[o + 4] = release;
                   s.steps[o + 5] = [] { pressOn(picker_road::modelButton(manager().myPopupUI_ModelSelector->myChildren, 1)); };
                   s.steps[o + 6] = release;
-                  s.steps[o + 7] = [] {
+                  // The starting-pose picker follows; its first portrait keeps the model's own pose.
+                  s.steps[o + 7] = [] { pressOn(picker_road::startPortrait(manager(), 0)); };
+                  s.steps[o + 8] = release;
+                  s.steps[o + 9] = [] {
                       input::backend().moveMouse(pixelOf(*headOfFirstFigure()));
                       input::backend().pressButton(0);
                   };
-                  s.steps[o + 8] = release;
+                  s.steps[o + 10] = release;
                   s.steps[o + kPress] = [&] {
                       gestoMainManager& m = manager();
                       const gestoModelController* figure = m.curSelectedModel.get();

@@ -55,6 +55,9 @@ TEST_F(ModelPickerTest, AddModelOpensTheAddMenuAndAFigureChoiceAddsTheFigure) {
     EXPECT_EQ(p.spriteIcon->spriteName(), "Img_GestoUI_Icon_ImportModel02");
 
     clickButton(p.myChildren, 1);
+    // The starting-pose picker follows; its first portrait keeps the model's own pose.
+    EXPECT_FALSE(p.isShown());
+    ASSERT_TRUE(clickWidget(picker_road::startPortrait(m, 0)));
     ASSERT_EQ(m.myLoadedModelList.size(), 1u);
     EXPECT_EQ(m.myLoadedModelList[0]->modelID, p.myChildren[1]->myIndex);
     EXPECT_FALSE(p.isShown());
@@ -64,6 +67,7 @@ TEST_F(ModelPickerTest, AddModelOpensTheAddMenuAndAFigureChoiceAddsTheFigure) {
     // The next figure stands beside the first; the scene was autosaved.
     openByRoad(m);
     clickButton(p.myChildren, 4);
+    ASSERT_TRUE(clickWidget(picker_road::startPortrait(m, 0)));
     ASSERT_EQ(m.myLoadedModelList.size(), 2u);
     EXPECT_GT(m.myLoadedModelList[1]->node().localPosition().x, 0.5f);
     gestoMainManager& next = restart();

@@ -63,4 +63,23 @@ inline const plat::ui::Widget* acceptButton(const GestoMainPropPopupManager& pic
     return accept ? widgetIn(&accept->node()) : nullptr;
 }
 
+inline const plat::ui::Widget* poseSlot(const gestoModelPresetLoadPopupManager& picker, std::size_t position) {
+    return position < picker.myPoseList.size() && picker.myPoseList[position] ? widgetIn(&picker.myPoseList[position]->node())
+                                                                                : nullptr;
+}
+inline const plat::ui::Widget* posePack(const gestoModelPresetLoadPopupManager& picker, std::size_t position) {
+    return position < picker.myCategoryList.size() && picker.myCategoryList[position]
+               ? widgetIn(&picker.myCategoryList[position]->node())
+               : nullptr;
+}
+// Portrait k of the starting-pose picker (0 keeps the model's own pose).
+inline const plat::ui::Widget* startPortrait(const gestoMainManager& m, std::size_t k) {
+    const gestoPopupStartPoseManager* picker = m.StartPoseManager.get();
+    return picker && k < picker->myChild.size() && picker->myChild[k] ? widgetIn(&picker->myChild[k]->node()) : nullptr;
+}
+// The slot at `position` of a picker's slot list.
+inline const plat::ui::Widget* slotAt(const std::vector<plat::Ref<GestoUIHandElementConroller>>& slots, std::size_t position) {
+    return position < slots.size() && slots[position] ? widgetIn(&slots[position]->node()) : nullptr;
+}
+
 }  // namespace picker_road
