@@ -96,6 +96,8 @@ const std::vector<SpriteRecipe>& table() {
         icon("icon_share_twitter", [](SpritePainter& p) { box(p, {8, 16}, {40, 38}, 8); poly(p, {{16, 16}, {12, 8}, {24, 16}}); }),
         icon("Img_GestoUI_Icon_SavePose01", [](SpritePainter& p) { box(p, {10, 10}, {38, 38}, 3); box(p, {16, 10}, {32, 20}, 1); poly(p, {{17, 38}, {17, 30}, {31, 30}, {31, 38}}); }),
         icon("Img_GestoUI_Icon_LoadPose01", [](SpritePainter& p) { poly(p, {{10, 34}, {10, 12}, {38, 12}, {38, 30}, {24, 30}, {20, 34}, {10, 34}}); }),
+        icon("icon_camera_preset_save", [](SpritePainter& p) { box(p, {6, 8}, {32, 28}, 3); ring(p, {19, 18}, 5); line(p, {38, 30}, {38, 44}); line(p, {31, 37}, {45, 37}); }),
+        icon("icon_camera_preset_load", [](SpritePainter& p) { box(p, {6, 8}, {32, 28}, 3); ring(p, {19, 18}, 5); line(p, {38, 44}, {38, 30}); poly(p, {{32, 36}, {38, 30}, {44, 36}}); }),
         icon("icon_info", [](SpritePainter& p) { ring(p, {24, 24}, 15); line(p, {24, 14}, {24, 26}); p.fillCircle({24, 32}, 1.8f, kInk); }),
         icon("icon_palette", [](SpritePainter& p) { ring(p, {24, 24}, 15); for (float a : {60.f, 140.f, 220.f}) p.fillCircle(polar(8, a), 2.5f, kInk); }),
         icon("icon_hair", [](SpritePainter& p) { ring(p, {24, 20}, 9); arc(p, {24, 22}, 14, 0, 180); line(p, {10, 22}, {10, 12}); line(p, {38, 22}, {38, 12}); }),

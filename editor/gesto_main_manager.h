@@ -33,6 +33,7 @@
 #include "online/content_packs.h"
 #include "online/material_loader.h"
 #include "pickers/gesto_add_object_manager.h"
+#include "pickers/gesto_camera_preset_manager.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
 #include "pickers/gesto_color_pick_popup.h"
@@ -1019,6 +1020,18 @@ public:
     void ShowUILayer2Left(bool bOn);
     static plat::Image ScaleTexture(const plat::Image& source, int targetWidth, int targetHeight);
     // ---- end of screenshots and sharing ----------------------------------------------------------
+
+    // ---- view settings the camera presets use (main_manager_view.cpp) ----------------------------
+    bool isEnableFishEYEMode() const;
+    float GetFishEyeLensValue() const;
+    // The option record's field of view and the main camera's.
+    void SetFov(float value);
+    void SetFishEyeLens(bool isOn, float value);
+    // Shadows on or off at that distance; the stored shadow setting stays as it is.
+    void SetShadow(bool isOn, float dist);
+    // The camera preset slots of the top menu.
+    plat::Ref<GestoCameraPresetManager> myCameraPresetManager;
+    // ---- end of view settings --------------------------------------------------------------------
 
     // ---- content packs (main_manager_packs.cpp) --------------------------------------------------
     // The pack files and downloads, on the manager's own object; taken (or attached) at creation.

@@ -359,6 +359,12 @@ void build() {
             if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
         };
     };
+    const auto onCameraPresets = [](void (GestoCameraPresetManager::*call)()) {
+        return [call] {
+            gestoMainManager* manager = gestoMainManager::instance.get();
+            if (GestoCameraPresetManager* presets = manager ? manager->myCameraPresetManager.get() : nullptr) (presets->*call)();
+        };
+    };
     const ui::Handlers handlers{{"OnClickMainMenuButton0", [] {
                                      if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(0);
                                  }},
@@ -369,6 +375,8 @@ void build() {
                                 {"OnclickTakeScreenShotNormal", onManager(&gestoMainManager::OnclickTakeScreenShotNormal)},
                                 {"OnClickTakeScreenShotTransparent",
                                  onManager(&gestoMainManager::OnClickTakeScreenShotTransparent)},
+                                {"OnClickButtonSaveCamera", onCameraPresets(&GestoCameraPresetManager::OnClickButtonSaveCamera)},
+                                {"OnClickButtonLoadCamera", onCameraPresets(&GestoCameraPresetManager::OnClickButtonLoadCamera)},
                                 {"NativeShare", onManager(&gestoMainManager::NativeShare)},
                                 {"OpenColorPopupOfSelection", onManager(&gestoMainManager::OpenColorPopupOfSelection)},
                                 {"OnClickHeadProps", onManager(&gestoMainManager::OnClickHeadProps)},

@@ -9,6 +9,8 @@
 #include "pickers/gesto_head_prop_popup_manager.h"
 #include "pickers/gesto_shoe_prop_popup_manager.h"
 #include "pickers/ui_skirt_group_manager.h"
+#include "pickers/gesto_button_save_slot.h"
+#include "pickers/gesto_camera_preset_manager.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
 #include "pickers/icon_atlases.h"
@@ -18,6 +20,7 @@
 #include "platform/ui.h"
 #include "platform/ui_layout.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -242,6 +245,46 @@ void buildColourPickers(gestoMainManager& m, const Ref<Node>& uiRoot) {
     m.myColorPopup_Animal = buildColourPicker(uiRoot, 0);
 }
 
+// The top menu as the camera presets see it: its buttons in layout order, with the save-camera
+// and load-camera buttons at their fixed places.
+std::vector<Ref<Node>> cameraTopMenu(const Node& topButtons) {
+    std::vector<Ref<Node>> list;
+    Ref<Node> save, load;
+    for (const Ref<Node>& child : topButtons.children()) {
+        if (child->name() == "ButtonSaveCamera") {
+            save = child;
+        } else if (child->name() == "ButtonLoadCamera") {
+            load = child;
+        } else {
+            list.push_back(child);
+        }
+    }
+    const auto at = [&list](std::size_t i) { return list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size())); };
+    list.insert(at(GestoCameraPresetManager::kSaveCameraButton), save);
+    list.insert(at(GestoCameraPresetManager::kLoadCameraButton), load);
+    return list;
+}
+
+void buildCameraPresets(gestoMainManager& m) {
+    Node* layer = m.groupLayer1.get();
+    Node* topButtons = layer ? layer->findChild("GroupTopButtons") : nullptr;
+    if (!topButtons) return;
+    const ui::Layout layout = buildLayout("camera_preset_slots.json", {}, m.groupLayer1);
+    Node* root = layout.root().get();
+    if (!root) return;
+    GestoCameraPresetManager& presets = root->attach<GestoCameraPresetManager>();
+    presets.TopMenuList = cameraTopMenu(*topButtons);
+    for (int n = 0;; ++n) {
+        Ref<Node> slot = layout.find("CameraSlot" + std::to_string(n));
+        if (!slot) break;
+        GestoButtonSaveSlot& button = slot->attach<GestoButtonSaveSlot>();
+        button.myIndex = n;
+        button.myParent = layout.root();
+        presets.saveSlotList.push_back(slot);
+    }
+    m.myCameraPresetManager = refOf(presets);
+}
+
 }  // namespace
 
 void registerPickerTemplates() {
@@ -278,6 +321,7 @@ void buildPickers(gestoMainManager& m, const Ref<Node>& uiRoot) {
     buildHeadPropPicker(m, uiRoot);
     buildShoePicker(m, uiRoot);
     buildSkirtGroup(m, uiRoot);
+    buildCameraPresets(m);
 }
 
 }  // namespace pickers
