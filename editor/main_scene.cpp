@@ -368,6 +368,7 @@ void build() {
     const ui::Handlers handlers{{"OnClickMainMenuButton0", [] {
                                      if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(0);
                                  }},
+                                {"OnClickOpenAnimationPopup", onManager(&gestoMainManager::OnClickOpenAnimationPopup)},
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)},
                                 {"OnClickSaveProject", onManager(&gestoMainManager::OnClickSaveProject)},

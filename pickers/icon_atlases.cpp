@@ -1,5 +1,6 @@
 #include "pickers/icon_atlases.h"
 
+#include "content/anim_clips_catalogue.h"
 #include "pickers/head_prop_icons.h"
 #include "pickers/picker_catalogue.h"
 #include "platform/format.h"
@@ -40,6 +41,7 @@ const char* iconAtlasStem(IconAtlas which) {
     case IconAtlas::Models: return "ModelIcons";
     case IconAtlas::PresetIcons1: return "PresetIcons1";
     case IconAtlas::HairIcons: return "HairIcons";
+    case IconAtlas::AnimationIcons: return "AnimationIcons";
     default: return "PresetIcons2";
     }
 }
@@ -61,6 +63,13 @@ std::vector<std::string> iconNames(IconAtlas which) {
         return names;
     }
     if (which == IconAtlas::PresetIcons1) names = headPropPresetIcons();
+    if (which == IconAtlas::AnimationIcons) {
+        if (const auto* categories = content::animationCategories()) {
+            for (const content::AnimationCategoryRow& row : *categories)
+                for (const std::string& clip : row.clipNames) names.push_back(plat::format(row.icon, clip));
+        }
+        return names;
+    }
     const int atlasIndex = which == IconAtlas::PresetIcons1 ? 2 : 3;
     if (const PropCatalogue* props = propCatalogue()) {
         for (const PropTabRow& tab : props->tabs) {
@@ -72,7 +81,7 @@ std::vector<std::string> iconNames(IconAtlas which) {
 }
 
 plat::Asset<plat::Atlas> iconAtlas(IconAtlas which) {
-    static std::array<plat::Asset<plat::Atlas>, 4> atlases;
+    static std::array<plat::Asset<plat::Atlas>, 5> atlases;
     plat::Asset<plat::Atlas>& atlas = atlases[static_cast<std::size_t>(which)];
     if (!atlas) atlas = load(which);
     return atlas;

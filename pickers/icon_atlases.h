@@ -11,7 +11,8 @@
 
 namespace pickers {
 
-enum class IconAtlas { Models, PresetIcons1, PresetIcons2, HairIcons };
+// AnimationIcons: one frame of every preset animation clip on its figure or animal.
+enum class IconAtlas { Models, PresetIcons1, PresetIcons2, HairIcons, AnimationIcons };
 
 // The file stem of each atlas in the icon folder ("<stem>.json" and its PNG).
 const char* iconAtlasStem(IconAtlas which);

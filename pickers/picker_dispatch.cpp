@@ -3,6 +3,7 @@
 #include "pickers/gesto_color_pick_popup.h"
 #include "pickers/gesto_head_prop_popup_manager.h"
 #include "pickers/gesto_shoe_prop_popup_manager.h"
+#include "pickers/gesto_animation_preset_popup.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
 
@@ -25,6 +26,7 @@ const std::map<int, Call>& tabTable() {
     static const std::map<int, Call> table = {
         {1, on<gestoHeadPropPopupManager>([](auto& p, int i) { p.onClickTap(i); })},
         {2, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectTap(i, 0); })},
+        {3, on<GestoAnimationPresetPopup>([](auto& p, int i) { p.onClickTap(i); })},
         {5, on<GestoColorPickPopup>([](auto& p, int i) { p.OnClickTap(i); })},
         {7, on<gestoLoadModelPopupController>([](auto& p, int i) { p.OnClickTap(i); })},
     };
@@ -35,14 +37,17 @@ const std::map<int, Call>& slotTable() {
     static const std::map<int, Call> table = {
         {2, on<gestoHeadPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {3, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
+        {5, on<GestoAnimationPresetPopup>([](auto& p, int i) { p.SelectItem(i); })},
         {6, on<gestoShoePropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
     };
     return table;
 }
 
-// No pose-preset picker or animation popup exists yet: every pose-pack type does nothing.
+// No pose-preset picker exists yet: of the pose-pack types only the animation category acts.
 const std::map<int, Call>& posePackTable() {
-    static const std::map<int, Call> table;
+    static const std::map<int, Call> table = {
+        {2, on<GestoAnimationPresetPopup>([](auto& p, int i) { p.onClickTap(i); })},
+    };
     return table;
 }
 
