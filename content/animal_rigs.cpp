@@ -465,6 +465,12 @@ plat::Asset<plat::Template> buildDinosaur(const AnimalFile& file, const AnimalTy
     return builder.freeze();
 }
 
+const AnimalType* shippedAnimal(const std::string& file, int type) {
+    const AnimalFile* f = shippedFile(file.c_str());
+    if (!f || f->types.empty()) return nullptr;
+    return type < 0 ? &f->types.front() : f->find(type);
+}
+
 plat::Asset<plat::Template> buildHorse() {
     const AnimalFile* file = shippedFile("rigs/horse.json");
     const AnimalType* type = file && !file->types.empty() ? &file->types.front() : nullptr;

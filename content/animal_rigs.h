@@ -70,6 +70,10 @@ plat::Asset<plat::Template> buildHorse(const AnimalFile& file, const AnimalType&
 plat::Asset<plat::Template> buildDragon(const AnimalFile& file, const AnimalType& type);
 plat::Asset<plat::Template> buildDinosaur(const AnimalFile& file, const AnimalType& type);
 
+// A shipped animal type of a rig file under data/ ("rigs/horse.json"); -1 is the file's first type.
+// None when the file is broken or lacks the type.
+const AnimalType* shippedAnimal(const std::string& file, int type);
+
 // The dinosaur types the shipped file describes, in order.
 std::vector<int> dinosaurTypes();
 

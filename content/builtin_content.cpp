@@ -1,3 +1,4 @@
+#include "content/anim_clips_catalogue.h"
 #include "content/figure_parts.h"
 #include "content/human_figures.h"
 #include "content/rig_templates.h"
@@ -21,6 +22,7 @@ void registerBuiltInContent() {
         registerHumanFigures(sink);
         registerFigureParts(sink);
         registerRigTemplates(sink);
+        registerAnimationSets();
         plat::content::registerBuilder<plat::Atlas>("ui/main", [] { return uiAtlas(); });
         return true;
     }();

@@ -227,17 +227,24 @@ std::vector<HumanFigurePath> humanFigurePaths(int type) {
     return out;
 }
 
-plat::Asset<plat::Template> buildHumanFigure(int type, HumanFigureOptions options) {
+std::optional<RigLayout> humanRigLayout(int type) {
     const ShippedRigs* rigs = shippedRigs();
     const HumanFigureType* entry = rigs ? rigs->catalogue.find(type) : nullptr;
-    if (!entry) return nullptr;
+    if (!entry) return std::nullopt;
     const BodyFamily* family = nullptr;
     for (const BodyFamily& f : rigs->families)
         if (f.index == entry->family) family = &f;
-    if (!family) return nullptr;
+    if (!family) return std::nullopt;
     RigLayout rig = shapeFigure(rigs->skeleton, *family);
     liftToGround(rig);
-    return buildHumanFigure(rig, entry->name, rigs->catalogue.suitGroups, options, type);
+    return rig;
+}
+
+plat::Asset<plat::Template> buildHumanFigure(int type, HumanFigureOptions options) {
+    const std::optional<RigLayout> rig = humanRigLayout(type);
+    if (!rig) return nullptr;
+    const ShippedRigs* rigs = shippedRigs();
+    return buildHumanFigure(*rig, rigs->catalogue.find(type)->name, rigs->catalogue.suitGroups, options, type);
 }
 
 void registerHumanFigures(const TemplateSink& add) {

@@ -61,6 +61,9 @@ std::optional<RigLayout> humanFamilyRig(int family);
 // pack folder otherwise. Empty for an unknown type.
 std::vector<HumanFigurePath> humanFigurePaths(int type);
 
+// The rest layout of a type's body, standing on the ground; none for an unknown type.
+std::optional<RigLayout> humanRigLayout(int type);
+
 struct HumanFigureOptions {
     bool dressed = true;
     // A preset figure only holds a pose: it carries its joint lists in the template.

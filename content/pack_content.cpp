@@ -1,5 +1,6 @@
 #include "content/pack_content.h"
 
+#include "content/anim_clips_catalogue.h"
 #include "content/animal_rigs.h"
 #include "content/figure_parts.h"
 #include "content/human_figures.h"
@@ -102,6 +103,7 @@ void forEachPackTemplate(const PackTemplateSink& add) {
         add(eAsianWeapon, asPrefab(propPath(kWeaponPropCategory, number)),
             [number] { return buildProp(kWeaponPropCategory, number); });
     }
+    forEachAnimationPackTemplate(add);
     const PartTables* tables = partTables();
     const int weaponHandProps = tables ? tables->handPropCount[kWeaponHandPropCategory] : 0;
     for (int index = 1; index <= weaponHandProps; ++index) {

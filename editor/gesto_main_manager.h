@@ -38,6 +38,9 @@
 #include "online/content_packs.h"
 #include "online/material_loader.h"
 #include "pickers/gesto_add_object_manager.h"
+#include "pickers/gesto_animation_group_controller.h"
+#include "pickers/gesto_animation_manager.h"
+#include "pickers/gesto_camera_preset_manager.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
 #include "pickers/gesto_color_pick_popup.h"
@@ -1181,6 +1184,40 @@ public:
     static plat::Image ScaleTexture(const plat::Image& source, int targetWidth, int targetHeight);
     // ---- end of screenshots and sharing ----------------------------------------------------------
 
+    // ---- animation mode (main_manager_animation.cpp) ---------------------------------------------
+    // The animation categories (scene content, in the clip panel's order) and the animation layer's
+    // playback control. The mode shows the selected figure or animal alone on groupLayer3.
+    std::vector<plat::Ref<GestoAnimationGroupController>> animPresetCategory;
+    plat::Ref<GestoAnimationManager> myAnimationManager;
+    // The animation button: toast 1 with nothing that can play; a dragon or dinosaur whose pack is
+    // missing reserves the mode and asks for the pack.
+    void OnClickOpenAnimationPopup();
+    void SetAnimationManager();
+    void SetAnimationManager_Horse();
+    void SetAnimationManager_Dragon();
+    void SetAnimationManager_Dino();
+    // Clip presetIndex of category tabIndex; the first clip of a stay backs the pose up.
+    void SetAnim(int tabIndex, int presetIndex);
+    void StartAnimationControl(int modeltype);
+    void CloseAnimationLayer(bool bAccept);
+    void testStartAnim();
+    void testExportAnim();
+    // After a reserved download: the mode for the animal of that pack (0 the human figure).
+    void StartReservedAnimation(int pack);
+    // ---- end of animation mode -------------------------------------------------------------------
+
+    // ---- view settings the camera presets use (main_manager_view.cpp) ----------------------------
+    bool isEnableFishEYEMode() const;
+    float GetFishEyeLensValue() const;
+    // The option record's field of view and the main camera's.
+    void SetFov(float value);
+    void SetFishEyeLens(bool isOn, float value);
+    // Shadows on or off at that distance; the stored shadow setting stays as it is.
+    void SetShadow(bool isOn, float dist);
+    // The camera preset slots of the top menu.
+    plat::Ref<GestoCameraPresetManager> myCameraPresetManager;
+    // ---- end of view settings --------------------------------------------------------------------
+
     // ---- content packs (main_manager_packs.cpp) --------------------------------------------------
     // The pack files and downloads, on the manager's own object; taken (or attached) at creation.
     plat::Ref<AssetBundleManager> myAssetBundleManager;
@@ -1248,6 +1285,19 @@ private:
     bool prevState_JointPanel_ = false;
     plat::Routine ScreenShotTimeout(int number);
     bool ReserveQueue(const std::vector<int>& needed, ReserveAfterDownloadState follow, int slot);
+    // Animation mode's helpers (main_manager_animation.cpp).
+    void EnterAnimationWithPack(int pack);
+    void EnterAnimal(GestoRigController& rig, int kind);
+    void EnterAnimationLayer(plat::Node& object, int kind);
+    void BackUpForAnimation(plat::Node& object);
+    plat::Asset<plat::AnimSet> AnimationSetOf(int tabIndex, int pack);
+    void PlayClip(plat::Node& object, plat::Asset<plat::AnimSet> set, int tabIndex, int presetIndex);
+    void LeaveAnimal(GestoRigController& rig, bool bAccept, const std::function<void()>& restore);
+    void LeaveFigure(gestoModelController& figure, bool bAccept);
+    // Where the object stood (its local position) before the first clip, and its skirt cloth state.
+    plat::Vec3 prevAnimLocalPosition{0.0f};
+    bool animSkirtWasOn = false;
+    bool animSkirtWasPaused = false;
 
     TouchSource touchSource_ = TouchSource::None;
     int touchId_ = 0;

@@ -121,7 +121,12 @@ void gestoMainManager::ExcuteReservedAction() {
     reservedLoad_ = nullptr;
     reservedAction = -1;
     // A stored pack that fails to open stays absent: the question comes again next time.
-    if (pack >= 0 && CheckDLCState(pack, true) && load) load();
+    if (pack < 0 || !CheckDLCState(pack, true)) return;
+    if (reservedAction_Sub == ReserveAfterDownloadState::eAnimation) {
+        StartReservedAnimation(pack);
+    } else if (load) {
+        load();
+    }
 }
 
 void gestoMainManager::LoadStoredPacksFor(const storage::ProjectSlot& slot) {

@@ -434,6 +434,12 @@ void build() {
             if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
         };
     };
+    const auto onCameraPresets = [](void (GestoCameraPresetManager::*call)()) {
+        return [call] {
+            gestoMainManager* manager = gestoMainManager::instance.get();
+            if (GestoCameraPresetManager* presets = manager ? manager->myCameraPresetManager.get() : nullptr) (presets->*call)();
+        };
+    };
     const ui::Handlers handlers{{"OnClickOpenMenu", onManager(&gestoMainManager::OnClickOpenMenu)},
                                 {"OnClickShortCutHelp", onManager(&gestoMainManager::OnClickShortCutHelp)},
                                 {"OnClickChangeWorkMode", onManager(&gestoMainManager::OnClickChangeWorkMode)},
@@ -444,6 +450,7 @@ void build() {
                                      if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(0);
                                  }},
                                 {"OnClickOpenPresetPosesAndGroup", onManager(&gestoMainManager::OnClickOpenPresetPosesAndGroup)},
+                                {"OnClickOpenAnimationPopup", onManager(&gestoMainManager::OnClickOpenAnimationPopup)},
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
                                 {"OnClickGroup_SaveGroup", onManager(&gestoMainManager::OnClickGroup_SaveGroup)},
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)},
@@ -452,6 +459,8 @@ void build() {
                                 {"OnclickTakeScreenShotNormal", onManager(&gestoMainManager::OnclickTakeScreenShotNormal)},
                                 {"OnClickTakeScreenShotTransparent",
                                  onManager(&gestoMainManager::OnClickTakeScreenShotTransparent)},
+                                {"OnClickButtonSaveCamera", onCameraPresets(&GestoCameraPresetManager::OnClickButtonSaveCamera)},
+                                {"OnClickButtonLoadCamera", onCameraPresets(&GestoCameraPresetManager::OnClickButtonLoadCamera)},
                                 {"NativeShare", onManager(&gestoMainManager::NativeShare)},
                                 {"OpenColorPopupOfSelection", onManager(&gestoMainManager::OpenColorPopupOfSelection)},
                                 {"OnClickHeadProps", onManager(&gestoMainManager::OnClickHeadProps)},

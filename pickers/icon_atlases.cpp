@@ -1,5 +1,6 @@
 #include "pickers/icon_atlases.h"
 
+#include "content/anim_clips_catalogue.h"
 #include "editor/group_presets.h"
 #include "pickers/head_prop_icons.h"
 #include "pickers/picker_catalogue.h"
@@ -47,6 +48,7 @@ const char* iconAtlasStem(IconAtlas which) {
     case IconAtlas::HairIcons: return "HairIcons";
     case IconAtlas::GroupPresets: return "GroupPresetIcons";
     case IconAtlas::PresetIcons2: return "PresetIcons2";
+    case IconAtlas::AnimationIcons: return "AnimationIcons";
     default: return "PoseIcons";
     }
 }
@@ -75,6 +77,13 @@ std::vector<std::string> iconNames(IconAtlas which) {
         }
         return names;
     }
+    if (which == IconAtlas::AnimationIcons) {
+        if (const auto* categories = content::animationCategories()) {
+            for (const content::AnimationCategoryRow& row : *categories)
+                for (const std::string& clip : row.clipNames) names.push_back(plat::format(row.icon, clip));
+        }
+        return names;
+    }
     const int atlasIndex = which == IconAtlas::PresetIcons1 ? 2 : 3;
     if (const PropCatalogue* props = propCatalogue()) {
         for (const PropTabRow& tab : props->tabs) {
@@ -89,7 +98,7 @@ std::vector<std::string> iconNames(IconAtlas which) {
 }
 
 plat::Asset<plat::Atlas> iconAtlas(IconAtlas which) {
-    static std::array<plat::Asset<plat::Atlas>, 6> atlases;
+    static std::array<plat::Asset<plat::Atlas>, 7> atlases;
     plat::Asset<plat::Atlas>& atlas = atlases[static_cast<std::size_t>(which)];
     if (!atlas) atlas = load(which);
     return atlas;

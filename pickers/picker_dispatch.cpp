@@ -3,6 +3,7 @@
 #include "pickers/gesto_color_pick_popup.h"
 #include "pickers/gesto_head_prop_popup_manager.h"
 #include "pickers/gesto_shoe_prop_popup_manager.h"
+#include "pickers/gesto_animation_preset_popup.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
 #include "pickers/gesto_model_preset_load_popup_manager.h"
@@ -29,6 +30,7 @@ const std::map<int, Call>& tabTable() {
         {1, on<gestoHeadPropPopupManager>([](auto& p, int i) { p.onClickTap(i); })},
         {0, on<gestoModelPresetLoadPopupManager>([](auto& p, int i) { p.onClickTap(i); })},
         {2, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectTap(i, 0); })},
+        {3, on<GestoAnimationPresetPopup>([](auto& p, int i) { p.onClickTap(i); })},
         {5, on<GestoColorPickPopup>([](auto& p, int i) { p.OnClickTap(i); })},
         {7, on<gestoLoadModelPopupController>([](auto& p, int i) { p.OnClickTap(i); })},
     };
@@ -41,16 +43,18 @@ const std::map<int, Call>& slotTable() {
         {1, on<gestoModelPresetLoadPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {2, on<gestoHeadPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {3, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
+        {5, on<GestoAnimationPresetPopup>([](auto& p, int i) { p.SelectItem(i); })},
         {6, on<gestoShoePropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {7, on<GestoShoulderPresetPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
     };
     return table;
 }
 
-// The dragon's one pack button (type 4) does nothing; no animation popup exists yet (type 2).
+// The dragon's one pack button (type 4) does nothing.
 const std::map<int, Call>& posePackTable() {
     static const std::map<int, Call> table = {
         {1, on<gestoModelPresetLoadPopupManager>([](auto& p, int i) { p.OnClickCategory(i); })},
+        {2, on<GestoAnimationPresetPopup>([](auto& p, int i) { p.onClickTap(i); })},
         {3, on<gestoModelPresetLoadPopupManager>([](auto& p, int i) { p.OnClickCategory(i); })},
     };
     return table;

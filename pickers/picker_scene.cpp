@@ -4,11 +4,17 @@
 #include "content/figure_parts.h"
 #include "content/ui_sprites.h"
 #include "editor/gesto_main_manager.h"
+#include "content/anim_clips_catalogue.h"
 #include "pickers/gesto_add_object_manager.h"
 #include "pickers/gesto_color_pick_popup.h"
 #include "pickers/gesto_head_prop_popup_manager.h"
 #include "pickers/gesto_shoe_prop_popup_manager.h"
 #include "pickers/ui_skirt_group_manager.h"
+#include "pickers/gesto_animation_group_controller.h"
+#include "pickers/gesto_animation_manager.h"
+#include "pickers/gesto_animation_preset_popup.h"
+#include "pickers/gesto_button_save_slot.h"
+#include "pickers/gesto_camera_preset_manager.h"
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
 #include "pickers/gesto_model_preset_load_popup_manager.h"
@@ -17,14 +23,15 @@
 #include "pickers/gesto_preset_load_popup_manager.h"
 #include "pickers/gesto_shoulder_preset_popup_manager.h"
 #include "pickers/pose_library.h"
-#include "shell/gesto_fixed_string.h"
 #include "pickers/icon_atlases.h"
 #include "pickers/picker_catalogue.h"
+#include "shell/gesto_fixed_string.h"
 #include "platform/content.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/ui_layout.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -321,6 +328,116 @@ void buildColourPickers(gestoMainManager& m, const Ref<Node>& uiRoot) {
     m.myColorPopup_Animal = buildColourPicker(uiRoot, 0);
 }
 
+// The top menu as the camera presets see it: its buttons in layout order, with the save-camera
+// and load-camera buttons at their fixed places.
+std::vector<Ref<Node>> cameraTopMenu(const Node& topButtons) {
+    std::vector<Ref<Node>> list;
+    Ref<Node> save, load;
+    for (const Ref<Node>& child : topButtons.children()) {
+        if (child->name() == "ButtonSaveCamera") {
+            save = child;
+        } else if (child->name() == "ButtonLoadCamera") {
+            load = child;
+        } else {
+            list.push_back(child);
+        }
+    }
+    const auto at = [&list](std::size_t i) { return list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size())); };
+    list.insert(at(GestoCameraPresetManager::kSaveCameraButton), save);
+    list.insert(at(GestoCameraPresetManager::kLoadCameraButton), load);
+    return list;
+}
+
+void buildCameraPresets(gestoMainManager& m) {
+    Node* layer = m.groupLayer1.get();
+    Node* topButtons = layer ? layer->findChild("GroupTopButtons") : nullptr;
+    if (!topButtons) return;
+    const ui::Layout layout = buildLayout("camera_preset_slots.json", {}, m.groupLayer1);
+    Node* root = layout.root().get();
+    if (!root) return;
+    GestoCameraPresetManager& presets = root->attach<GestoCameraPresetManager>();
+    presets.TopMenuList = cameraTopMenu(*topButtons);
+    for (int n = 0;; ++n) {
+        Ref<Node> slot = layout.find("CameraSlot" + std::to_string(n));
+        if (!slot) break;
+        GestoButtonSaveSlot& button = slot->attach<GestoButtonSaveSlot>();
+        button.myIndex = n;
+        button.myParent = layout.root();
+        presets.saveSlotList.push_back(slot);
+    }
+    m.myCameraPresetManager = refOf(presets);
+}
+
+// The animation categories as scene objects, in the clip panel's order, each with one entry per
+// clip of its file.
+void buildAnimationCategories(gestoMainManager& m) {
+    const std::vector<::content::AnimationCategoryRow>* rows = ::content::animationCategories();
+    if (!rows) return;
+    Ref<Node> holder = Node::create("animPresetCategory");
+    for (std::size_t c = 0; c < rows->size(); ++c) {
+        const ::content::AnimationCategoryRow& row = (*rows)[c];
+        Ref<Node> node = Node::create(row.name, holder);
+        for (std::size_t i = 0; i < row.clipNames.size(); ++i) {
+            GestoAnimController& clip = Node::create(row.clipNames[i], node)->attach<GestoAnimController>();
+            clip.uniqueID = static_cast<int>(i);
+            clip.animName = row.clipNames[i];
+        }
+        GestoAnimationGroupController& group = node->attach<GestoAnimationGroupController>();
+        group.categoryName = row.name;
+        group.categoryStringIndex = row.title;
+        group.iconName = row.icon;
+        group.animatorName = row.asset;
+        group.animatorName_Local = row.asset;
+        m.animPresetCategory.push_back(refOf(group));
+    }
+}
+
+// The clip panel and the control panel on the animation layer, which carries their manager.
+void buildAnimationLayer(gestoMainManager& m) {
+    Node* layer = m.groupLayer3.get();
+    if (!layer) return;
+    GestoAnimationManager& animation = layer->attach<GestoAnimationManager>();
+    const Ref<GestoAnimationManager> self = refOf(animation);
+    const auto on = [self](void (GestoAnimationManager::*call)()) {
+        return [self, call] {
+            if (GestoAnimationManager* a = self.get()) (a->*call)();
+        };
+    };
+    const Binder<GestoAnimationPresetPopup> popup;
+    const ui::Layout layout = buildLayout("animation_layer.json",
+                                          {{"OnClickPlayAndStopButton", on(&GestoAnimationManager::OnClickPlayAndStopButton)},
+                                           {"PrevPlay", on(&GestoAnimationManager::PrevPlay)},
+                                           {"NextPlay", on(&GestoAnimationManager::NextPlay)},
+                                           {"ResetSpeed", on(&GestoAnimationManager::ResetSpeed)},
+                                           {"LoadClip", on(&GestoAnimationManager::LoadClip)},
+                                           {"PoseCapture", on(&GestoAnimationManager::PoseCapture)},
+                                           {"ExitWithSave", on(&GestoAnimationManager::ExitWithSave)},
+                                           {"ExitWithoutSave", on(&GestoAnimationManager::ExitWithoutSave)},
+                                           {"Close", on(&GestoAnimationManager::Close)},
+                                           {"OnClickClose", popup(&GestoAnimationPresetPopup::OnClickClose)}},
+                                          m.groupLayer3);
+    animation.slider = found<ui::Slider>(layout, "ProgressSlider");
+    animation.speedSlider = found<ui::Slider>(layout, "SpeedSlider");
+    animation.frameLabel = found<ui::Label>(layout, "FrameLabel");
+    animation.speedLabel = found<ui::Label>(layout, "SpeedLabel");
+    animation.sprButtonPlay = found<ui::Sprite>(layout, "ButtonPlay");
+    animation.GroupControlPanel = layout.find("ControlPanel");
+    animation.GroupAnimationPopup = layout.find("ClipPanel");
+    if (ui::Slider* speed = animation.speedSlider.get()) speed->setValue(1.0f);
+    m.myAnimationManager = self;
+    Node* clipPanel = animation.GroupAnimationPopup.get();
+    if (!clipPanel) return;
+    GestoAnimationPresetPopup& clips = clipPanel->attach<GestoAnimationPresetPopup>();
+    *popup.self = refOf(clips);
+    clips.gridTab = found<ui::Grid>(layout, "TabGrid");
+    clips.tabScroll = found<ui::ScrollView>(layout, "TabScroll");
+    clips.gridController = found<ui::Grid>(layout, "SlotGrid");
+    clips.mainScroll = found<ui::ScrollView>(layout, "MainScroll");
+    clips.descLabel = found<ui::Label>(layout, "descLabel");
+    clips.acceptLabel = found<ui::Label>(layout, "acceptLabel");
+    buildAnimationCategories(m);
+}
+
 }  // namespace
 
 void registerPickerTemplates() {
@@ -344,6 +461,10 @@ void registerPickerTemplates() {
     registerWidgetTemplate("PrefabUI_HandPoseSlot", "hand_pose_slot.json", [](Node& root, const ui::Layout& layout) {
         attachSlot(root, layout);
         if (ui::Sprite* icon = layout.find<ui::Sprite>("Icon")) icon->setAtlas(iconAtlas(IconAtlas::PoseIcons));
+    });
+    registerWidgetTemplate("PrefabUI_AnimationSlot", "animation_slot.json", [](Node& root, const ui::Layout& layout) {
+        attachSlot(root, layout);
+        if (ui::Sprite* icon = layout.find<ui::Sprite>("Icon")) icon->setAtlas(iconAtlas(IconAtlas::AnimationIcons));
     });
     registerWidgetTemplate("PrefabUI_PosePack", "pose_pack.json", [](Node& root, const ui::Layout& layout) {
         GestoPosePackUI& pack = root.attach<GestoPosePackUI>();
@@ -379,6 +500,8 @@ void buildPickers(gestoMainManager& m, const Ref<Node>& uiRoot) {
     Ref<Node> library = Node::create("PresetLibrary");
     library->setActive(false);
     buildPoseLibrary(m, library);
+    buildCameraPresets(m);
+    buildAnimationLayer(m);
 }
 
 }  // namespace pickers

@@ -1,5 +1,6 @@
 #include "app/icons/icon_renderer.h"
 
+#include "content/anim_clips_catalogue.h"
 #include "editor/gesto_main_manager.h"
 #include "editor/group_presets.h"
 #include "editor/main_scene.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 using namespace plat;
@@ -44,6 +46,8 @@ constexpr int kAnimalTab = 3;
 constexpr int kVehicleTab = 4;
 // Hair is drawn brown in its icons, so that it stands out from the pale head it sits on.
 constexpr int kIconHairColour = 14;
+// Where in its loop a clip's icon shows it.
+constexpr float kClipIconTime = 0.3f;
 
 using Make = std::function<Ref<Node>(gestoMainManager&)>;
 // What the camera frames of the object made; none: all it shows.
@@ -254,8 +258,51 @@ Make presetMaker(int category, int slot) {
     };
 }
 
+// The object a category's clips play on, selected, playing clip `clip` held a third of the way in.
+Ref<Node> playing(gestoMainManager& m, const std::string& rig, int category, int clip) {
+    Ref<Node> made;
+    if (rig == "human") {
+        made = m.LoadNewModel(1, false, 0, 0, 1);
+        if (made) m.SetSelectModel(made->component<gestoModelController>()->uniqueID, false, true);
+    } else if (rig == "horse") {
+        made = m.LoadNewHorse(1, false, false, 0);
+        if (made) m.SetSelectHorse(made->component<gestoHorseController>()->uniqueID, false, true);
+    } else if (rig == "dragon") {
+        made = m.LoadNewDragon(1, false, 0);
+        if (made) m.SetSelectDragon(made->component<GestoDragonController>()->uniqueID, false, true);
+    } else {
+        made = m.LoadNewDino(std::atoi(rig.c_str() + 4), false, 0);
+        if (made) m.SetSelectDino(made->component<GestoDinoController>()->uniqueID, false, true);
+    }
+    if (!made) return made;
+    m.bPrevBackupAnimation = false;
+    m.SetAnim(category, clip);
+    GestoAnimationManager* animation = m.myAnimationManager.get();
+    if (AnimPlayer* player = animation ? animation->targetModelAnimator.get() : nullptr) {
+        animation->StopAnim();
+        player->playState(animation->currentStateName, 0, kClipIconTime);
+    }
+    m.HideJointPanel();
+    return made;
+}
+
+std::vector<Icon> animationIcons() {
+    std::vector<Icon> icons;
+    const std::vector<::content::AnimationCategoryRow>* rows = ::content::animationCategories();
+    for (std::size_t c = 0; rows && c < rows->size(); ++c) {
+        const ::content::AnimationCategoryRow& row = (*rows)[c];
+        for (std::size_t i = 0; i < row.clipNames.size(); ++i) {
+            icons.push_back({format(row.icon, row.clipNames[i]), [c, i, rig = row.rig](gestoMainManager& m) {
+                                 return playing(m, rig, static_cast<int>(c), static_cast<int>(i));
+                             }});
+        }
+    }
+    return icons;
+}
+
 std::vector<Icon> iconsOf(IconAtlas which, gestoMainManager& m) {
     if (which == IconAtlas::PoseIcons) return poseIcons(m);
+    if (which == IconAtlas::AnimationIcons) return animationIcons();
     if (which == IconAtlas::GroupPresets) {
         std::vector<Icon> icons;
         const std::vector<GroupPresetInfo>& categories = groupPresetCategories();
@@ -401,6 +448,7 @@ bool renderIconAtlases(const std::string& packsFolder, const std::string& output
     bool ok = true;
     for (IconAtlas which : {IconAtlas::Models, IconAtlas::PresetIcons1, IconAtlas::PresetIcons2, IconAtlas::HairIcons,
                             IconAtlas::GroupPresets, IconAtlas::PoseIcons}) {
+                           IconAtlas::AnimationIcons}) {
         ok = writeAtlas(h, *m, which, outputFolder) && ok;
     }
     return ok;

@@ -54,6 +54,8 @@ TEST_F(FrameTest, EscapeIsHandledOnceAndHoldsBackTabForTheFrame) {
 TEST_F(FrameTest, AnOpenLayerBlocksTheKeysButNotTheTouches) {
     gestoMainManager& m = open();
     m.groupLayer3->setActive(true);
+    // The layer without its clip panel, which takes Escape for itself.
+    m.myAnimationManager->GroupAnimationPopup->setActive(false);
     m.popupsBG->setActive(true);
     FrameProbe& probe = Node::create("Probe")->attach<FrameProbe>();
     harness.pressKey(Key::Tab);

@@ -1,5 +1,6 @@
 // The templates of the downloadable packs travel encoded: what the pack build writes decodes to a
 // template that instantiates to the same object as the one the builders make.
+#include "content/anim_clips_catalogue.h"
 #include "content/animal_rigs.h"
 #include "content/figure_parts.h"
 #include "content/pack_content.h"
@@ -155,7 +156,14 @@ TEST_P(PackTemplatesTest, EachEncodedTemplateMakesTheBuiltObject) {
         ASSERT_TRUE(made && loaded);
         int joints = 0;
         expectSameNode(*made.get(), *loaded.get(), *made.get(), *loaded.get(), joints);
-        EXPECT_GT(joints, 1);
+        // An animal's clips travel as a template that carries them on its root's player.
+        if (const Asset<AnimSet> clips = ::content::animationSetOf(built)) {
+            const Asset<AnimSet> back = ::content::animationSetOf(decoded);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->states.size(), clips->states.size());
+        } else {
+            EXPECT_GT(joints, 1);
+        }
         destroyNow(made);
         destroyNow(loaded);
     }
