@@ -20,6 +20,7 @@
 #include "common/horse_pose_data.h"
 #include "editor/gesto_folder_controller.h"
 #include "editor/gesto_folder_data.h"
+#include "editor/gesto_ui_selector_controller.h"
 #include "editor/gesto_work_history_data.h"
 #include "editor/tactra_orbit_script.h"
 #include "figures/gesto_dino_controller.h"
@@ -348,7 +349,8 @@ public:
     void RaiseUniqueSeedsAboveLoaded();
     // Take an object out of the scene: its list, the selections, the touch record and the joint
     // panel forget it, and it is destroyed. Every removal goes through these.
-    void RemoveSceneObject(plat::Ref<gestoModelController> model);
+    // A replaced figure keeps its list entry, which the replacement re-types.
+    void RemoveSceneObject(plat::Ref<gestoModelController> model, bool keepListEntry = false);
     void RemoveSceneObject(plat::Ref<gestoPropController> prop);
     void RemoveSceneObject(plat::Ref<gestoHorseController> horse);
     void RemoveSceneObject(plat::Ref<GestoDragonController> dragon);
@@ -996,6 +998,18 @@ public:
     plat::Ref<GestoPrivacyPolicyPopup> privacyPolicyPopup;
     void AgreePrivacyPolicy() override;
     // ---- end of start menu -----------------------------------------------------------------------
+
+    // ---- object list (main_manager_object_list.cpp) ---------------------------------------------
+    // The outliner: its entries follow every object and folder that comes, goes, joins or leaves
+    // a folder or changes its model type; every selection marks its entry.
+    plat::Ref<GestoUISelectorController> myModels_UISelector;
+    // The top bar's list button: shows or hides the list.
+    void OnClickObjectList();
+    // The list's operations, or nothing before the list exists (headless tools).
+    void ListAddIcon(ModelCategory category, int type, int uniqueID);
+    void ListDeleteIcon(ModelCategory category, int uniqueID);
+    void ListSetSelect(ModelCategory category, int uniqueID);
+    // ---- end of object list ----------------------------------------------------------------------
 
     // ---- screenshots and sharing (main_manager_screenshot.cpp) -----------------------------------
     // F7 and F8 and the top bar's two camera buttons take a picture of the view without the

@@ -7,6 +7,7 @@
 
 #include "platform/app.h"
 #include "platform/render_settings.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 
@@ -20,6 +21,9 @@ bool isActive(const Ref<Node>& n) { return n && n->activeInTree(); }
 void hideIfActive(const Ref<Node>& n) {
     if (isActive(n)) n->setActive(false);
 }
+
+// The wheel zooms the camera only over the scene; over a panel it scrolls the panel.
+float sceneWheel() { return ui::isOverUi(input::pointer()) ? 0.0f : input::wheel().y; }
 
 }  // namespace
 
@@ -62,7 +66,7 @@ Vec3 gestoMainManager::GetWASDAxes() const {
     if (input::keyHeld(leftCtrl)) return axes;
     axes.x = input::keyHeld(Key::D) ? -1.0f : input::keyHeld(Key::A) ? 1.0f : 0.0f;
     axes.y = input::keyHeld(Key::S) ? 1.0f : input::keyHeld(Key::W) ? -1.0f : 0.0f;
-    const float wheel = input::wheel().y;
+    const float wheel = sceneWheel();
     if (wheel != 0.0f) {
         axes.z = wheel * 4.0f * myOptionData.MouseSensitivity;
     } else {
@@ -77,7 +81,7 @@ void gestoMainManager::UpdateWASD() {
         return;
     }
     static constexpr Key kCameraKeys[] = {Key::A, Key::D, Key::Q, Key::E, Key::W, Key::S};
-    const bool moving = input::wheel().y != 0.0f ||
+    const bool moving = sceneWheel() != 0.0f ||
                         std::any_of(std::begin(kCameraKeys), std::end(kCameraKeys), [](Key k) { return input::keyHeld(k); });
     isKeyDown = moving;
     if (!moving) return;
@@ -137,6 +141,14 @@ void gestoMainManager::UpdateShortcutSingleKey() {
         }
     } else if (input::keyPressed(Key::C)) {
         OpenColorPopupOfSelection();
+    } else if (GestoUISelectorController* list = myModels_UISelector.get()) {
+        if (input::keyPressed(Key::V)) {
+            if (list->isShown()) list->OnClickVisibleModel();
+        } else if (input::keyPressed(Key::RightBracket)) {
+            list->SetNextElement();
+        } else if (input::keyPressed(Key::LeftBracket)) {
+            list->SetPrevElement();
+        }
     }
 }
 

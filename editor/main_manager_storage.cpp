@@ -277,6 +277,10 @@ bool gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
 }
 
 void gestoMainManager::ClearProjectScene() {
+    if (GestoUISelectorController* list = myModels_UISelector.get()) {
+        list->removeAllSub();
+        list->removeAll();
+    }
     DeselectAllObjects();
     if (GestoJointSliderController* panel = mainJointController.get()) panel->SetHideAll();
     for (Ref<gestoModelController> o : std::vector(myLoadedModelList)) RemoveSceneObject(o);

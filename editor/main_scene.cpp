@@ -10,6 +10,7 @@
 #include "editor/gesto_main_manager.h"
 #include "editor/manager_gizmo_hooks.h"
 #include "editor/manager_panel_commands.h"
+#include "editor/object_list_scene.h"
 #include "editor/tactra_orbit_script.h"
 #include "figures/figure_part_services.h"
 #include "pickers/picker_scene.h"
@@ -365,6 +366,7 @@ void build() {
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)},
                                 {"OnClickSaveProject", onManager(&gestoMainManager::OnClickSaveProject)},
+                                {"OnClickObjectList", onManager(&gestoMainManager::OnClickObjectList)},
                                 {"OnClickLoadProject", onManager(&gestoMainManager::OnClickLoadProject)},
                                 {"OnclickTakeScreenShotNormal", onManager(&gestoMainManager::OnclickTakeScreenShotNormal)},
                                 {"OnClickTakeScreenShotTransparent",
@@ -381,6 +383,7 @@ void build() {
     bindInterface(m, screen);
     Node* uiRoot = screen.root().get();
     if (!uiRoot) return;
+    objectlist::buildObjectList(m, screen.root());
     pickers::buildPickers(m, screen.root());
     buildRotationChecker(m, *uiRoot);
     buildStartMenu(m, screen.root());
@@ -409,6 +412,7 @@ std::optional<MainSceneLayout> parseMainSceneLayout(std::string_view jsonText) {
 void registerMainScene() {
     ::content::registerBuiltInContent();
     pickers::registerPickerTemplates();
+    objectlist::registerObjectListTemplates();
     // The manager overrides the hooks it answers itself when the scene starts.
     ::content::fillPartServices(figures::partServices());
     scene::registerScene(kMainScene, build);
