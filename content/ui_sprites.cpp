@@ -196,6 +196,11 @@ const std::vector<SpriteRecipe>& table() {
         // The skirt panel's pause/resume icon: resume (paused) and pause (running).
         icon("Img_GestoUI_SkirtPhysics01", [](SpritePainter& p) { p.fillTriangle({16, 12}, {16, 36}, {36, 24}, kInk); }),
         icon("Img_GestoUI_SkirtPhysics02", [](SpritePainter& p) { box(p, {14, 12}, {20, 36}, 1); box(p, {28, 12}, {34, 36}, 1); }),
+        icon("icon_view_mode", [](SpritePainter& p) { for (float x : {8.f, 40.f}) for (float y : {8.f, 40.f}) { const float dx = x < 24 ? 8 : -8, dy = y < 24 ? 8 : -8; line(p, {x, y}, {x + dx, y}); line(p, {x, y}, {x, y + dy}); } ring(p, {24, 24}, 6); }),
+        icon("Img_GestoUI_Icon_ChangeMaterial01", [](SpritePainter& p) { ring(p, {24, 24}, 13); p.fillCircle({24, 24}, 9, kInk); }),
+        icon("Img_GestoUI_Icon_ChangeMaterial02", [](SpritePainter& p) { ring(p, {24, 24}, 13); line(p, {11, 24}, {37, 24}); line(p, {24, 11}, {24, 37}); arc(p, {24, 24}, 7, 0, 360); }),
+        icon("Img_GestoUI_Icon_ChangeMaterial03", [](SpritePainter& p) { ring(p, {18, 26}, 10); box(p, {26, 8}, {42, 24}, 1); }),
+        icon("Img_GestoUI_Icon_ChangeMaterial04", [](SpritePainter& p) { ring(p, {18, 26}, 10); line(p, {8, 26}, {28, 26}); box(p, {26, 8}, {42, 24}, 1); }),
         icon("icon_object_list", [](SpritePainter& p) { for (float y : {10.f, 20.f, 30.f}) { box(p, {8, y}, {16, y + 8}, 1); line(p, {21, y + 4}, {40, y + 4}); } }),
         icon("Img_GestoUI_Icon_Dress01", [](SpritePainter& p) { poly(p, {{19, 40}, {29, 40}, {28, 30}, {36, 9}, {12, 9}, {20, 30}, {19, 40}}); }),
         icon("Img_GestoUI_Icon_SkirtPhysics01", [](SpritePainter& p) { poly(p, {{16, 36}, {32, 36}, {40, 14}, {8, 14}, {16, 36}}); arc(p, {16, 10}, 4, 0, 180); arc(p, {32, 10}, 4, 180, 360); }),

@@ -54,6 +54,7 @@
 #include "platform/scene.h"
 #include "posing/gesto_joint_slider_controller.h"
 #include "shell/gesto_cursor_controller.h"
+#include "shell/gesto_option_slider_controller.h"
 #include "shell/gesto_popup_controller.h"
 #include "shell/gesto_popup_receiver.h"
 #include "shell/gesto_privacy_policy_popup.h"
@@ -75,6 +76,7 @@
 
 class gestoMainManager : public plat::Component,
                          public gestoTextSource,
+                         public GestoOptionSliderReceiver,
                          public gestoPopupReceiver,
                          public GestoSaveLoadOwner,
                          public gestoStartMenuHost,
@@ -1011,6 +1013,46 @@ public:
     void ListSetSelect(ModelCategory category, int uniqueID);
     // ---- end of object list ----------------------------------------------------------------------
 
+    // ---- view settings and view layer (main_manager_view.cpp) -----------------------------------
+    // The view layer (groupLayer2) is a presentation mode over the editing layer (groupLayer1):
+    // its sliders set the field of view, the fish-eye strength, the shadow distance and the fog;
+    // its shadow choice holds only while it shows (leaving restores the stored setting), and
+    // anti-aliasing is 4 samples whenever it is entered or left.
+    plat::Ref<plat::ui::Sprite> SpriteFishEyeToggle;
+    plat::Ref<plat::ui::Sprite> SpriteLayer2ShadowToggle;
+    plat::Ref<plat::ui::Label> fishEyeLabel;
+    plat::Ref<plat::ui::Label> fishEyeValue;
+    plat::Ref<GestoOptionSliderController> sliderLayer2_FOV;
+    plat::Ref<GestoOptionSliderController> sliderLayer2_FishEYE;
+    plat::Ref<GestoOptionSliderController> sliderLayer2_ShadowDist;
+    plat::Ref<GestoOptionSliderController> sliderLayer2_FOG;
+    plat::Ref<plat::ui::Sprite> materialIcon;
+    void OnClickCameraMode();
+    void OnClickCancelCameraMode();
+    // Slider 0 field of view, 1 fish-eye strength, 2 shadow distance, 3 fog start (the end 200
+    // further); any other id nothing.
+    void SetChangeSlider(int id, float value) override;
+    void SetFov(float value);
+    void OnClickResetFOV_Layer2();
+    void OnClickResetFOG_Layer2();
+    bool isEnableFishEYEMode() const { return isEnableFishEYE; }
+    float GetFishEyeLensValue() const { return curFishEyeValue; }
+    void SetFishEyeLens(bool isOn, float value);
+    void SetForcedToggleFishEYEMode(bool isOn);
+    void SetToggleFishEYEMode();
+    // The stored shadow setting, as the options set it.
+    void ToggleShadow(bool value);
+    // The view layer's shadows; the stored setting is not touched.
+    void _SetLayer2Shadow(bool isOn, float dist);
+    void SetShadow(bool isOn, float dist);
+    void SetLayer2ToggleShadow();
+    void _SetLayer2AA(bool isOn);
+    void SetLayer2ToggleAntiAlias();
+    // Every figure, horse, dragon and dinosaur drawn in that mode (0 to 3); the button shows it.
+    void SetMainVisibleMode(int mode);
+    void OnClickChangeMaterial();
+    // ---- end of view settings and view layer -----------------------------------------------------
+
     // ---- screenshots and sharing (main_manager_screenshot.cpp) -----------------------------------
     // F7 and F8 and the top bar's two camera buttons take a picture of the view without the
     // interface, opaque (flag 1) or with a transparent background and no floor (flag 2), into the
@@ -1081,6 +1123,8 @@ public:
     // ---- end of content packs --------------------------------------------------------------------
 
 private:
+    // The fish-eye effect and its toggle and labels (main_manager_view.cpp).
+    void ShowFishEye(bool on, const plat::Color& caption, const plat::Color& value);
     // The input that began the current touch; only its release ends the touch.
     enum class TouchSource { None, Touch, Mouse };
 

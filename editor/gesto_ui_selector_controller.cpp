@@ -9,6 +9,7 @@
 #include "shell/gesto_fixed_string.h"
 
 #include <algorithm>
+#include <optional>
 
 PLAT_COMPONENT(GestoUISelectorController, "GestoUISelectorController");
 
@@ -354,6 +355,26 @@ void GestoUISelectorController::HideAllButton() {
 
 namespace {
 
+void showToggle(const Ref<gestoToggleButtonController>& toggle, bool on) {
+    if (gestoToggleButtonController* t = toggle.get()) t->node().setActive(on);
+}
+
+void setToggle(const Ref<gestoToggleButtonController>& toggle, bool on) {
+    if (gestoToggleButtonController* t = toggle.get()) t->SetToggle_Force(on);
+}
+
+// The toggle flipped; its new state, or nothing without the toggle.
+std::optional<bool> flip(const Ref<gestoToggleButtonController>& toggle) {
+    gestoToggleButtonController* t = toggle.get();
+    if (!t) return std::nullopt;
+    t->SetToggle();
+    return t->isOn;
+}
+
+}  // namespace
+
+namespace {
+
 struct NameLook {
     const char* icon;
     const char* background;
@@ -429,12 +450,114 @@ void GestoUISelectorController::ShowName(int category, int uniqueID) {
     setSprite(spriteNameTagIcon, look.icon, true);
     setSprite(spriteNameTagColorBackground, look.background, false);
     setName(labelSelectModelName, name);
+    ShowToggles(category, uniqueID);
 }
 
-void GestoUISelectorController::OnClickVisibleModel() {}
-void GestoUISelectorController::OnClickPhysicsHair() {}
-void GestoUISelectorController::OnClickSkirtPhysics() {}
-void GestoUISelectorController::OnClickModelUnderWear() {}
-void GestoUISelectorController::OnClickEquip1() {}
-void GestoUISelectorController::OnClickEquip2() {}
-void GestoUISelectorController::OnClickAnimalEquip() {}
+void GestoUISelectorController::ShowToggles(int category, int uniqueID) {
+    const gestoMainManager& m = *manager();
+    switch (static_cast<ModelCategory>(category)) {
+        case ModelCategory::eHuman: ShowHumanToggles(uniqueID); break;
+        case ModelCategory::eProps: setToggle(toggleButtonVisible, m.GetPropVisibleStatus(uniqueID)); break;
+        case ModelCategory::eHorse: {
+            setToggle(toggleButtonVisible, m.GetHorseVisibleStatus(uniqueID));
+            showToggle(toggleEquipAnimals, true);
+            const gestoHorseController* horse = m.GetHorseController(uniqueID).get();
+            setToggle(toggleEquipAnimals, horse && horse->isEquipedArmor);
+            break;
+        }
+        case ModelCategory::eDragon: setToggle(toggleButtonVisible, m.GetDragonVisibleStatus(uniqueID)); break;
+        case ModelCategory::eVehicle: setToggle(toggleButtonVisible, m.GetVehicleVisibleStatus(uniqueID)); break;
+        case ModelCategory::eDino: setToggle(toggleButtonVisible, m.GetDinoVisibleStatus(uniqueID)); break;
+        case ModelCategory::eFolders: setToggle(toggleButtonVisible, m.GetFolderVisibleStatus(uniqueID)); break;
+        default: break;
+    }
+}
+
+
+void GestoUISelectorController::ShowHumanToggles(int uniqueID) {
+    const gestoMainManager& m = *manager();
+    const int hair = m.GetModelHairPhysicsStatus(uniqueID);
+    showToggle(toggleHairPhysics, hair != -1);
+    setToggle(toggleHairPhysics, hair != 0);
+    setToggle(toggleButtonVisible, m.GetModelVisibleStatus(uniqueID));
+    if (m.isPhysicsCostumeModel(uniqueID)) {
+        showToggle(toggleSkirtPhysics, true);
+        setToggle(toggleSkirtPhysics, m.GetModelSkirtPhysicsOn(uniqueID));
+    } else if (!m.isCostumeModel(uniqueID)) {
+        showToggle(toggleDressEquip, true);
+        setToggle(toggleDressEquip, m.GetModelDressStatus(uniqueID));
+    }
+    if (m.isUniqueModel(uniqueID, false)) showToggle(toggleDressEquip, false);
+    if (m.is3StepExtendEquip(uniqueID)) {
+        showToggle(toggleEquip, true);
+        showToggle(toggleEquip2, true);
+    } else if (m.hasExtendEquip(uniqueID)) {
+        showToggle(toggleEquip, true);
+    }
+    RefreshExtendEquip(uniqueID);
+}
+
+void GestoUISelectorController::RefreshExtendEquip(int uniqueID) {
+    const gestoMainManager& m = *manager();
+    if (m.is3StepExtendEquip(uniqueID)) {
+        if (gestoToggleButtonController* t = toggleEquip2.get()) t->SetToggle_StepForced(m.Get3StepExtendState(1, uniqueID));
+        if (gestoToggleButtonController* t = toggleEquip.get()) t->SetToggle_StepForced(m.Get3StepExtendState(0, uniqueID));
+    } else if (m.hasExtendEquip(uniqueID)) {
+        setToggle(toggleEquip, m.isOnExtendEquip(uniqueID));
+    }
+}
+
+void GestoUISelectorController::OnClickVisibleModel() {
+    gestoMainManager* m = manager();
+    const std::optional<bool> on = flip(toggleButtonVisible);
+    if (m && on) m->SetVisibleModel(static_cast<ModelCategory>(curSelectedCategory), *on);
+}
+
+void GestoUISelectorController::OnClickPhysicsHair() {
+    gestoMainManager* m = manager();
+    const std::optional<bool> on = flip(toggleHairPhysics);
+    if (m && on) m->SetPhysicsHair(*on);
+}
+
+void GestoUISelectorController::OnClickSkirtPhysics() {
+    gestoMainManager* m = manager();
+    const std::optional<bool> on = flip(toggleSkirtPhysics);
+    if (m && on) m->SetSkirtPhysics(*on);
+}
+
+void GestoUISelectorController::OnClickAnimalEquip() {
+    gestoMainManager* m = manager();
+    const std::optional<bool> on = flip(toggleEquipAnimals);
+    if (m && on) m->SetHorseEquip(*on);
+}
+
+void GestoUISelectorController::OnClickModelUnderWear() {
+    gestoMainManager* m = manager();
+    const gestoToggleButtonController* dress = toggleDressEquip.get();
+    if (!m || !dress) return;
+    // A figure coloured with a costume colour keeps its dress on.
+    const gestoModelController* figure = m->curSelectedModel.get();
+    if (dress->isOn && figure && figure->materialIndex >= 2) {
+        m->ShowToast(216, 2.0f);
+        return;
+    }
+    if (const std::optional<bool> on = flip(toggleDressEquip)) m->SetModelDressUp(*on);
+}
+
+void GestoUISelectorController::OnClickEquip1() {
+    gestoMainManager* m = manager();
+    gestoToggleButtonController* t = toggleEquip.get();
+    if (!m || !t) return;
+    if (m->is3StepExtendEquip(curSelectedUniqID)) {
+        t->SetToggle_StepForced(m->ToggleExtendEquip(0, curSelectedUniqID));
+    } else if (m->hasExtendEquip(curSelectedUniqID)) {
+        t->SetToggle_Force(m->ToggleExtendEquip(curSelectedUniqID));
+    }
+}
+
+void GestoUISelectorController::OnClickEquip2() {
+    gestoMainManager* m = manager();
+    gestoToggleButtonController* t = toggleEquip2.get();
+    if (!m || !t || curSelectedCategory != kHuman || !m->is3StepExtendEquip(curSelectedUniqID)) return;
+    t->SetToggle_StepForced(m->ToggleExtendEquip(1, curSelectedUniqID));
+}

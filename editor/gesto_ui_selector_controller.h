@@ -114,6 +114,7 @@ private:
     void SetSelecteModel(int category, int uniqueID, bool cameraFocus);
     void StepElement(int step);
     void ShowName(int category, int uniqueID);
+    void ShowToggles(int category, int uniqueID);
     void ShowHumanToggles(int uniqueID);
     void RefreshExtendEquip(int uniqueID);
     void HideAllButton();

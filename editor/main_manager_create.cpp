@@ -199,6 +199,8 @@ bool gestoMainManager::ChangeDress(int _UniqueID, int _dressID) {
     carryLooks(*old, figure, false);
     RemoveSceneObject(oldRef, true);
     myLoadedModelList.push_back(refOf(figure));
+    // The entry's name panel shows the dressed or undressed figure.
+    if (GestoUISelectorController* list = myModels_UISelector.get()) list->RefreshModelType(figure.uniqueID, figure.modelID);
     takeOverSelection(*this, figure);
     return true;
 }

@@ -465,7 +465,6 @@ void gestoMainManager::DeselectFolder() {
 void gestoMainManager::RefreshFolderChildType(int category, int childID, int modelType) {
     if (GestoFolderController* folder = GetFolderController(GetFolderIndex(category, childID)).get())
         folder->SetChildModelType(static_cast<ModelCategory>(category), childID, modelType);
-    if (GestoUISelectorController* list = myModels_UISelector.get()) list->RefreshModelType(childID, modelType);
 }
 
 void gestoMainManager::ClearFolders() {

@@ -11,6 +11,7 @@
 #include "editor/manager_gizmo_hooks.h"
 #include "editor/manager_panel_commands.h"
 #include "editor/object_list_scene.h"
+#include "editor/view_layer_scene.h"
 #include "editor/tactra_orbit_script.h"
 #include "figures/figure_part_services.h"
 #include "pickers/picker_scene.h"
@@ -24,6 +25,7 @@
 #include "platform/render.h"
 #include "platform/render_settings.h"
 #include "platform/ui_layout.h"
+#include "platform/ui_button.h"
 #include "platform/ui_label.h"
 #include "shell/gesto_fixed_string.h"
 #include "shell/gesto_rotation_checker.h"
@@ -166,6 +168,7 @@ void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
     m.popupsBG2 = layout.find("popupsBG2");
     m.progressObject = layout.find("progressObject");
     m.groupAppearanceButtons = layout.find("groupAppearanceButtons");
+    if (ui::Button* material = layout.find<ui::Button>("ButtonMaterial")) m.materialIcon = refOf(static_cast<ui::Sprite&>(*material));
 }
 
 // Labels given a text id in the layout show it until they are texted: each becomes a fixed string
@@ -367,6 +370,8 @@ void build() {
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)},
                                 {"OnClickSaveProject", onManager(&gestoMainManager::OnClickSaveProject)},
                                 {"OnClickObjectList", onManager(&gestoMainManager::OnClickObjectList)},
+                                {"OnClickCameraMode", onManager(&gestoMainManager::OnClickCameraMode)},
+                                {"OnClickChangeMaterial", onManager(&gestoMainManager::OnClickChangeMaterial)},
                                 {"OnClickLoadProject", onManager(&gestoMainManager::OnClickLoadProject)},
                                 {"OnclickTakeScreenShotNormal", onManager(&gestoMainManager::OnclickTakeScreenShotNormal)},
                                 {"OnClickTakeScreenShotTransparent",
@@ -384,6 +389,7 @@ void build() {
     Node* uiRoot = screen.root().get();
     if (!uiRoot) return;
     objectlist::buildObjectList(m, screen.root());
+    viewlayer::buildViewLayer(m);
     pickers::buildPickers(m, screen.root());
     buildRotationChecker(m, *uiRoot);
     buildStartMenu(m, screen.root());

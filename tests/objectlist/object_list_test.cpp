@@ -127,10 +127,10 @@ TEST_F(ObjectListTest, ANewProjectAndALoadRebuildTheList) {
 TEST_F(ObjectListTest, AReplacedFigureShowsItsNewType) {
     openList();
     m->SetSelectModel(figure->uniqueID, false, true);
-    const int before = figure->modelID;
+    const int before = figure->modelID, id = figure->uniqueID;
     ASSERT_TRUE(m->ChangeNewModel(9));
     harness.frame();
-    const gestoTabElementController* e = entry(ModelCategory::eHuman, figure->uniqueID);
+    const gestoTabElementController* e = entry(ModelCategory::eHuman, id);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->myModelType, 9);
     EXPECT_EQ(e->spritePortrait->spriteName(), "Img_Icon_Model_09");
@@ -138,7 +138,7 @@ TEST_F(ObjectListTest, AReplacedFigureShowsItsNewType) {
     EXPECT_EQ(e->myIcon->spriteName(), "Img_GestoUI_Icon_ModelSelected14");
     m->UndoWork();
     harness.frame();
-    e = entry(ModelCategory::eHuman, figure->uniqueID);
+    e = entry(ModelCategory::eHuman, id);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->myModelType, before);
 }
@@ -262,6 +262,99 @@ TEST_F(ObjectListTest, ALongListScrollsWithinItsWindow) {
     EXPECT_GT(scroll.scrollAmount(), 100.0f) << "the wheel over the list scrolls it";
     EXPECT_TRUE(FolderScene::near(m->GetCameraPivotPos(), pivot)) << "and leaves the camera";
     EXPECT_EQ(m->gestureCameraConroller->Orbiter->localPosition(), cameraAt);
+}
+
+}  // namespace
+
+namespace {
+
+class ObjectListToggleTest : public ObjectListTest {};
+
+TEST_F(ObjectListToggleTest, TheVisibilitySwitchHidesAndShowsTheSelectedEntry) {
+    openList();
+    const struct {
+        const char* name;
+        ModelCategory category;
+        int id;
+        plat::Node* object;
+    } kinds[] = {{"figure", ModelCategory::eHuman, figure->uniqueID, &figure->node()},
+                 {"prop", ModelCategory::eProps, prop->uniqueID, &prop->node()},
+                 {"horse", ModelCategory::eHorse, horse->uniqueID, &horse->node()},
+                 {"dragon", ModelCategory::eDragon, dragon->uniqueID, &dragon->node()},
+                 {"vehicle", ModelCategory::eVehicle, vehicle->uniqueID, &vehicle->node()},
+                 {"dinosaur", ModelCategory::eDino, dino->uniqueID, &dino->node()}};
+    const plat::ui::Widget* eye = buttonNamed(list().listWindow.get(), "ToggleVisible");
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(clickWidget(entryWidget(k.category, k.id)));
+        EXPECT_TRUE(list().toggleButtonVisible->isOn);
+        ASSERT_TRUE(clickWidget(eye));
+        EXPECT_FALSE(k.object->ownActive());
+        EXPECT_FALSE(list().toggleButtonVisible->isOn);
+        // V does the same while the list shows.
+        harness.pressKey(plat::input::Key::V);
+        harness.frame();
+        EXPECT_TRUE(k.object->ownActive());
+        EXPECT_TRUE(list().toggleButtonVisible->isOn);
+        ASSERT_TRUE(clickWidget(eye));
+    }
+    // Hidden objects keep their entries; the toggle shows each one's own state when it is chosen.
+    ASSERT_TRUE(clickWidget(entryWidget(ModelCategory::eHorse, horse->uniqueID)));
+    EXPECT_FALSE(list().toggleButtonVisible->isOn);
+    EXPECT_EQ(listMismatch(), "");
+    // A folder hides with its children; a child keeps its own flag.
+    GestoFolderController& folder = makeFolder({0, 0, 0}, {0, 0, 0}, plat::Vec3(1.0f));
+    m->AddChild_Folder(static_cast<int>(ModelCategory::eProps), folder.UniqueID, prop->uniqueID, false, true);
+    prop->node().setActive(true);
+    harness.frame();
+    ASSERT_TRUE(clickWidget(entryWidget(ModelCategory::eFolders, folder.UniqueID)));
+    ASSERT_TRUE(clickWidget(eye));
+    EXPECT_FALSE(folder.node().ownActive());
+    EXPECT_FALSE(prop->node().activeInTree());
+    ASSERT_TRUE(clickWidget(entryWidget(ModelCategory::eProps, prop->uniqueID, true)));
+    EXPECT_TRUE(list().toggleButtonVisible->isOn);
+}
+
+TEST_F(ObjectListToggleTest, ThePanelShowsTheTogglesOfEachKind) {
+    openList();
+    const auto shownToggles = [&] {
+        std::vector<std::string> names;
+        for (plat::ui::Button* b : list().curSelectInfo->componentsInSubtree<plat::ui::Button>(plat::Include::ActiveOnly)) {
+            names.push_back(b->node().name());
+        }
+        return names;
+    };
+    ASSERT_TRUE(clickWidget(entryWidget(ModelCategory::eHorse, horse->uniqueID)));
+    EXPECT_EQ(shownToggles(), (std::vector<std::string>{"ToggleVisible", "ToggleEquipAnimals"}));
+    ASSERT_TRUE(clickWidget(entryWidget(ModelCategory::eProps, prop->uniqueID)));
+    EXPECT_EQ(shownToggles(), (std::vector<std::string>{"ToggleVisible"}));
+    ASSERT_TRUE(clickWidget(entryWidget(ModelCategory::eHuman, figure->uniqueID)));
+    const std::vector<std::string> human = shownToggles();
+    EXPECT_EQ(std::count(human.begin(), human.end(), "ToggleDress"), 1) << "a plain figure can take its dress off";
+    EXPECT_EQ(std::count(human.begin(), human.end(), "ToggleHairPhysics"),
+              m->GetModelHairPhysicsStatus(figure->uniqueID) == -1 ? 0 : 1);
+
+    // The dress toggle: off and on again, each as one step; a costume colour keeps the dress on.
+    // Each change rebuilds the figure under its id.
+    const int id = figure->uniqueID;
+    const bool dressed = m->GetModelDressStatus(id);
+    const plat::ui::Widget* dress = buttonNamed(list().listWindow.get(), "ToggleDress");
+    m->ClearHistoryBuffer();
+    ASSERT_TRUE(clickWidget(dress));
+    EXPECT_NE(m->GetModelDressStatus(id), dressed);
+    EXPECT_EQ(m->myWorkHitoryList.size(), 1u);
+    ASSERT_TRUE(clickWidget(dress));
+    EXPECT_EQ(m->GetModelDressStatus(id), dressed);
+    EXPECT_EQ(m->myWorkHitoryList.size(), 2u);
+    m->GetModelController(id)->materialIndex = 2;
+    clearToast(*m);
+    ASSERT_TRUE(clickWidget(dress));
+    if (dressed) {
+        EXPECT_EQ(toastText(*m), m->GetXmlString(216));
+        EXPECT_TRUE(m->GetModelDressStatus(id));
+    } else {
+        EXPECT_TRUE(m->GetModelDressStatus(id)) << "putting the dress on is always allowed";
+    }
 }
 
 }  // namespace
