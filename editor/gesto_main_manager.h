@@ -20,6 +20,7 @@
 #include "common/horse_pose_data.h"
 #include "editor/gesto_folder_controller.h"
 #include "editor/gesto_folder_data.h"
+#include "editor/gesto_object_selecter_sub_popup_manager.h"
 #include "editor/gesto_ui_selector_controller.h"
 #include "editor/gesto_work_history_data.h"
 #include "editor/tactra_orbit_script.h"
@@ -1013,6 +1014,19 @@ public:
     void ListSetSelect(ModelCategory category, int uniqueID);
     // ---- end of object list ----------------------------------------------------------------------
 
+    // ---- object context menus (main_manager_context_menu.cpp) -----------------------------------
+    plat::Ref<GestoObjectSelecterSubPopupManager> modelSubMenuManager;
+    static constexpr double kLongPressSeconds = 0.6;
+    // The list's menu button: the menu of the list's current kind for the selected object.
+    void OnClickOpenModelMenu();
+    // Selects the object as a whole and opens its menu at the screen point.
+    void OpenContextMenuFor(ModelCategory category, int uniqueID, plat::Vec2 screenPx);
+    // The object whose pick part (or prop) lies under a screen pixel; a held prop gives its figure.
+    std::optional<std::pair<ModelCategory, int>> ObjectAtPixel(plat::Vec2 px) const;
+    // Each frame: a right click, or a long press held still, on an object opens its menu.
+    void UpdateContextMenuGestures();
+    // ---- end of object context menus -------------------------------------------------------------
+
     // ---- view settings and view layer (main_manager_view.cpp) -----------------------------------
     // The view layer (groupLayer2) is a presentation mode over the editing layer (groupLayer1):
     // its sliders set the field of view, the fish-eye strength, the shadow distance and the fog;
@@ -1123,6 +1137,10 @@ public:
     // ---- end of content packs --------------------------------------------------------------------
 
 private:
+    // Where the right button and the long press began (main_manager_context_menu.cpp).
+    std::optional<plat::Vec2> rightPressAt_;
+    std::optional<plat::Vec2> longPressAt_;
+    double longPressSince_ = 0.0;
     // The fish-eye effect and its toggle and labels (main_manager_view.cpp).
     void ShowFishEye(bool on, const plat::Color& caption, const plat::Color& value);
     // The input that began the current touch; only its release ends the touch.

@@ -91,10 +91,62 @@ void GestoUISelectorController::onStart() {
 }
 
 void GestoUISelectorController::onUpdate() {
+    UpdateEntryMenuGestures();
     const float notches = input::wheel().y;
     if (notches == 0.0f) return;
     scrollByWheel(main_scrollViewController, notches);
     scrollByWheel(sub_scrollViewController, notches);
+}
+
+gestoTabElementController* GestoUISelectorController::EntryAt(Vec2 px) {
+    // The tile is the entry's button, under the entry's own object.
+    ui::Widget* w = ui::widgetAt(px);
+    Node* tile = w ? &w->node() : nullptr;
+    if (!tile) return nullptr;
+    if (gestoTabElementController* e = tile->component<gestoTabElementController>()) return e;
+    return tile->parent() ? tile->parent()->component<gestoTabElementController>() : nullptr;
+}
+
+void GestoUISelectorController::OpenEntryMenu(const gestoTabElementController& entry, Vec2 px) {
+    const int category = entry.Category, id = entry.uniqueID;
+    SetSelecteModel(category, id, false);
+    gestoMainManager* m = manager();
+    if (GestoObjectSelecterSubPopupManager* menus = m ? m->modelSubMenuManager.get() : nullptr) {
+        menus->OpenAt(GestoObjectSelecterSubPopupManager::MenuTypeOf(category), id, px);
+    }
+}
+
+void GestoUISelectorController::UpdateEntryMenuGestures() {
+    if (!isShown()) return;
+    const Vec2 pointer = input::pointer();
+    if (input::buttonPressed(1)) rightPressed_ = Ref<gestoTabElementController>(EntryAt(pointer));
+    if (input::buttonReleased(1)) {
+        gestoTabElementController* entry = EntryAt(pointer);
+        if (entry && entry == rightPressed_.get()) OpenEntryMenu(*entry, pointer);
+        rightPressed_ = {};
+    }
+    const bool touching = input::touchCount() > 0;
+    const bool held = touching || input::buttonHeld(0);
+    if (!held) {
+        longPressed_ = {};
+        return;
+    }
+    const Vec2 at = touching ? input::touch(0).position : pointer;
+    if (input::buttonPressed(0) || (touching && input::touch(0).phase == input::TouchPhase::Pressed)) {
+        longPressed_ = Ref<gestoTabElementController>(EntryAt(at));
+        longPressAt_ = at;
+        longPressSince_ = clock::realtime();
+        return;
+    }
+    gestoTabElementController* entry = longPressed_.get();
+    if (!entry) return;
+    if (length(at - longPressAt_) >= 10.0f || EntryAt(at) != entry) {
+        longPressed_ = {};
+        return;
+    }
+    if (clock::realtime() - longPressSince_ < gestoMainManager::kLongPressSeconds) return;
+    longPressed_ = {};
+    OpenEntryMenu(*entry, at);
 }
 
 void GestoUISelectorController::onAfterUpdate() {

@@ -94,7 +94,8 @@ public:
     void ToggleShow();
 
     void onStart() override;
-    // The wheel over either grid's window scrolls that grid.
+    // The wheel over either grid's window scrolls that grid; a right click, or a long press held
+    // still, on an entry selects its object and opens its context menu at the pointer.
     void onUpdate() override;
     void onAfterUpdate() override;
 
@@ -120,4 +121,13 @@ private:
     void HideAllButton();
     void ShowMainBackground(bool on);
     static std::vector<plat::Ref<gestoTabElementController>> ReadGrid(const plat::ui::Grid* grid);
+    // The entry whose tile lies under a screen pixel, or none.
+    static gestoTabElementController* EntryAt(plat::Vec2 px);
+    void OpenEntryMenu(const gestoTabElementController& entry, plat::Vec2 px);
+    void UpdateEntryMenuGestures();
+
+    plat::Ref<gestoTabElementController> rightPressed_;
+    plat::Ref<gestoTabElementController> longPressed_;
+    plat::Vec2 longPressAt_{0.0f};
+    double longPressSince_ = 0.0;
 };

@@ -35,6 +35,9 @@ void gestoMainManager::onUpdate() {
         // itself on it earlier in the frame leaves nothing here, and Tab waits for another frame.
         if (input::keyReleased(Key::Escape)) {
             input::consume(Key::Escape);
+            if (GestoObjectSelecterSubPopupManager* menus = modelSubMenuManager.get(); menus && menus->isOpenPopup()) {
+                menus->onClickCloseSubMenu();
+            }
         } else if (input::keyPressed(Key::Tab)) {
             OnClickChangeWorkMode();
         }
@@ -50,6 +53,7 @@ void gestoMainManager::onUpdate() {
     }
     if (bCheckModeUnselectJoint) dtSelectJoint += static_cast<float>(clock::delta());
     if (input::touchCount() >= 2) isTwoTouchGesture = true;
+    UpdateContextMenuGestures();
     if (isTouchUp()) {
         reserveReleaseTouchLock = true;
         if (!isTouchLock && !isReleaseUI() && !isTouchCancelled() && !isTouchGizmo && !isTwoTouchGesture) {

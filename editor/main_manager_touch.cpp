@@ -176,6 +176,10 @@ void gestoMainManager::updateTouchDown() {
         isTouchLock = true;
         return;
     }
+    // A press on the scene closes an open context menu, as a click beside a menu does.
+    if (GestoObjectSelecterSubPopupManager* menus = modelSubMenuManager.get(); menus && menus->isOpenPopup()) {
+        menus->onClickCloseSubMenu();
+    }
     if (orbit) orbit->SetGetureLockTwoTouch(isModelMoveMode());
     const std::optional<RayHit> hit = CastPickRay();
     if (!hit) {

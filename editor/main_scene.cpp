@@ -390,6 +390,7 @@ void build() {
     if (!uiRoot) return;
     objectlist::buildObjectList(m, screen.root());
     viewlayer::buildViewLayer(m);
+    objectlist::buildObjectMenus(m, screen.root());
     pickers::buildPickers(m, screen.root());
     buildRotationChecker(m, *uiRoot);
     buildStartMenu(m, screen.root());

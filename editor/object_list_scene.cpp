@@ -1,6 +1,7 @@
 #include "editor/object_list_scene.h"
 
 #include "editor/gesto_main_manager.h"
+#include "editor/gesto_object_selecter_sub_popup_manager.h"
 #include "editor/gesto_ui_selector_controller.h"
 #include "pickers/picker_scene.h"
 #include "platform/ui.h"
@@ -54,7 +55,10 @@ void buildObjectList(gestoMainManager& m, const Ref<Node>& uiRoot) {
                                 {"OnClickPhysicsHair", on(&GestoUISelectorController::OnClickPhysicsHair)},
                                 {"OnClickAnimalEquip", on(&GestoUISelectorController::OnClickAnimalEquip)},
                                 {"OnClickEquip1", on(&GestoUISelectorController::OnClickEquip1)},
-                                {"OnClickEquip2", on(&GestoUISelectorController::OnClickEquip2)}};
+                                {"OnClickEquip2", on(&GestoUISelectorController::OnClickEquip2)},
+                                {"OnClickOpenModelMenu", [] {
+                                     if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickOpenModelMenu();
+                                 }}};
     const ui::Layout layout = pickers::buildLayout("object_list.json", handlers, uiRoot);
     Node* root = layout.root().get();
     if (!root) return;
@@ -79,6 +83,103 @@ void buildObjectList(gestoMainManager& m, const Ref<Node>& uiRoot) {
     list.toggleEquip = toggle(layout, "ToggleEquip");
     list.toggleEquip2 = toggle(layout, "ToggleEquip2");
     m.myModels_UISelector = refOf(list);
+}
+
+}  // namespace objectlist
+
+namespace objectlist {
+namespace {
+
+using Command = void (gestoMainManager::*)();
+
+// The entries of each menu: its handler ("<menu>.<entry>") and the manager's command.
+struct MenuEntry {
+    const char* handler;
+    Command command;
+};
+
+constexpr MenuEntry kMenuEntries[] = {
+    {"Model.Copy", &gestoMainManager::OnClickModelMenu_CopyPaste},
+    {"Model.Delete", &gestoMainManager::OnClickModelMenu_DeleteModel},
+    {"Model.Mirror", &gestoMainManager::OnClickModelMenu_Symm},
+    {"Model.Reset", &gestoMainManager::OnClickModelMenu_ResetPose},
+    {"Model.FindGround", &gestoMainManager::OnClickFindGround},
+    {"Model.Colour", &gestoMainManager::OpenColorPopup_Skin},
+    {"Model.Group", &gestoMainManager::OnClickGroup_Model},
+    {"Model.ChangeModel", &gestoMainManager::OnClickModelMenu_ChangeModel},
+    {"CompleteModel.Copy", &gestoMainManager::OnClickModelMenu_CopyPaste},
+    {"CompleteModel.Delete", &gestoMainManager::OnClickModelMenu_DeleteModel},
+    {"CompleteModel.Mirror", &gestoMainManager::OnClickModelMenu_Symm},
+    {"CompleteModel.Reset", &gestoMainManager::OnClickModelMenu_ResetPose},
+    {"CompleteModel.FindGround", &gestoMainManager::OnClickFindGround},
+    {"CompleteModel.Colour", &gestoMainManager::OpenColorPopup_Skin},
+    {"CompleteModel.Group", &gestoMainManager::OnClickGroup_Model},
+    {"Prop.Copy", &gestoMainManager::OnClickPropMenu_CopyPaste},
+    {"Prop.Delete", &gestoMainManager::OnClickPropMenu_Delete},
+    {"Prop.Reset", &gestoMainManager::OnClickPropMenu_Reset},
+    {"Prop.FindGround", &gestoMainManager::OnClickFindGround},
+    {"Prop.Colour", &gestoMainManager::OpenColorPopup_Prop},
+    {"Prop.Group", &gestoMainManager::OnClickGroup_Props},
+    {"Animal.Copy", &gestoMainManager::OnClickAnimalMenu_CopyPaste},
+    {"Animal.Delete", &gestoMainManager::OnClickDeleteModel},
+    {"Animal.Mirror", &gestoMainManager::OnClickAnimalMenu_Symm},
+    {"Animal.FindGround", &gestoMainManager::OnClickFindGround},
+    {"Animal.Colour", &gestoMainManager::OpenColorPopup_Animal},
+    {"Animal.Group", &gestoMainManager::OnClickGroup_Animals},
+    {"Vehicle.Copy", &gestoMainManager::OnClickVehicleMenu_CopyPaste},
+    {"Vehicle.Delete", &gestoMainManager::OnClickDeleteModel},
+    {"Vehicle.FindGround", &gestoMainManager::OnClickFindGround},
+    {"Vehicle.Colour", &gestoMainManager::OpenColorPopup_Vehicle},
+    {"Vehicle.Group", &gestoMainManager::OnClickGroup_Vehicle},
+    {"Dino.Copy", &gestoMainManager::OnClickAnimalMenu_CopyPaste},
+    {"Dino.Delete", &gestoMainManager::OnClickDeleteModel},
+    {"Dino.Mirror", &gestoMainManager::OnClickAnimalMenu_Symm},
+    {"Dino.FindGround", &gestoMainManager::OnClickFindGround},
+    {"Dino.Colour", &gestoMainManager::OpenColorPopup_Animal},
+    {"Dino.Group", &gestoMainManager::OnClickGroup_Animals},
+    {"Folder.Copy", &gestoMainManager::OnClickGroupCopyPaste},
+    {"Folder.Delete", &gestoMainManager::OnClickGroupDelete},
+    {"Folder.Ungroup", &gestoMainManager::OnClickGroupRealse},
+    {"Folder.Reset", &gestoMainManager::OnClickGroupReset},
+};
+
+// A menu with its group button (the "<menu>Group" entry, when it has one).
+Ref<Node> menu(const ui::Layout& layout, const std::string& prefix) {
+    Ref<Node> root = layout.find(prefix + "Menu");
+    Node* n = root.get();
+    if (!n) return root;
+    GestoSubMenuController& group = n->attach<GestoSubMenuController>();
+    group.objGroup = layout.find(prefix + "Group");
+    group.spriteGroupIcon = found<ui::Sprite>(layout, prefix + "GroupIcon");
+    group.labelGroup = found<ui::Label>(layout, prefix + "GroupLabel");
+    return root;
+}
+
+}  // namespace
+
+void buildObjectMenus(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    ui::Handlers handlers;
+    for (const MenuEntry& e : kMenuEntries) {
+        // The command acts on the selection, which opening the menu made; then the menu closes.
+        handlers[e.handler] = [command = e.command] {
+            gestoMainManager* manager = gestoMainManager::instance.get();
+            if (!manager) return;
+            (manager->*command)();
+            if (GestoObjectSelecterSubPopupManager* menus = manager->modelSubMenuManager.get()) menus->onClickCloseSubMenu();
+        };
+    }
+    const ui::Layout layout = pickers::buildLayout("object_menus.json", handlers, uiRoot);
+    Node* root = layout.root().get();
+    if (!root) return;
+    GestoObjectSelecterSubPopupManager& menus = root->attach<GestoObjectSelecterSubPopupManager>();
+    menus.menuForModel = menu(layout, "Model");
+    menus.menuForCompleteModel = menu(layout, "CompleteModel");
+    menus.menuForProp = menu(layout, "Prop");
+    menus.menuForAnimal = menu(layout, "Animal");
+    menus.menuForVehicle = menu(layout, "Vehicle");
+    menus.menuForDino = menu(layout, "Dino");
+    menus.menuForGroup = layout.find("FolderMenu");
+    m.modelSubMenuManager = refOf(menus);
 }
 
 }  // namespace objectlist

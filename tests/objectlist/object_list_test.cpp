@@ -325,9 +325,9 @@ TEST_F(ObjectListToggleTest, ThePanelShowsTheTogglesOfEachKind) {
         return names;
     };
     ASSERT_TRUE(clickWidget(entryWidget(ModelCategory::eHorse, horse->uniqueID)));
-    EXPECT_EQ(shownToggles(), (std::vector<std::string>{"ToggleVisible", "ToggleEquipAnimals"}));
+    EXPECT_EQ(shownToggles(), (std::vector<std::string>{"ButtonObjectMenu", "ToggleVisible", "ToggleEquipAnimals"}));
     ASSERT_TRUE(clickWidget(entryWidget(ModelCategory::eProps, prop->uniqueID)));
-    EXPECT_EQ(shownToggles(), (std::vector<std::string>{"ToggleVisible"}));
+    EXPECT_EQ(shownToggles(), (std::vector<std::string>{"ButtonObjectMenu", "ToggleVisible"}));
     ASSERT_TRUE(clickWidget(entryWidget(ModelCategory::eHuman, figure->uniqueID)));
     const std::vector<std::string> human = shownToggles();
     EXPECT_EQ(std::count(human.begin(), human.end(), "ToggleDress"), 1) << "a plain figure can take its dress off";
