@@ -1,6 +1,7 @@
 #include "content/ui_sprites.h"
 
 #include <cmath>
+#include <string>
 #include <filesystem>
 
 #include "platform/folders.h"
@@ -47,9 +48,99 @@ Vec2 polar(float radius, float degrees) {
     return Vec2(24.0f) + radius * Vec2(std::cos(t), std::sin(t));
 }
 
+// A glyph of the 48-pixel grid drawn anywhere at any scale.
+struct Pen {
+    SpritePainter& p;
+    Vec2 origin{0.0f};
+    float scale = 1.0f;
+    Vec2 at(Vec2 v) const { return origin + v * scale; }
+    void line(Vec2 a, Vec2 b) const { p.strokeLine(at(a), at(b), kStroke, kInk); }
+    void poly(std::vector<Vec2> pts) const {
+        for (Vec2& v : pts) v = at(v);
+        p.strokePolyline(pts, kStroke, kInk);
+    }
+    void ring(Vec2 c, float r) const { p.strokeCircle(at(c), r * scale, kStroke, kInk); }
+    void arc(Vec2 c, float r, float from, float to) const { p.strokeArc(at(c), r * scale, from, to, kStroke, kInk); }
+};
+
+using Glyph = void (*)(const Pen&);
+
+void personGlyph(const Pen& g) { g.ring({24, 34}, 6); g.arc({24, 10}, 13, 10, 170); }
+void propGlyph(const Pen& g) {
+    g.poly({{10, 10}, {32, 10}, {32, 32}, {10, 32}, {10, 10}});
+    g.poly({{10, 32}, {18, 40}, {40, 40}, {32, 32}});
+    g.poly({{32, 10}, {40, 18}, {40, 40}});
+}
+void animalGlyph(const Pen& g) {
+    g.poly({{10, 20}, {32, 20}, {34, 30}, {12, 30}, {10, 20}});
+    g.line({13, 20}, {13, 8});
+    g.line({29, 20}, {29, 8});
+    g.poly({{32, 28}, {38, 40}, {44, 36}});
+}
+void vehicleGlyph(const Pen& g) {
+    g.ring({13, 16}, 8);
+    g.ring({35, 16}, 8);
+    g.poly({{13, 16}, {21, 30}, {35, 16}});
+    g.line({19, 33}, {27, 33});
+}
+void dinoGlyph(const Pen& g) {
+    g.poly({{4, 22}, {18, 30}, {30, 32}, {36, 40}, {44, 38}, {38, 30}, {32, 22}, {20, 18}, {4, 22}});
+    g.line({20, 18}, {18, 8});
+    g.line({30, 22}, {30, 8});
+}
+void folderGlyph(const Pen& g) { g.poly({{8, 12}, {8, 36}, {20, 36}, {24, 32}, {40, 32}, {40, 12}, {8, 12}}); }
+
+// Object-list tiles: the selection accent when focused, a muted tile when not, the kind's glyph
+// under the picture of the object's type.
+SpriteRecipe listTile(std::string name, bool focused, Glyph glyph) {
+    const plat::Color fill = focused ? plat::Color(0.18f, 0.62f, 0.58f, 1.0f) : plat::Color(0.25f, 0.26f, 0.29f, 1.0f);
+    return {std::move(name), 72, 72, [fill, glyph](SpritePainter& p) {
+                p.fillRoundedRect({0, 0}, {72, 72}, 10, fill);
+                glyph(Pen{p, {12, 12}, 1.0f});
+            }};
+}
+
+SpriteRecipe glyphIcon(std::string name, Glyph glyph) {
+    return {std::move(name), 48, 48, [glyph](SpritePainter& p) { glyph(Pen{p}); }};
+}
+
+SpriteRecipe nameTagBackground(std::string name, const plat::Color& colour) {
+    return {std::move(name), 32, 32, [colour](SpritePainter& p) { p.fillRoundedRect({0, 0}, {32, 32}, 10, colour); }, {10, 10, 10, 10}};
+}
+
+std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+// The object list's tiles and name-panel icons; human tiles come in pairs per base icon 0..8.
+std::vector<SpriteRecipe> objectListSprites() {
+    std::vector<SpriteRecipe> sprites;
+    for (int icon = 0; icon <= 8; ++icon) {
+        sprites.push_back(listTile("Img_GestoUI_Icon_ModelSelected" + twoDigits(2 * icon + 2), true, personGlyph));
+        sprites.push_back(listTile("Img_GestoUI_Icon_ModelSelected" + twoDigits(2 * icon + 3), false, personGlyph));
+    }
+    for (bool focused : {true, false}) {
+        sprites.push_back(listTile(focused ? "Img_GestoUI_Icon_SelectedObject01" : "Img_GestoUI_Icon_SelectedObject02", focused, propGlyph));
+        sprites.push_back(listTile(focused ? "Img_GestoUI_Icon_Animal_01" : "Img_GestoUI_Icon_Animal_02", focused, animalGlyph));
+        sprites.push_back(listTile(focused ? "Img_GestoUI_Icon_ModelSelected27" : "Img_GestoUI_Icon_ModelSelected28", focused, vehicleGlyph));
+        sprites.push_back(listTile(focused ? "Img_GestoUI_Icon_ModelSelected30" : "Img_GestoUI_Icon_ModelSelected31", focused, folderGlyph));
+    }
+    // The dinosaur's focused tile is also its name-panel icon.
+    sprites.push_back(listTile("Img_GestoUI_Icon_ModelSelected32", true, dinoGlyph));
+    sprites.push_back(listTile("Img_GestoUI_Icon_ModelSelected33", false, dinoGlyph));
+    sprites.push_back(glyphIcon("Img_GestoUI_Icon_ModelSelected01", personGlyph));
+    sprites.push_back(glyphIcon("Img_GestoUI_Icon_Objects", propGlyph));
+    sprites.push_back(glyphIcon("Img_GestoUI_Icon_Objects_Animals", animalGlyph));
+    sprites.push_back(glyphIcon("Img_GestoUI_Icon_Objects_Vehicles", vehicleGlyph));
+    sprites.push_back(glyphIcon("Img_GestoUI_Icon_SelectedObject07", folderGlyph));
+    sprites.push_back(nameTagBackground("Img_GestoUI_ModelSelected_background01", {0.17f, 0.18f, 0.19f, 0.92f}));
+    sprites.push_back(nameTagBackground("Img_GestoUI_ModelSelected_background02", {0.22f, 0.20f, 0.14f, 0.92f}));
+    sprites.push_back(nameTagBackground("Img_GestoUI_ModelSelected_background03", {0.14f, 0.19f, 0.22f, 0.92f}));
+    return sprites;
+}
+
 // One line per sprite. Icons are 48 x 48, origin bottom-left, drawn in white.
 const std::vector<SpriteRecipe>& table() {
-    static const std::vector<SpriteRecipe> sprites = {
+    static const std::vector<SpriteRecipe> sprites = [] {
+    std::vector<SpriteRecipe> all = {
         rounded("panel", 32, 10),
         rounded("popup", 48, 16),
         rounded("button", 32, 8),
@@ -140,7 +231,28 @@ const std::vector<SpriteRecipe>& table() {
         icon("icon_mail", [](SpritePainter& p) { box(p, {7, 12}, {41, 36}, 3); poly(p, {{8, 35}, {24, 22}, {40, 35}}); }),
         icon("icon_star", [](SpritePainter& p) { std::vector<Vec2> star; for (int i = 0; i <= 10; ++i) star.push_back(polar(i % 2 ? 7.0f : 17.0f, 90.0f + 36.0f * float(i))); poly(p, star); }),
         icon("icon_language", [](SpritePainter& p) { ring(p, {24, 24}, 16); line(p, {8, 24}, {40, 24}); arc(p, {24, 24}, 16, 60, 120); arc(p, {24, 24}, 16, 240, 300); arc(p, {40, 24}, 22, 137, 223); arc(p, {8, 24}, 22, -43, 43); }),
+        icon("icon_view_mode", [](SpritePainter& p) { for (float x : {8.f, 40.f}) for (float y : {8.f, 40.f}) { const float dx = x < 24 ? 8 : -8, dy = y < 24 ? 8 : -8; line(p, {x, y}, {x + dx, y}); line(p, {x, y}, {x, y + dy}); } ring(p, {24, 24}, 6); }),
+        icon("Img_GestoUI_Icon_ChangeMaterial01", [](SpritePainter& p) { ring(p, {24, 24}, 13); p.fillCircle({24, 24}, 9, kInk); }),
+        icon("Img_GestoUI_Icon_ChangeMaterial02", [](SpritePainter& p) { ring(p, {24, 24}, 13); line(p, {11, 24}, {37, 24}); line(p, {24, 11}, {24, 37}); arc(p, {24, 24}, 7, 0, 360); }),
+        icon("Img_GestoUI_Icon_ChangeMaterial03", [](SpritePainter& p) { ring(p, {18, 26}, 10); box(p, {26, 8}, {42, 24}, 1); }),
+        icon("Img_GestoUI_Icon_ChangeMaterial04", [](SpritePainter& p) { ring(p, {18, 26}, 10); line(p, {8, 26}, {28, 26}); box(p, {26, 8}, {42, 24}, 1); }),
+        icon("icon_copy", [](SpritePainter& p) { box(p, {10, 10}, {30, 30}, 3); poly(p, {{18, 34}, {18, 38}, {38, 38}, {38, 18}, {34, 18}}); }),
+        icon("icon_mirror", [](SpritePainter& p) { line(p, {24, 6}, {24, 42}); poly(p, {{18, 12}, {8, 24}, {18, 36}, {18, 12}}); poly(p, {{30, 12}, {40, 24}, {30, 36}, {30, 12}}); }),
+        icon("icon_ground", [](SpritePainter& p) { line(p, {8, 10}, {40, 10}); line(p, {24, 40}, {24, 16}); poly(p, {{16, 24}, {24, 16}, {32, 24}}); }),
+        icon("icon_ungroup", [](SpritePainter& p) { box(p, {6, 14}, {22, 30}, 2); box(p, {26, 18}, {42, 34}, 2); line(p, {20, 8}, {28, 40}); }),
+        icon("Img_GestoUI_Icon_GroupAdd01", [](SpritePainter& p) { poly(p, {{6, 12}, {6, 34}, {18, 34}, {22, 30}, {36, 30}, {36, 12}, {6, 12}}); line(p, {36, 38}, {44, 38}); line(p, {40, 34}, {40, 42}); }),
+        icon("Img_GestoUI_Icon_GroupSub01", [](SpritePainter& p) { poly(p, {{6, 12}, {6, 34}, {18, 34}, {22, 30}, {36, 30}, {36, 12}, {6, 12}}); line(p, {34, 38}, {46, 38}); }),
+        icon("icon_object_list", [](SpritePainter& p) { for (float y : {10.f, 20.f, 30.f}) { box(p, {8, y}, {16, y + 8}, 1); line(p, {21, y + 4}, {40, y + 4}); } }),
+        icon("Img_GestoUI_Icon_Dress01", [](SpritePainter& p) { poly(p, {{19, 40}, {29, 40}, {28, 30}, {36, 9}, {12, 9}, {20, 30}, {19, 40}}); }),
+        icon("Img_GestoUI_Icon_SkirtPhysics01", [](SpritePainter& p) { poly(p, {{16, 36}, {32, 36}, {40, 14}, {8, 14}, {16, 36}}); arc(p, {16, 10}, 4, 0, 180); arc(p, {32, 10}, 4, 180, 360); }),
+        icon("Img_GestoUI_Icon_HairPhysics01", [](SpritePainter& p) { arc(p, {24, 26}, 13, 0, 180); poly(p, {{11, 26}, {9, 18}, {13, 10}}); poly(p, {{37, 26}, {39, 18}, {35, 10}}); }),
+        icon("Img_GestoUI_Icon_AnimalEquip01", [](SpritePainter& p) { poly(p, {{12, 38}, {36, 38}, {36, 24}, {24, 9}, {12, 24}, {12, 38}}); }),
+        icon("Img_GestoUI_Icon_Equip01", [](SpritePainter& p) { arc(p, {24, 20}, 14, 0, 180); line(p, {8, 20}, {40, 20}); line(p, {24, 20}, {24, 12}); }),
+        icon("Img_GestoUI_Icon_Equip02", [](SpritePainter& p) { line(p, {12, 12}, {36, 36}); line(p, {12, 22}, {22, 12}); line(p, {10, 10}, {14, 14}); }),
     };
+    for (SpriteRecipe& r : objectListSprites()) all.push_back(std::move(r));
+    return all;
+    }();
     return sprites;
 }
 

@@ -22,6 +22,8 @@
 #include "editor/gesto_folder_data.h"
 #include "editor/gesto_group_create_popup.h"
 #include "editor/gesto_group_select_popup.h"
+#include "editor/gesto_object_selecter_sub_popup_manager.h"
+#include "editor/gesto_ui_selector_controller.h"
 #include "editor/gesto_work_history_data.h"
 #include "editor/group_presets.h"
 #include "editor/tactra_orbit_script.h"
@@ -70,6 +72,7 @@
 #include "shell/gesto_fixed_string.h"
 #include "shell/gesto_main_popup_controller.h"
 #include "shell/gesto_popup_shortcut_help.h"
+#include "shell/gesto_option_slider_controller.h"
 #include "shell/gesto_popup_controller.h"
 #include "shell/gesto_popup_receiver.h"
 #include "shell/gesto_privacy_policy_popup.h"
@@ -91,6 +94,7 @@
 
 class gestoMainManager : public plat::Component,
                          public gestoTextSource,
+                         public GestoOptionSliderReceiver,
                          public gestoPopupReceiver,
                          public GestoSaveLoadOwner,
                          public gestoStartMenuHost,
@@ -365,7 +369,8 @@ public:
     void RaiseUniqueSeedsAboveLoaded();
     // Take an object out of the scene: its list, the selections, the touch record and the joint
     // panel forget it, and it is destroyed. Every removal goes through these.
-    void RemoveSceneObject(plat::Ref<gestoModelController> model);
+    // A replaced figure keeps its list entry, which the replacement re-types.
+    void RemoveSceneObject(plat::Ref<gestoModelController> model, bool keepListEntry = false);
     void RemoveSceneObject(plat::Ref<gestoPropController> prop);
     void RemoveSceneObject(plat::Ref<gestoHorseController> horse);
     void RemoveSceneObject(plat::Ref<GestoDragonController> dragon);
@@ -1160,6 +1165,68 @@ public:
     // anti-aliasing, language, orientation and the run counter stay).
     void SetDefaultOption();
     // ---- end of main menu, top bar and work mode -------------------------------------------------
+    // ---- object list (main_manager_object_list.cpp) ---------------------------------------------
+    // The outliner: its entries follow every object and folder that comes, goes, joins or leaves
+    // a folder or changes its model type; every selection marks its entry.
+    plat::Ref<GestoUISelectorController> myModels_UISelector;
+    // The top bar's list button: shows or hides the list.
+    void OnClickObjectList();
+    // The list's operations, or nothing before the list exists (headless tools).
+    void ListAddIcon(ModelCategory category, int type, int uniqueID);
+    void ListDeleteIcon(ModelCategory category, int uniqueID);
+    void ListSetSelect(ModelCategory category, int uniqueID);
+    // ---- end of object list ----------------------------------------------------------------------
+
+    // ---- object context menus (main_manager_context_menu.cpp) -----------------------------------
+    plat::Ref<GestoObjectSelecterSubPopupManager> modelSubMenuManager;
+    static constexpr double kLongPressSeconds = 0.6;
+    // The list's menu button: the menu of the list's current kind for the selected object.
+    void OnClickOpenModelMenu();
+    // Selects the object as a whole and opens its menu at the screen point.
+    void OpenContextMenuFor(ModelCategory category, int uniqueID, plat::Vec2 screenPx);
+    // The object whose pick part (or prop) lies under a screen pixel; a held prop gives its figure.
+    std::optional<std::pair<ModelCategory, int>> ObjectAtPixel(plat::Vec2 px) const;
+    // Each frame: a right click, or a long press held still, on an object opens its menu.
+    void UpdateContextMenuGestures();
+    // ---- end of object context menus -------------------------------------------------------------
+
+    // ---- view settings and view layer (main_manager_view.cpp) -----------------------------------
+    // The view layer (groupLayer2) is a presentation mode over the editing layer (groupLayer1):
+    // its sliders set the field of view, the fish-eye strength, the shadow distance and the fog;
+    // its shadow choice holds only while it shows (leaving restores the stored setting), and
+    // anti-aliasing is 4 samples whenever it is entered or left.
+    plat::Ref<plat::ui::Sprite> SpriteFishEyeToggle;
+    plat::Ref<plat::ui::Sprite> SpriteLayer2ShadowToggle;
+    plat::Ref<plat::ui::Label> fishEyeLabel;
+    plat::Ref<plat::ui::Label> fishEyeValue;
+    plat::Ref<GestoOptionSliderController> sliderLayer2_FOV;
+    plat::Ref<GestoOptionSliderController> sliderLayer2_FishEYE;
+    plat::Ref<GestoOptionSliderController> sliderLayer2_ShadowDist;
+    plat::Ref<GestoOptionSliderController> sliderLayer2_FOG;
+    plat::Ref<plat::ui::Sprite> materialIcon;
+    void OnClickCameraMode();
+    void OnClickCancelCameraMode();
+    // Slider 0 field of view, 1 fish-eye strength, 2 shadow distance, 3 fog start (the end 200
+    // further); any other id nothing.
+    void SetChangeSlider(int id, float value) override;
+    void SetFov(float value);
+    void OnClickResetFOV_Layer2();
+    void OnClickResetFOG_Layer2();
+    bool isEnableFishEYEMode() const { return isEnableFishEYE; }
+    float GetFishEyeLensValue() const { return curFishEyeValue; }
+    void SetFishEyeLens(bool isOn, float value);
+    void SetForcedToggleFishEYEMode(bool isOn);
+    void SetToggleFishEYEMode();
+    // The view layer's shadows; the stored setting is not touched.
+    void _SetLayer2Shadow(bool isOn, float dist);
+    void SetShadow(bool isOn, float dist);
+    void SetLayer2ToggleShadow();
+    void _SetLayer2AA(bool isOn);
+    void SetLayer2ToggleAntiAlias();
+    // Every figure, horse, dragon and dinosaur drawn in that mode (0 to 3); the button shows it.
+    void SetMainVisibleMode(int mode);
+    void OnClickChangeMaterial();
+    // ---- end of view settings and view layer -----------------------------------------------------
 
     // ---- screenshots and sharing (main_manager_screenshot.cpp) -----------------------------------
     // F7 and F8 and the top bar's two camera buttons take a picture of the view without the
@@ -1206,17 +1273,8 @@ public:
     void StartReservedAnimation(int pack);
     // ---- end of animation mode -------------------------------------------------------------------
 
-    // ---- view settings the camera presets use (main_manager_view.cpp) ----------------------------
-    bool isEnableFishEYEMode() const;
-    float GetFishEyeLensValue() const;
-    // The option record's field of view and the main camera's.
-    void SetFov(float value);
-    void SetFishEyeLens(bool isOn, float value);
-    // Shadows on or off at that distance; the stored shadow setting stays as it is.
-    void SetShadow(bool isOn, float dist);
-    // The camera preset slots of the top menu.
+    // The camera preset slots of the top menu; they read and apply the view settings.
     plat::Ref<GestoCameraPresetManager> myCameraPresetManager;
-    // ---- end of view settings --------------------------------------------------------------------
 
     // ---- content packs (main_manager_packs.cpp) --------------------------------------------------
     // The pack files and downloads, on the manager's own object; taken (or attached) at creation.
@@ -1265,6 +1323,12 @@ public:
     // ---- end of content packs --------------------------------------------------------------------
 
 private:
+    // Where the right button and the long press began (main_manager_context_menu.cpp).
+    std::optional<plat::Vec2> rightPressAt_;
+    std::optional<plat::Vec2> longPressAt_;
+    double longPressSince_ = 0.0;
+    // The fish-eye effect and its toggle and labels (main_manager_view.cpp).
+    void ShowFishEye(bool on, const plat::Color& caption, const plat::Color& value);
     // The input that began the current touch; only its release ends the touch.
     enum class TouchSource { None, Touch, Mouse };
 

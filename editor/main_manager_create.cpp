@@ -110,6 +110,7 @@ Ref<Node> gestoMainManager::LoadNewModel(int _modelIndex, bool _bForceUnique, in
     figure.SetMaterialCostume(0);
     myLoadedModelList.push_back(refOf(figure));
     if (_startPose >= 1) ApplyStartingPose(figure, _startPose);
+    ListAddIcon(ModelCategory::eHuman, _modelIndex, id);
     // A figure a load restores leaves the view to the load.
     if (myLoadedModelList.size() == 1) SetSelectModel(id, !isSlotRestorePending, false);
     return made;
@@ -165,8 +166,9 @@ bool gestoMainManager::ChangeNewModel(int _modelIndex) {
     figure.CopyModelInfo(*old, false, false, true);
     carryLooks(*old, figure, true);
     const int oldType = old->modelID;
-    RemoveSceneObject(curSelectedModel);
+    RemoveSceneObject(curSelectedModel, true);
     myLoadedModelList.push_back(refOf(figure));
+    if (GestoUISelectorController* list = myModels_UISelector.get()) list->RefreshModelType(figure.uniqueID, _modelIndex);
     takeOverSelection(*this, figure);
     AddWork_ChangeModel(figure.uniqueID, oldType, _modelIndex, prevHair, prevGlasses, prevHairAcce);
     return true;
@@ -188,8 +190,9 @@ bool gestoMainManager::ChangeModel_Undo(int _uniqueID, int newModelID, int _hair
     figure.ChangeMaterialGlasses(old->materialIndex_Glasses);
     figure.ChangeMaterialHairAcce(old->EquipHairAcceMaterial);
     carryLooks(*old, figure, true);
-    RemoveSceneObject(oldRef);
+    RemoveSceneObject(oldRef, true);
     myLoadedModelList.push_back(refOf(figure));
+    if (GestoUISelectorController* list = myModels_UISelector.get()) list->RefreshModelType(_uniqueID, newModelID);
     if (wasSelected) takeOverSelection(*this, figure);
     return true;
 }
@@ -209,8 +212,10 @@ bool gestoMainManager::ChangeDress(int _UniqueID, int _dressID) {
     gestoModelController& figure = *made->component<gestoModelController>();
     figure.CopyModelInfo(*old, true, true, true);
     carryLooks(*old, figure, false);
-    RemoveSceneObject(oldRef);
+    RemoveSceneObject(oldRef, true);
     myLoadedModelList.push_back(refOf(figure));
+    // The entry's name panel shows the dressed or undressed figure.
+    if (GestoUISelectorController* list = myModels_UISelector.get()) list->RefreshModelType(figure.uniqueID, figure.modelID);
     takeOverSelection(*this, figure);
     return true;
 }
@@ -282,6 +287,7 @@ Ref<Node> gestoMainManager::LoadNewProp(int _propCategory, int _propIndex, bool 
     made->attach<TactraPanRotateScaleScript>();
     made->setLocalPosition({0.0f, -prop->FindGround(), 0.0f});
     myLoadedPropList.push_back(refOf(prop));
+    ListAddIcon(ModelCategory::eProps, _propIndex, prop->uniqueID);
     if (!_bForceUniqueID) {
         ShowToast(kTextPropAdded, 1.5f);
         AddWork_NewProp(prop->uniqueID, _propCategory, _propIndex);
@@ -300,6 +306,7 @@ Ref<Node> gestoMainManager::LoadNewHorse(int _horseID, bool _equipArmor, bool _b
     gestoHorseController* horse =
         placeNewRig(source, myLoadedHorseList, _bForceUniqueID, _uniqueID, curUniqueSeed_Horse, curModelVisibleMode);
     if (!horse) return {};
+    ListAddIcon(ModelCategory::eHorse, _horseID, horse->uniqueID);
     if (!_bForceUniqueID) AddWork_LoadNewHorse(horse->uniqueID, _horseID, _equipArmor);
     return horse->nodeRef();
 }
@@ -315,6 +322,7 @@ Ref<Node> gestoMainManager::LoadNewDragon(int _dragonID, bool _bForceUniqueID, i
     GestoDragonController* dragon =
         placeNewRig(source, myLoadedDragonList, _bForceUniqueID, _uniqueID, curUniqueSeed_Dragon, curModelVisibleMode);
     if (!dragon) return {};
+    ListAddIcon(ModelCategory::eDragon, _dragonID, dragon->uniqueID);
     if (!_bForceUniqueID) AddWork_LoadNewDragon(dragon->uniqueID, _dragonID);
     return dragon->nodeRef();
 }
@@ -331,6 +339,7 @@ Ref<Node> gestoMainManager::LoadNewDino(int _dinoID, bool _bForceUniqueID, int _
         placeNewRig(source, myLoadedDinoList, _bForceUniqueID, _uniqueID, curUniqueSeed_Dino, curModelVisibleMode);
     if (!dino) return {};
     dino->dinoTypeID = _dinoID;
+    ListAddIcon(ModelCategory::eDino, _dinoID, dino->uniqueID);
     if (!_bForceUniqueID) AddWork_LoadNewDino(dino->uniqueID, _dinoID);
     return dino->nodeRef();
 }
@@ -352,6 +361,7 @@ Ref<Node> gestoMainManager::LoadNewVehicle(int _VehicleID, bool _bForceUniqueID,
         placeNewRig(source, myLoadedVehicleList, _bForceUniqueID, _uniqueID, curUniqueSeed_Vehicle, curModelVisibleMode);
     if (!vehicle) return {};
     vehicle->bikeID = _VehicleID;
+    ListAddIcon(ModelCategory::eVehicle, _VehicleID, vehicle->uniqueID);
     if (!_bForceUniqueID) AddWork_LoadVehicle(vehicle->uniqueID, _VehicleID);
     return vehicle->nodeRef();
 }

@@ -92,6 +92,7 @@ int gestoMainManager::OnCreateFolder(int _uniqueID, const Vec3& localPosition, c
     made->setLocalScale(localScale);
     made->setLocalEuler(localEuler);
     myLoadedFolderList.push_back(refOf(folder));
+    ListAddIcon(ModelCategory::eFolders, -1, id);
     if (record) AddWork_CreateGroup(id, localPosition, localEuler, localScale);
     return id;
 }
@@ -145,6 +146,8 @@ void addChild(gestoMainManager& m, ModelCategory category, int folderID, int chi
     *c.parentFolder = folderID;
     c.node->setLocalScale(fitScale ? gestoMainManager::CalculateLocalScale(folder->node().localScale(), scale) : scale);
     folder->AddChildren(category, c.modelType, childID);
+    m.ListDeleteIcon(category, childID);
+    if (GestoUISelectorController* list = m.myModels_UISelector.get()) list->RefreshMyChildSub(folderID);
 }
 
 void removeChild(gestoMainManager& m, ModelCategory category, int folderID, int childID) {
@@ -160,6 +163,8 @@ void removeChild(gestoMainManager& m, ModelCategory category, int folderID, int 
     c.node->setLocalRotation(rotation);
     *c.parentFolder = -1;
     folder->DeleteChildren(category, childID);
+    m.ListAddIcon(category, c.modelType, childID);
+    if (GestoUISelectorController* list = m.myModels_UISelector.get()) list->removeSubIcon(folderID, childID);
 }
 
 }  // namespace
@@ -250,6 +255,7 @@ void deleteChild(gestoMainManager& m, ModelCategory category, const Ref<Rig>& ob
     detachDrag(rig->node());
     m.RemoveSceneObject(object);
     folder->DeleteChildren(category, id);
+    if (GestoUISelectorController* list = m.myModels_UISelector.get()) list->removeSubIcon(folderID, id);
 }
 
 }  // namespace
@@ -311,6 +317,7 @@ void gestoMainManager::DeleteGroup_GroupOnly(int folderID, bool record) {
     const Ref<GestoFolderController> folder = GetFolderController(folderID);
     GestoFolderController* f = folder.get();
     if (!f) return;
+    ListDeleteIcon(ModelCategory::eFolders, folderID);
     if (record) AddWork_DeleteGroupOnly(*f);
     // Children still listed go back to the top level rather than down with the folder.
     drainChildren(*f, [&](const GestoGroupItem& item) {
@@ -465,6 +472,9 @@ void gestoMainManager::RefreshFolderChildType(int category, int childID, int mod
 }
 
 void gestoMainManager::ClearFolders() {
+    for (const Ref<GestoFolderController>& folder : myLoadedFolderList) {
+        if (folder) ListDeleteIcon(ModelCategory::eFolders, folder->UniqueID);
+    }
     for (const Ref<GestoFolderController>& folder : myLoadedFolderList) {
         if (GestoFolderController* f = folder.get()) {
             f->RemoveMe();

@@ -7,6 +7,7 @@
 
 #include "platform/app.h"
 #include "platform/render_settings.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 
@@ -21,6 +22,9 @@ void hideIfActive(const Ref<Node>& n) {
     if (isActive(n)) n->setActive(false);
 }
 
+// The wheel zooms the camera only over the scene; over a panel it scrolls the panel.
+float sceneWheel() { return ui::isOverUi(input::pointer()) ? 0.0f : input::wheel().y; }
+
 }  // namespace
 
 void gestoMainManager::onUpdate() {
@@ -31,7 +35,11 @@ void gestoMainManager::onUpdate() {
         // itself on it earlier in the frame leaves nothing here, and Tab waits for another frame.
         if (input::keyReleased(Key::Escape)) {
             input::consume(Key::Escape);
-            OnClickOpenMenu();
+            if (GestoObjectSelecterSubPopupManager* menus = modelSubMenuManager.get(); menus && menus->isOpenPopup()) {
+                menus->onClickCloseSubMenu();
+            } else {
+                OnClickOpenMenu();
+            }
         } else if (input::keyPressed(Key::Tab)) {
             OnClickChangeWorkMode();
         }
@@ -47,6 +55,7 @@ void gestoMainManager::onUpdate() {
     }
     if (bCheckModeUnselectJoint) dtSelectJoint += static_cast<float>(clock::delta());
     if (input::touchCount() >= 2) isTwoTouchGesture = true;
+    UpdateContextMenuGestures();
     if (isTouchUp()) {
         reserveReleaseTouchLock = true;
         if (!isTouchLock && !isReleaseUI() && !isTouchCancelled() && !isTouchGizmo && !isTwoTouchGesture) {
@@ -63,7 +72,7 @@ Vec3 gestoMainManager::GetWASDAxes() const {
     if (input::keyHeld(leftCtrl)) return axes;
     axes.x = input::keyHeld(Key::D) ? -1.0f : input::keyHeld(Key::A) ? 1.0f : 0.0f;
     axes.y = input::keyHeld(Key::S) ? 1.0f : input::keyHeld(Key::W) ? -1.0f : 0.0f;
-    const float wheel = input::wheel().y;
+    const float wheel = sceneWheel();
     if (wheel != 0.0f) {
         axes.z = wheel * 4.0f * myOptionData.MouseSensitivity;
     } else {
@@ -78,7 +87,7 @@ void gestoMainManager::UpdateWASD() {
         return;
     }
     static constexpr Key kCameraKeys[] = {Key::A, Key::D, Key::Q, Key::E, Key::W, Key::S};
-    const bool moving = input::wheel().y != 0.0f ||
+    const bool moving = sceneWheel() != 0.0f ||
                         std::any_of(std::begin(kCameraKeys), std::end(kCameraKeys), [](Key k) { return input::keyHeld(k); });
     isKeyDown = moving;
     if (!moving) return;
@@ -141,6 +150,14 @@ void gestoMainManager::UpdateShortcutSingleKey() {
         }
     } else if (input::keyPressed(Key::C)) {
         OpenColorPopupOfSelection();
+    } else if (GestoUISelectorController* list = myModels_UISelector.get()) {
+        if (input::keyPressed(Key::V)) {
+            if (list->isShown()) list->OnClickVisibleModel();
+        } else if (input::keyPressed(Key::RightBracket)) {
+            list->SetNextElement();
+        } else if (input::keyPressed(Key::LeftBracket)) {
+            list->SetPrevElement();
+        }
     }
 }
 

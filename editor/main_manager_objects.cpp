@@ -48,6 +48,7 @@ Ref<gestoModelController> gestoMainManager::CopyPasteModel(int _srcUniqueID, boo
     copy.ChangeVisibleMode(curModelVisibleMode);
     copy.SetMaterialCostume(source->costumeMaterialIndex);
     myLoadedModelList.push_back(refOf(copy));
+    ListAddIcon(ModelCategory::eHuman, copy.modelID, id);
     gestoModelSaveData state;
     source->FillModelData(state);
     copy.CopyModelInfo(state, true);

@@ -29,6 +29,7 @@ bool gestoMainManager::LoadModel_Undo(int _uniqueID, int _modelIndex, int _equip
     figure->ReloadSkirt();
     figure->SetMaterialCostume(0);
     myLoadedModelList.push_back(refOf(figure));
+    ListAddIcon(ModelCategory::eHuman, _modelIndex, _uniqueID);
     if (myLoadedModelList.size() == 1) SetSelectModel(_uniqueID, true, false);
     return false;
 }
@@ -46,6 +47,7 @@ void gestoMainManager::DeleteModel_Undo(int _uniqueID, const gestoModelSaveData&
     figure->SetMaterialCostume(_data.material_Costume);
     figure->costumeMaterialIndex_Sub = _data.material_SubCostume;
     myLoadedModelList.push_back(refOf(figure));
+    ListAddIcon(ModelCategory::eHuman, _data._modelType, _uniqueID);
     if (myLoadedModelList.size() == 1) SetSelectModel(_uniqueID, true, false);
 }
 
@@ -66,6 +68,7 @@ Ref<gestoPropController> gestoMainManager::LoadNewProp_Undo(int _propCategory, i
     prop.ChangeMaterial(_materialIndex, true);
     if (_needGround) made->setLocalPosition(_pos - Vec3(0.0f, prop.FindGround(), 0.0f));
     myLoadedPropList.push_back(refOf(prop));
+    ListAddIcon(ModelCategory::eProps, _propIndex, _uniqueID);
     // Made at the top level; joining sets its folder, keeping the world pose.
     if (_parentGroupIndex != -1) JoinFolder(ModelCategory::eProps, _parentGroupIndex, _uniqueID);
     return refOf(prop);

@@ -17,6 +17,7 @@ void unselectJoints(gestoModelController* figure) {
 }  // namespace
 
 void gestoMainManager::OnPopupMessageYes(int code) {
+    if (GestoObjectSelecterSubPopupManager* menus = modelSubMenuManager.get()) menus->onClickCloseSubMenu();
     switch (code) {
         case kPopupResetFigure:
             if (gestoModelController* figure = curSelectedModel.get()) {

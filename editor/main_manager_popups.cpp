@@ -117,4 +117,5 @@ void gestoMainManager::OnClickModelMenu_ChangeModel() {
     if (!curSelectedModel) return;
     if (popupsBG) popupsBG->setActive(true);
     if (gestoLoadModelPopupController* picker = myPopupUI_ModelSelector.get()) picker->openPopup(2, 0);
+    if (GestoObjectSelecterSubPopupManager* menus = modelSubMenuManager.get()) menus->onClickCloseSubMenu();
 }

@@ -207,9 +207,10 @@ void gestoMainManager::ForgetSceneObject(TouchedModelType type, int uniqueID, co
     if (GestoCursorController* cursor = cursorController.get(); cursor && cursor->isFollowing(object)) cursor->SetCursor({});
 }
 
-void gestoMainManager::RemoveSceneObject(Ref<gestoModelController> model) {
+void gestoMainManager::RemoveSceneObject(Ref<gestoModelController> model, bool keepListEntry) {
     gestoModelController* m = model.get();
     if (!m) return;
+    if (!keepListEntry) ListDeleteIcon(ModelCategory::eHuman, m->uniqueID);
     ForgetSceneObject(TouchedModelType::eHumanModel, m->uniqueID, m->node());
     // A held prop goes with its figure.
     if (gestoPropController* held = curSelectedHandProp.get(); held && m->node().isAncestorOf(held->node())) {
@@ -221,6 +222,7 @@ void gestoMainManager::RemoveSceneObject(Ref<gestoModelController> model) {
 void gestoMainManager::RemoveSceneObject(Ref<gestoPropController> prop) {
     gestoPropController* p = prop.get();
     if (!p) return;
+    ListDeleteIcon(ModelCategory::eProps, p->uniqueID);
     ForgetSceneObject(TouchedModelType::eProps, p->uniqueID, p->node());
     if (curSelectedHandProp == prop) curSelectedHandProp = {};
     removeFrom(myLoadedPropList, curSelectedProp, prop);
@@ -228,24 +230,28 @@ void gestoMainManager::RemoveSceneObject(Ref<gestoPropController> prop) {
 
 void gestoMainManager::RemoveSceneObject(Ref<gestoHorseController> horse) {
     if (!horse) return;
+    ListDeleteIcon(ModelCategory::eHorse, horse->uniqueID);
     ForgetSceneObject(TouchedModelType::eHorse, horse->uniqueID, horse->node());
     removeFrom(myLoadedHorseList, curSelectedHorse, horse);
 }
 
 void gestoMainManager::RemoveSceneObject(Ref<GestoDragonController> dragon) {
     if (!dragon) return;
+    ListDeleteIcon(ModelCategory::eDragon, dragon->uniqueID);
     ForgetSceneObject(TouchedModelType::eDragon, dragon->uniqueID, dragon->node());
     removeFrom(myLoadedDragonList, curSelectedDragon, dragon);
 }
 
 void gestoMainManager::RemoveSceneObject(Ref<GestoVehicleController> vehicle) {
     if (!vehicle) return;
+    ListDeleteIcon(ModelCategory::eVehicle, vehicle->uniqueID);
     ForgetSceneObject(TouchedModelType::eVehicle, vehicle->uniqueID, vehicle->node());
     removeFrom(myLoadedVehicleList, curSelectedVehicle, vehicle);
 }
 
 void gestoMainManager::RemoveSceneObject(Ref<GestoDinoController> dino) {
     if (!dino) return;
+    ListDeleteIcon(ModelCategory::eDino, dino->uniqueID);
     ForgetSceneObject(TouchedModelType::eDino, dino->uniqueID, dino->node());
     removeFrom(myLoadedDinoList, curSelectedDino, dino);
 }

@@ -225,7 +225,8 @@ bool gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
         if (lightBack) lightBack->setLocalEuler(s.lights.backEuler);
         if (Light* l = lightOf(lightBack)) l->setIntensity(s.lights.backIntensity);
     }
-    curModelVisibleMode = s.visibleMode;
+    // Set before the objects are made, which take it; the button shows it.
+    SetMainVisibleMode(s.visibleMode);
     for (const storage::SlotFigure& f : s.figures) {
         gestoModelController* figure =
             rigOf<gestoModelController>(LoadNewModel(f.record._modelType, true, f.record._uniqueID, 0, f.dressID));
@@ -277,6 +278,10 @@ bool gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
 }
 
 void gestoMainManager::ClearProjectScene() {
+    if (GestoUISelectorController* list = myModels_UISelector.get()) {
+        list->removeAllSub();
+        list->removeAll();
+    }
     DeselectAllObjects();
     if (GestoJointSliderController* panel = mainJointController.get()) panel->SetHideAll();
     for (Ref<gestoModelController> o : std::vector(myLoadedModelList)) RemoveSceneObject(o);

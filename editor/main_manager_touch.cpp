@@ -176,6 +176,10 @@ void gestoMainManager::updateTouchDown() {
         isTouchLock = true;
         return;
     }
+    // A press on the scene closes an open context menu, as a click beside a menu does.
+    if (GestoObjectSelecterSubPopupManager* menus = modelSubMenuManager.get(); menus && menus->isOpenPopup()) {
+        menus->onClickCloseSubMenu();
+    }
     if (orbit) orbit->SetGetureLockTwoTouch(isModelMoveMode());
     const std::optional<RayHit> hit = CastPickRay();
     if (!hit) {
@@ -390,6 +394,7 @@ void gestoMainManager::SetSelectModel(int uniqueID, bool bCameraAutoFocused, boo
             panel->SetDataForModel(*model.get(), GetXmlString(GetModelNameIndex(GetModelType(uniqueID))));
         }
     }
+    ListSetSelect(ModelCategory::eHuman, uniqueID);
     focusOn(*this, model->node(), bCameraAutoFocused);
 }
 
@@ -404,6 +409,7 @@ void gestoMainManager::SetSelectProp(int uniqueID, bool bCameraAutoFocused, bool
         prop->SetSelect(true);
         if (GestoJointSliderController* panel = panelOf(*this)) panel->SetDataForGlobalProps(uniqueID, prop->nodeRef());
     }
+    ListSetSelect(ModelCategory::eProps, uniqueID);
     focusOn(*this, prop->node(), bCameraAutoFocused);
 }
 
@@ -411,24 +417,28 @@ void gestoMainManager::SetSelectHorse(int uniqueID, bool bCameraAutoFocused, boo
     DeselectAllObjects();
     curSelectedHorse = GetHorseController(uniqueID);
     selectWhole(*this, curSelectedHorse, isSelectFullBody, bCameraAutoFocused, &GestoJointSliderController::SetDataForHorse);
+    if (curSelectedHorse) ListSetSelect(ModelCategory::eHorse, uniqueID);
 }
 
 void gestoMainManager::SetSelectDragon(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
     DeselectAllObjects();
     curSelectedDragon = GetDragonController(uniqueID);
     selectWhole(*this, curSelectedDragon, isSelectFullBody, bCameraAutoFocused, &GestoJointSliderController::SetDataForDragon);
+    if (curSelectedDragon) ListSetSelect(ModelCategory::eDragon, uniqueID);
 }
 
 void gestoMainManager::SetSelectVehicle(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
     DeselectAllObjects();
     curSelectedVehicle = GetVehicleController(uniqueID);
     selectWhole(*this, curSelectedVehicle, isSelectFullBody, bCameraAutoFocused, &GestoJointSliderController::SetDataForVehicle);
+    if (curSelectedVehicle) ListSetSelect(ModelCategory::eVehicle, uniqueID);
 }
 
 void gestoMainManager::SetSelectDino(int uniqueID, bool bCameraAutoFocused, bool isSelectFullBody) {
     DeselectAllObjects();
     curSelectedDino = GetDinoController(uniqueID);
     selectWhole(*this, curSelectedDino, isSelectFullBody, bCameraAutoFocused, &GestoJointSliderController::SetDataForDino);
+    if (curSelectedDino) ListSetSelect(ModelCategory::eDino, uniqueID);
 }
 
 void gestoMainManager::DeselectAllObjects() {

@@ -10,6 +10,8 @@
 #include "editor/gesto_main_manager.h"
 #include "editor/manager_gizmo_hooks.h"
 #include "editor/manager_panel_commands.h"
+#include "editor/object_list_scene.h"
+#include "editor/view_layer_scene.h"
 #include "editor/tactra_orbit_script.h"
 #include "figures/figure_part_services.h"
 #include "pickers/picker_scene.h"
@@ -176,6 +178,7 @@ void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
         for (const Ref<Node>& group : top->children()) m.GroupTopButtons.push_back(group);
     }
     if (ui::Sprite* icon = layout.find<ui::Sprite>("spriteControlModeIcon")) m.spriteControlModeIcon = refOf(*icon);
+    if (ui::Sprite* icon = layout.find<ui::Sprite>("MaterialIcon")) m.materialIcon = refOf(*icon);
 }
 
 // The work-mode caption is a fixed string once the layout's labels are.
@@ -455,6 +458,9 @@ void build() {
                                 {"OnClickGroup_SaveGroup", onManager(&gestoMainManager::OnClickGroup_SaveGroup)},
                                 {"OnClickRedo", onManager(&gestoMainManager::RedoWork)},
                                 {"OnClickSaveProject", onManager(&gestoMainManager::OnClickSaveProject)},
+                                {"OnClickObjectList", onManager(&gestoMainManager::OnClickObjectList)},
+                                {"OnClickCameraMode", onManager(&gestoMainManager::OnClickCameraMode)},
+                                {"OnClickChangeMaterial", onManager(&gestoMainManager::OnClickChangeMaterial)},
                                 {"OnClickLoadProject", onManager(&gestoMainManager::OnClickLoadProject)},
                                 {"OnclickTakeScreenShotNormal", onManager(&gestoMainManager::OnclickTakeScreenShotNormal)},
                                 {"OnClickTakeScreenShotTransparent",
@@ -473,6 +479,9 @@ void build() {
     bindInterface(m, screen);
     Node* uiRoot = screen.root().get();
     if (!uiRoot) return;
+    objectlist::buildObjectList(m, screen.root());
+    viewlayer::buildViewLayer(m);
+    objectlist::buildObjectMenus(m, screen.root());
     pickers::buildPickers(m, screen.root());
     buildRotationChecker(m, *uiRoot);
     buildStartMenu(m, screen.root());
@@ -504,6 +513,7 @@ std::optional<MainSceneLayout> parseMainSceneLayout(std::string_view jsonText) {
 void registerMainScene() {
     ::content::registerBuiltInContent();
     pickers::registerPickerTemplates();
+    objectlist::registerObjectListTemplates();
     // The manager overrides the hooks it answers itself when the scene starts.
     ::content::fillPartServices(figures::partServices());
     scene::registerScene(kMainScene, build);

@@ -48,28 +48,6 @@ Ref<T> found(const ui::Layout& layout, const std::string& name) {
     return c ? refOf(*c) : Ref<T>{};
 }
 
-// A layout of data/ui built under `parent`; problems are logged by the loader.
-ui::Layout buildLayout(const std::string& file, const ui::Handlers& handlers, Ref<Node> parent) {
-    ui::LayoutOptions options;
-    options.parent = std::move(parent);
-    options.atlas = ::content::uiAtlas();
-    const std::optional<std::string> text = ::content::readDataFile("ui/" + file);
-    return text ? ui::Layout::fromText(*text, file, handlers, options) : ui::Layout{};
-}
-
-// A widget template: the layout under the template's root, then `attach` puts the widget's
-// component on the root with its references.
-void registerWidgetTemplate(const std::string& path, const std::string& file,
-                            std::function<void(Node& root, const ui::Layout&)> attach) {
-    ::plat::content::registerBuilder<Template>(path, [path, file, attach]() -> Asset<Template> {
-        TemplateBuilder builder(path);
-        const ui::Layout layout = buildLayout(file, {}, builder.root());
-        if (!layout.root()) return nullptr;
-        attach(*builder.root().get(), layout);
-        return builder.freeze();
-    });
-}
-
 void attachSlot(Node& root, const ui::Layout& layout) {
     GestoUIHandElementConroller& slot = root.attach<GestoUIHandElementConroller>();
     slot.spriteIcon = found<ui::Sprite>(layout, "Icon");
@@ -439,6 +417,25 @@ void buildAnimationLayer(gestoMainManager& m) {
 }
 
 }  // namespace
+
+ui::Layout buildLayout(const std::string& file, const ui::Handlers& handlers, Ref<Node> parent) {
+    ui::LayoutOptions options;
+    options.parent = std::move(parent);
+    options.atlas = ::content::uiAtlas();
+    const std::optional<std::string> text = ::content::readDataFile("ui/" + file);
+    return text ? ui::Layout::fromText(*text, file, handlers, options) : ui::Layout{};
+}
+
+void registerWidgetTemplate(const std::string& path, const std::string& file,
+                            std::function<void(Node& root, const ui::Layout&)> attach) {
+    ::plat::content::registerBuilder<Template>(path, [path, file, attach]() -> Asset<Template> {
+        TemplateBuilder builder(path);
+        const ui::Layout layout = buildLayout(file, {}, builder.root());
+        if (!layout.root()) return nullptr;
+        attach(*builder.root().get(), layout);
+        return builder.freeze();
+    });
+}
 
 void registerPickerTemplates() {
     registerWidgetTemplate("PoseTabElement", "pose_tab_element.json", [](Node& root, const ui::Layout& layout) {

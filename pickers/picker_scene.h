@@ -8,12 +8,22 @@
 
 #include "platform/handle.h"
 #include "platform/scene.h"
+#include "platform/ui_layout.h"
+
+#include <functional>
+#include <string>
 
 class gestoMainManager;
 
 namespace pickers {
 
 void registerPickerTemplates();
+// A layout of data/ui built under `parent` with the interface atlas; problems are logged.
+plat::ui::Layout buildLayout(const std::string& file, const plat::ui::Handlers& handlers, plat::Ref<plat::Node> parent);
+// A widget template at `path` from a layout of data/ui; `attach` puts the widget's component on
+// the template's root with its references.
+void registerWidgetTemplate(const std::string& path, const std::string& file,
+                            std::function<void(plat::Node& root, const plat::ui::Layout&)> attach);
 // Also sets the manager's icon atlases (GetAtlas).
 void buildPickers(gestoMainManager& m, const plat::Ref<plat::Node>& uiRoot);
 

@@ -1,0 +1,56 @@
+#include "editor/view_layer_scene.h"
+
+#include "editor/gesto_main_manager.h"
+#include "pickers/picker_scene.h"
+#include "platform/ui.h"
+
+using namespace plat;
+
+namespace viewlayer {
+namespace {
+
+template <class T>
+Ref<T> found(const ui::Layout& layout, const std::string& name) {
+    T* c = layout.find<T>(name);
+    return c ? refOf(*c) : Ref<T>{};
+}
+
+// An option slider on the slider of that row, with the row's caption and value labels.
+Ref<GestoOptionSliderController> optionSlider(const ui::Layout& layout, const std::string& row) {
+    Node* node = layout.find(row + "Slider").get();
+    if (!node) return {};
+    GestoOptionSliderController& s = node->attach<GestoOptionSliderController>();
+    s.slider = refOf(*node->component<ui::Slider>());
+    s.labelCaption = found<ui::Label>(layout, row + "Caption");
+    s.labelValue = found<ui::Label>(layout, row + "Value");
+    return refOf(s);
+}
+
+}  // namespace
+
+void buildViewLayer(gestoMainManager& m) {
+    if (!m.groupLayer2) return;
+    const auto on = [](void (gestoMainManager::*call)()) {
+        return [call] {
+            if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
+        };
+    };
+    const ui::Handlers handlers{{"OnClickCancelCameraMode", on(&gestoMainManager::OnClickCancelCameraMode)},
+                                {"OnClickResetFOV_Layer2", on(&gestoMainManager::OnClickResetFOV_Layer2)},
+                                {"OnClickResetFOG_Layer2", on(&gestoMainManager::OnClickResetFOG_Layer2)},
+                                {"SetToggleFishEYEMode", on(&gestoMainManager::SetToggleFishEYEMode)},
+                                {"SetLayer2ToggleShadow", on(&gestoMainManager::SetLayer2ToggleShadow)},
+                                {"SetLayer2ToggleAntiAlias", on(&gestoMainManager::SetLayer2ToggleAntiAlias)}};
+    const ui::Layout layout = pickers::buildLayout("view_layer.json", handlers, m.groupLayer2);
+    if (!layout.root()) return;
+    m.sliderLayer2_FOV = optionSlider(layout, "Fov");
+    m.sliderLayer2_FishEYE = optionSlider(layout, "FishEye");
+    m.sliderLayer2_ShadowDist = optionSlider(layout, "ShadowDistance");
+    m.sliderLayer2_FOG = optionSlider(layout, "Fog");
+    m.fishEyeLabel = found<ui::Label>(layout, "FishEyeCaption");
+    m.fishEyeValue = found<ui::Label>(layout, "FishEyeValue");
+    m.SpriteFishEyeToggle = found<ui::Sprite>(layout, "ToggleFishEyeCheck");
+    m.SpriteLayer2ShadowToggle = found<ui::Sprite>(layout, "ToggleShadowCheck");
+}
+
+}  // namespace viewlayer
