@@ -27,7 +27,9 @@ protected:
         mesh->skin = {{{0, 0, 0, 0}, {1, 0, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}, {{2, 0, 0, 0}, {1, 0, 0, 0}}};
         mesh->bindPoses = {Mat4(1.0f), glm::inverse(trsMatrix({0, 0.5f, 0}, identityQuat(), Vec3(1.0f))),
                            glm::inverse(trsMatrix({0, 1, 0}, identityQuat(), Vec3(1.0f)))};
-        skinned = &body->attach<SkinnedRenderer>();
+        // On a node of its own, so that moving it alone changes what its bones mean to it.
+        skin = Node::create("Skin");
+        skinned = &skin->attach<SkinnedRenderer>();
         skinned->setMesh(mesh);
         skinned->setBones({body, upper, tip});
     }
@@ -35,13 +37,13 @@ protected:
 
     // A renderer attached just now has nothing cached: what it makes is the right answer.
     std::vector<Mat4> fresh() const {
-        auto& other = body->attach<SkinnedRenderer>();
+        auto& other = skin->attach<SkinnedRenderer>();
         other.setMesh(skinned->mesh());
         other.setBones(skinned->bones());
         return other.skinMatrices();
     }
 
-    Ref<Node> body, upper, tip;
+    Ref<Node> body, upper, tip, skin;
     Asset<Mesh> mesh;
     SkinnedRenderer* skinned = nullptr;
 };
@@ -53,9 +55,14 @@ TEST_F(SkinCache, EveryChangeShowsInTheNextRead) {
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
         {"a bone turned", [&] { upper->setLocalEuler({0, 0, 30}); }},
         {"a bone below it moved", [&] { tip->setLocalPosition({0.2f, 0.6f, 0}); }},
-        {"the renderer's node scaled", [&] { body->setLocalScale({2, 2, 2}); }},
-        {"an ancestor moved", [&] {
+        {"the renderer's node scaled", [&] { skin->setLocalScale({2, 2, 2}); }},
+        {"the renderer's ancestor moved", [&] {
              Ref<Node> holder = Node::create("Holder");
+             skin->setParent(holder);
+             holder->setLocalPosition({1, 0, 0});
+         }},
+        {"the bones' ancestor moved", [&] {
+             Ref<Node> holder = Node::create("BoneHolder");
              body->setParent(holder);
              holder->setLocalEuler({0, 90, 0});
              holder->setLocalScale({1, 3, 1});
