@@ -116,8 +116,9 @@ void BM_SetMesh300(benchmark::State& state) {
 BENCHMARK(BM_SetMesh300)->Unit(benchmark::kMicrosecond);
 
 // Rays through pixels of the screen, the way a touch picks, into the editing scene at the limits
-// seen from above and behind, so that most rays cross many objects.
-void BM_PickAtLimits(benchmark::State& state) {
+// seen from above and behind, so that most rays cross many objects. With `moveFirst`, one figure
+// is moved before each ray, as a drag does, so the cast first takes the moved colliders again.
+void pickAtLimits(benchmark::State& state, bool moveFirst) {
     testing::Harness h;
     gestoMainManager* m = limits_scene::open(h);
     if (!m) return state.SkipWithError("the editing scene did not start");
@@ -130,9 +131,14 @@ void BM_PickAtLimits(benchmark::State& state) {
     std::uniform_real_distribution<float> x(100.0f, 1180.0f), y(100.0f, 620.0f);
     std::vector<Ray> rays;
     for (int i = 0; i < 256; ++i) rays.push_back(camera->rayThroughPixel({x(random), y(random)}));
+    std::vector<Ref<Node>> figures;
+    for (const auto& figure : m->myLoadedModelList) figures.push_back(figure ? figure->nodeRef() : Ref<Node>{});
     std::size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
+        if (moveFirst) {
+            if (Node* moved = figures[i % figures.size()].get()) moved->translate({0.0f, 0.0f, i % 2 ? 0.05f : -0.05f});
+        }
         const std::optional<RayHit> hit = physics::castRay(rays[i++ % rays.size()], kInfinity, layerBit(kPickLayer));
         hits += hit ? 1 : 0;
         benchmark::DoNotOptimize(hit);
@@ -140,6 +146,7 @@ void BM_PickAtLimits(benchmark::State& state) {
     state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     scene::destroyAll();
 }
-BENCHMARK(BM_PickAtLimits)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pickAtLimits, still, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pickAtLimits, after_a_move, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

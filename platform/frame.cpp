@@ -73,14 +73,12 @@ void runSystems(Phase p) {
     for (auto& fn : fns) fn();
 }
 
-// Calls `hook` on every component eligible in the current phase (snapshot rule).
+// Calls `hook` on every started component of `list` eligible in the current phase (snapshot rule).
 template <class Hook>
-void forEachEligible(bool needStarted, Hook hook) {
+void forEachEligible(const std::vector<Component*>& list, Hook hook) {
     const std::uint64_t seq = loop().phaseSeq;
-    for (Component* c : ComponentLife::runOrder()) {
-        if (!ComponentLife::eligible(*c, seq)) continue;
-        if (needStarted && !ComponentLife::started(*c)) continue;
-        hook(*c);
+    for (Component* c : list) {
+        if (ComponentLife::eligible(*c, seq) && ComponentLife::started(*c)) hook(*c);
     }
 }
 
@@ -99,7 +97,7 @@ void runFixedSteps() {
         l.accumulatorUs -= kFixedStepUs;
         l.inFixedStep = true;
         ++l.phaseSeq;
-        forEachEligible(true, [](Component& c) { c.onFixedStep(); });
+        forEachEligible(ComponentLife::runOrder(kFixedStepHook), [](Component& c) { c.onFixedStep(); });
         runSystems(Phase::FixedStep);
         l.inFixedStep = false;
     }
@@ -116,22 +114,24 @@ void runEvents() {
 
 void runStart() {
     beginPhase(Phase::Start);
-    forEachEligible(false, [](Component& c) {
-        if (ComponentLife::started(c)) return;
-        ComponentLife::markStarted(c);
-        c.onStart();
-    });
+    const std::uint64_t seq = loop().phaseSeq;
+    for (Component* c : ComponentLife::unstarted()) {
+        if (!ComponentLife::eligible(*c, seq) || ComponentLife::started(*c)) continue;
+        ComponentLife::markStarted(*c);
+        c->onStart();
+    }
+    ComponentLife::forgetStarted();
 }
 
 void runUpdate() {
     beginPhase(Phase::Update);
     runSystems(Phase::Update);
-    forEachEligible(true, [](Component& c) { c.onUpdate(); });
+    forEachEligible(ComponentLife::runOrder(kUpdateHook), [](Component& c) { c.onUpdate(); });
 }
 
 void runAfterUpdate() {
     beginPhase(Phase::AfterUpdate);
-    forEachEligible(true, [](Component& c) { c.onAfterUpdate(); });
+    forEachEligible(ComponentLife::runOrder(kAfterUpdateHook), [](Component& c) { c.onAfterUpdate(); });
 }
 
 void pace() {

@@ -74,9 +74,13 @@ private:
     bool destroyed_ = false;   // onDestroyed ran or the component was removed
     bool inTree_ = false;      // node active in the tree as last seen (routines stop on false)
     bool pendingDetach_ = false;
+    std::uint8_t frameHooks_ = 0xFF;  // the FrameHook bits of the hooks its type overrides
     std::uint64_t liveSince_ = 0;  // phase sequence number at which live_ became true
     std::size_t order_ = 0;        // index in the run order (first activation, then attach)
 };
+
+// The per-frame hooks, as bits: the frame loop calls each only on components whose type overrides it.
+enum FrameHook : std::uint8_t { kFixedStepHook = 1, kUpdateHook = 2, kAfterUpdateHook = 4 };
 
 // The twelve phases of a frame, in order.
 enum class Phase {

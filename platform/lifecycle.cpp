@@ -5,9 +5,40 @@
 namespace plat {
 namespace {
 
-std::vector<Component*>& order() {
-    static std::vector<Component*>* v = new std::vector<Component*>();
-    return *v;
+// Components in first-activation order: all of them (nullptr once retired, until compaction),
+// those whose type overrides each per-frame hook, and those not started yet. Retired ones stay in
+// the hook lists, skipped, until compaction, which runs before their memory goes.
+struct RunLists {
+    std::vector<Component*> all;
+    std::vector<Component*> fixedStep;
+    std::vector<Component*> update;
+    std::vector<Component*> afterUpdate;
+    std::vector<Component*> unstarted;
+};
+
+RunLists& lists() {
+    static RunLists* l = new RunLists();
+    return *l;
+}
+
+std::vector<Component*>& order() { return lists().all; }
+
+std::vector<Component*>& hookList(FrameHook hook) {
+    switch (hook) {
+        case kFixedStepHook: return lists().fixedStep;
+        case kUpdateHook: return lists().update;
+        case kAfterUpdateHook: return lists().afterUpdate;
+    }
+    return lists().update;
+}
+
+std::vector<Component*> withoutRetired(const std::vector<Component*>& list) {
+    std::vector<Component*> out;
+    out.reserve(list.size());
+    for (Component* c : list) {
+        if (c && !ComponentLife::isRetired(*c)) out.push_back(c);
+    }
+    return out;
 }
 
 }  // namespace
@@ -33,6 +64,10 @@ void ComponentLife::refreshComponent(Component& c) {
         c.inTree_ = true;
         c.order_ = order().size();
         order().push_back(&c);
+        for (const FrameHook hook : {kFixedStepHook, kUpdateHook, kAfterUpdateHook}) {
+            if (c.frameHooks_ & hook) hookList(hook).push_back(&c);
+        }
+        lists().unstarted.push_back(&c);
         c.onCreate();
         if (c.destroyed_) return;
     }
@@ -52,13 +87,14 @@ void ComponentLife::refreshComponent(Component& c) {
     c.inTree_ = inTree;
 }
 
-std::vector<Component*> ComponentLife::runOrder() {
-    std::vector<Component*> out;
-    out.reserve(order().size());
-    for (Component* c : order()) {
-        if (c && !c->destroyed_) out.push_back(c);
-    }
-    return out;
+std::vector<Component*> ComponentLife::runOrder() { return withoutRetired(order()); }
+
+std::vector<Component*> ComponentLife::runOrder(FrameHook hook) { return withoutRetired(hookList(hook)); }
+
+std::vector<Component*> ComponentLife::unstarted() { return withoutRetired(lists().unstarted); }
+
+void ComponentLife::forgetStarted() {
+    std::erase_if(lists().unstarted, [](const Component* c) { return c->started_ || c->destroyed_; });
 }
 
 void ComponentLife::retire(Component& c) {
@@ -85,6 +121,11 @@ void ComponentLife::compactRunOrder() {
         v[n++] = c;
     }
     v.resize(n);
+    const auto retired = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(lists().fixedStep, retired);
+    std::erase_if(lists().update, retired);
+    std::erase_if(lists().afterUpdate, retired);
+    std::erase_if(lists().unstarted, retired);
 }
 
 }  // namespace plat

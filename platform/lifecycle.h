@@ -19,6 +19,11 @@ struct ComponentLife {
     static void refreshComponent(Component& c);
     // Components that ran onCreate, in first-activation order (destroyed ones skipped).
     static std::vector<Component*> runOrder();
+    // The same, only those whose type overrides `hook`.
+    static std::vector<Component*> runOrder(FrameHook hook);
+    // Those not started yet, in the same order; forgetStarted() drops the ones started since.
+    static std::vector<Component*> unstarted();
+    static void forgetStarted();
     // True when `c` may run a hook in the phase that began with sequence number `seq`.
     static bool eligible(const Component& c, std::uint64_t seq) {
         return c.live_ && !c.destroyed_ && c.liveSince_ < seq;
@@ -30,6 +35,7 @@ struct ComponentLife {
     static bool isRetired(const Component& c) { return c.destroyed_; }
     // Removes the component: hooks, routines stopped, handle none. Memory kept until reclaim().
     static void retire(Component& c);
+    // Drops retired components from the run lists; called before their memory is freed.
     static void compactRunOrder();
 };
 

@@ -1,5 +1,6 @@
 #include "platform/physics.h"
 
+#include "platform/box_tree.h"
 #include "platform/log.h"
 #include "platform/template_codec.h"
 
@@ -10,53 +11,24 @@
 namespace plat {
 namespace {
 
-// Every live collider, in no particular order (ties are settled by creation serial). Never freed,
-// so colliders destroyed during teardown still find it.
+// Every live collider, in no particular order (ties are settled by creation serial), and the tree
+// over their world boxes for scene-wide casts. Never freed, so colliders destroyed during teardown
+// still find it.
 struct Registry {
     std::vector<HitShape*> shapes;
     std::uint64_t nextSerial = 1;
+    // Per collider (same order): its world box and its node's world version when the box was taken.
+    std::vector<Aabb> boxes;
+    std::vector<std::uint32_t> versions;
+    BoxTree tree;
+    bool membersChanged = true;  // colliders came or went: the order changed, build again
+    bool shapeEdited = false;    // a collider's shape or mesh changed
+    std::uint64_t transformEpoch = 0;
 };
 
 Registry& registry() {
     static Registry* r = new Registry;
     return *r;
-}
-
-// World matrices of the nodes met during one scene-wide cast, so colliders on one figure share the
-// work for their common ancestors. Direct-mapped by node address; a pass number empties it.
-class WorldMatrixCache {
-public:
-    void beginPass() { ++pass_; }
-    Mat4 world(const Node& node) {
-        Slot& slot = slots_[slotOf(node)];
-        if (slot.node == &node && slot.pass == pass_) return slot.world;
-        const Mat4 local = trsMatrix(node.localPosition(), node.localRotation(), node.localScale());
-        const Mat4 result = node.parent() ? world(*node.parent()) * local : local;
-        slot = {&node, pass_, result};  // the table never grows, so `slot` is still valid
-        return result;
-    }
-
-private:
-    struct Slot {
-        const Node* node = nullptr;
-        std::uint64_t pass = 0;
-        Mat4 world{1.0f};
-    };
-    static std::size_t slotOf(const Node& node) {
-        // Fibonacci hashing: nodes allocated side by side spread over the whole table.
-        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&node);
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
-    }
-    // Room for the nodes of a scene at the object limits, so that a cast does not evict its own entries.
-    static constexpr int kSlotBits = 15;
-    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
-    std::uint64_t pass_ = 0;
-};
-
-WorldMatrixCache& worldCache() {
-    static WorldMatrixCache* cache = new WorldMatrixCache;
-    return *cache;
 }
 
 std::optional<Ray> unitRay(const Ray& ray) {
@@ -74,6 +46,7 @@ HitShape::HitShape() {
     serial_ = r.nextSerial++;
     registryIndex_ = r.shapes.size();
     r.shapes.push_back(this);
+    r.membersChanged = true;
 }
 
 HitShape::~HitShape() {
@@ -81,27 +54,42 @@ HitShape::~HitShape() {
     shapes[registryIndex_] = shapes.back();
     shapes[registryIndex_]->registryIndex_ = registryIndex_;
     shapes.pop_back();
+    registry().membersChanged = true;
 }
 
 void HitShape::onCreate() {
     // Instantiated copies get the fields but not the hierarchy; build it before the first cast.
     if (mesh_ && bvh_.empty()) bvh_.build(*mesh_);
+    boundsChanged();
+}
+
+void HitShape::boundsChanged() {
+    boundsChanged_ = true;
+    registry().shapeEdited = true;
+}
+
+void HitShape::setCenter(const Vec3& center) {
+    center_ = center;
+    boundsChanged();
 }
 
 void HitShape::setBox(const Vec3& size) {
     kind_ = Kind::Box;
     size_ = glm::abs(size);
+    boundsChanged();
 }
 
 void HitShape::setSphere(float radius) {
     kind_ = Kind::Sphere;
     radius_ = std::abs(radius);
+    boundsChanged();
 }
 
 void HitShape::setCapsule(float radius, float height) {
     kind_ = Kind::Capsule;
     radius_ = std::abs(radius);
     height_ = std::max(std::abs(height), 2.0f * radius_);
+    boundsChanged();
 }
 
 void HitShape::setMesh(Asset<Mesh> mesh) {
@@ -112,6 +100,7 @@ void HitShape::setMesh(Asset<Mesh> mesh) {
     } else {
         bvh_.clear();
     }
+    boundsChanged();
 }
 
 bool HitShape::hittable() const {
@@ -171,6 +160,32 @@ std::optional<RayHit> HitShape::castRay(const Ray& ray, float maxDistance) const
     return castHittable(*unit, maxDistance, shapeToWorld(node().toWorldMatrix()));
 }
 
+// Takes the world box again of every collider that moved or changed since the last cast and brings
+// the tree up to date: a build when colliders came or went, else a refit when a box changed.
+void HitShape::refreshSceneTree() {
+    Registry& r = registry();
+    if (!r.membersChanged && !r.shapeEdited && r.transformEpoch == scene::transformEpoch()) return;
+    const bool all = r.membersChanged;
+    if (all) {
+        r.boxes.resize(r.shapes.size());
+        r.versions.resize(r.shapes.size());
+    }
+    bool changed = false;
+    for (std::size_t i = 0; i < r.shapes.size(); ++i) {
+        HitShape& shape = *r.shapes[i];
+        const std::uint32_t version = shape.node().worldVersion();
+        if (!all && !shape.boundsChanged_ && version == r.versions[i]) continue;
+        r.boxes[i] = shape.worldBounds();
+        r.versions[i] = version;
+        shape.boundsChanged_ = false;
+        changed = true;
+    }
+    if (all || (changed && !r.tree.refit(r.boxes))) r.tree.build(r.boxes);
+    r.membersChanged = false;
+    r.shapeEdited = false;
+    r.transformEpoch = scene::transformEpoch();
+}
+
 namespace physics {
 
 std::optional<RayHit> castRay(const Ray& ray, float maxDistance, LayerBits mask) {
@@ -179,27 +194,24 @@ std::optional<RayHit> castRay(const Ray& ray, float maxDistance, LayerBits mask)
         log::warning("physics", "castRay: the ray has no direction");
         return std::nullopt;
     }
-    const Vec3 inverseDirection = 1.0f / unit->direction;
-    WorldMatrixCache& cache = worldCache();
-    cache.beginPass();
+    HitShape::refreshSceneTree();
+    const Registry& r = registry();
     std::optional<RayHit> best;
     std::uint64_t bestSerial = 0;
-    for (const HitShape* shape : registry().shapes) {
-        if (!shape->enabled() || !(mask & layerBit(shape->node().layer()))) continue;
-        const float reach = best ? best->distance : maxDistance;
-        const Mat4 toWorld = shape->shapeToWorld(cache.world(shape->node()));
-        // Most colliders are nowhere near the ray: a box test spares them the rest.
-        if (!enterAabb(*unit, inverseDirection, transformAabb(toWorld, shape->localBounds()), reach)) continue;
-        if (!shape->hittable()) continue;
-        std::optional<RayHit> hit = shape->castHittable(*unit, reach, toWorld);
-        if (!hit) continue;
+    float reach = maxDistance;
+    r.tree.cast(*unit, 1.0f / unit->direction, reach, [&](std::uint32_t item, float& nearest) {
+        const HitShape* shape = r.shapes[item];
+        if (!shape->enabled() || !(mask & layerBit(shape->node().layer())) || !shape->hittable()) return;
+        std::optional<RayHit> hit = shape->castHittable(*unit, nearest, shape->shapeToWorld(shape->node().toWorldMatrix()));
+        if (!hit) return;
         const bool nearer = !best || hit->distance < best->distance;
         const bool tieWonByAge = best && hit->distance == best->distance && shape->serial_ < bestSerial;
         if (nearer || tieWonByAge) {
+            nearest = hit->distance;
             best = std::move(hit);
             bestSerial = shape->serial_;
         }
-    }
+    });
     return best;
 }
 

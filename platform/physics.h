@@ -70,7 +70,7 @@ public:
 
     // Offset of the shape from the node's origin, in the node's local frame.
     Vec3 center() const { return center_; }
-    void setCenter(const Vec3& center) { center_ = center; }
+    void setCenter(const Vec3& center);
 
     // World-space box around the shape, from the current transform.
     Aabb worldBounds() const;
@@ -89,6 +89,10 @@ private:
     // `ray` has a unit direction, so local distances are world distances.
     std::optional<RayHit> castHittable(const Ray& ray, float maxDistance, const Mat4& toWorld) const;
     std::optional<ShapeHit> castLocal(const Ray& localRay, float maxDistance) const;
+    // The scene-wide casts take this collider's world box again.
+    void boundsChanged();
+    // Brings the world boxes of the scene-wide casts and their tree up to date.
+    static void refreshSceneTree();
 
     Kind kind_ = Kind::Box;
     Vec3 size_{1.0f};
@@ -99,6 +103,7 @@ private:
     MeshBvh bvh_;
     std::uint64_t serial_ = 0;  // creation order, for ties
     std::size_t registryIndex_ = 0;
+    bool boundsChanged_ = true;
 };
 
 }  // namespace plat

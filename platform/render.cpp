@@ -14,17 +14,44 @@ PLAT_COMPONENT(Camera, "Camera");
 PLAT_COMPONENT(FishEyeEffect, "FishEyeEffect");
 PLAT_PACKED_COMPONENT(ContactShadow, "ContactShadow");
 
-std::vector<Mat4> SkinnedRenderer::skinMatrices() const {
-    if (!mesh_) return {};
+bool SkinnedRenderer::skinIsCurrent() const {
+    if (skinMesh_ != mesh_.get() || skinMeshVersion_ != mesh_->version() || skinBones_ != bones_ ||
+        skinNodeVersion_ != node().worldVersion())
+        return false;
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        const Node* bone = bones_[i].get();
+        if (skinBoneVersions_[i] != (bone ? bone->worldVersion() : 0)) return false;
+    }
+    return true;
+}
+
+const std::vector<Mat4>& SkinnedRenderer::skinMatrices() const {
+    if (!mesh_) {
+        skin_.clear();
+        skinMesh_ = nullptr;
+        return skin_;
+    }
+    if (skinIsCurrent()) return skin_;
     const Mat4 rendererWorld = node().toWorldMatrix();
     std::vector<Mat4> worlds(std::max(bones_.size(), mesh_->bindPoses.size()));
+    skinBoneVersions_.assign(bones_.size(), 0);
     for (std::size_t i = 0; i < worlds.size(); ++i) {
         const Node* bone = i < bones_.size() ? bones_[i].get() : nullptr;
-        if (bone) worlds[i] = bone->toWorldMatrix();
-        else if (i < mesh_->bindPoses.size()) worlds[i] = rendererWorld * glm::inverse(mesh_->bindPoses[i]);
-        else worlds[i] = rendererWorld;
+        if (bone) {
+            worlds[i] = bone->toWorldMatrix();
+            skinBoneVersions_[i] = bone->worldVersion();
+        } else if (i < mesh_->bindPoses.size()) {
+            worlds[i] = rendererWorld * glm::inverse(mesh_->bindPoses[i]);
+        } else {
+            worlds[i] = rendererWorld;
+        }
     }
-    return plat::skinMatrices(*mesh_, worlds, rendererWorld);
+    skin_ = plat::skinMatrices(*mesh_, worlds, rendererWorld);
+    skinBones_ = bones_;
+    skinNodeVersion_ = node().worldVersion();
+    skinMesh_ = mesh_.get();
+    skinMeshVersion_ = mesh_->version();
+    return skin_;
 }
 
 void SkinnedRenderer::bakePose(Mesh& out) const {

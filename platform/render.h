@@ -61,8 +61,9 @@ public:
     // The pose as it is now, in this node's local frame (its scale included), so a collider on this
     // node with `out` coincides with the drawn surface.
     void bakePose(Mesh& out) const;
-    // Skin matrices of the current pose (renderer-local); a missing bone keeps its bind pose.
-    std::vector<Mat4> skinMatrices() const;
+    // Skin matrices of the current pose (renderer-local); a missing bone keeps its bind pose. They
+    // are made again only when a bone, this node or the mesh changed since the last call.
+    const std::vector<Mat4>& skinMatrices() const;
 
     // While set, this already deformed surface (in this node's local frame) is drawn in place of
     // the skinned mesh: a running cloth simulation hands its surface over this way.
@@ -72,9 +73,19 @@ public:
     PLAT_FIELDS(SkinnedRenderer, mesh_, slots_, bones_, rootBone_)
 
 private:
+    bool skinIsCurrent() const;
+
     std::vector<Ref<Node>> bones_;
     Ref<Node> rootBone_;
     Asset<Mesh> surface_;
+    // What the last skin matrices were made from: a world version per bone (0: missing) and of
+    // this node, and the mesh with its version.
+    mutable std::vector<Mat4> skin_;
+    mutable std::vector<Ref<Node>> skinBones_;
+    mutable std::vector<std::uint32_t> skinBoneVersions_;
+    mutable std::uint32_t skinNodeVersion_ = 0;
+    mutable const Mesh* skinMesh_ = nullptr;
+    mutable std::uint64_t skinMeshVersion_ = 0;
 };
 
 class Light : public Component {

@@ -1,8 +1,11 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
+#include "platform/checked_build.h"
 #include "platform/lifecycle.h"
 #include "platform/log.h"
 #include "platform/thread_check.h"
@@ -108,9 +111,9 @@ struct SceneStore {
         nodes.swap(s.deadNodes);
         std::vector<std::unique_ptr<Component>> comps;
         comps.swap(s.deadComponents);
+        ComponentLife::compactRunOrder();
         nodes.clear();
         comps.clear();
-        ComponentLife::compactRunOrder();
     }
 
     static void requestDestroy(Ref<Node> node) {
@@ -175,6 +178,7 @@ struct SceneStore {
             ops->copyFields(*c, sc);
             c->enabled_ = sc.enabled_;
             c->node_ = n;
+            c->frameHooks_ = ops->frameHooks;
             map[key(sc)] = c.get();
             copies.emplace_back(c.get(), ops);
             n->components_.push_back(std::move(c));
@@ -329,9 +333,14 @@ void Node::forEachInSubtree(const std::function<Walk(Node&)>& fn, Include includ
 
 // ---- transform ----
 
+namespace {
+std::uint64_t staleEpoch = 0;
+}  // namespace
+
 void Node::markDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
+    ++staleEpoch;
     for (Node* c : children_) c->markDirty();
 }
 
@@ -348,6 +357,7 @@ void Node::refreshWorld() const {
         worldRotation_ = rotation_;
         worldScale_ = scale_;
     }
+    ++worldVersion_;
     worldDirty_ = false;
 }
 
@@ -437,6 +447,7 @@ void Node::attachComponent(std::unique_ptr<Component> c, const ComponentOps* ops
     thread_check::assertMainThread("Node::attach");
     Component& ref = *c;
     ref.node_ = this;
+    if (ops) ref.frameHooks_ = ops->frameHooks;
     components_.push_back(std::move(c));
     componentOps_.push_back(ops);
     if (activeInTree()) ComponentLife::refreshComponent(ref);
@@ -502,6 +513,8 @@ void destroyAll() {
 
 std::size_t nodeCount() { return SceneStore::get().liveNodes; }
 
+std::uint64_t transformEpoch() { return staleEpoch; }
+
 }  // namespace scene
 
 // ---- templates ----
@@ -528,12 +541,35 @@ Asset<Template> TemplateBuilder::freeze() {
 
 namespace {
 
+bool insideSubtree(const Object* target, const Node& root) {
+    const Node* n = dynamic_cast<const Node*>(target);
+    if (const auto* c = dynamic_cast<const Component*>(target)) n = &c->node();
+    for (; n; n = n->parent()) {
+        if (n == &root) return true;
+    }
+    return false;
+}
+
+// A reference the remapping missed (to a component that could not be copied, say) would tie the
+// copy to its source; checked builds stop there.
+void checkNoRefIntoSource(const Node& source, const std::vector<std::pair<Component*, const ComponentOps*>>& copies) {
+    for (const auto& [c, ops] : copies) {
+        ops->forEachRef(*c, [&](const std::string& field, const Object* target) {
+            if (!target || !insideSubtree(target, source)) return;
+            std::fprintf(stderr, "gesto: instantiate: field \"%s\" of %s on \"%s\" still points into the source\n",
+                         field.c_str(), ops->name.empty() ? "a component" : ops->name.c_str(), c->node().name().c_str());
+            std::abort();
+        });
+    }
+}
+
 Ref<Node> copyUnder(const Node& source, Ref<Node> parent) {
     thread_check::assertMainThread("instantiate");
     RefRemap map;
     std::vector<std::pair<Component*, const ComponentOps*>> copies;
     Node* copy = SceneStore::copyTree(source, nullptr, map, copies);
     for (auto& [c, ops] : copies) ops->remapRefs(*c, map);
+    if constexpr (kCheckedBuild) checkNoRefIntoSource(source, copies);
     SceneStore::link(*copy, parent.get());
     ComponentLife::refresh(*copy);
     return Ref<Node>(copy);

@@ -50,6 +50,9 @@ struct ComponentOps {
     std::function<std::unique_ptr<Component>()> create;  // empty when not default-constructible
     std::function<void(Component& dst, const Component& src)> copyFields;
     std::function<void(Component& dst, const RefRemap& map)> remapRefs;
+    // Calls fn(field name, target) for every declared reference (none targets included).
+    std::function<void(Component& c, const std::function<void(const std::string&, const Object*)>& fn)> forEachRef;
+    std::uint8_t frameHooks = 0xFF;  // FrameHook bits of the hooks the type overrides
 };
 
 class Node final : public Object {
@@ -121,6 +124,12 @@ public:
     void lookAt(const Vec3& target, const Vec3& worldUp = kUp);
     Mat4 toWorldMatrix() const;
     Mat4 toLocalMatrix() const;
+    // Changes whenever the world values are rebuilt: an equal number means an unchanged world
+    // transform (lets caches of world-space data skip the nodes that did not move).
+    std::uint32_t worldVersion() const {
+        refreshWorld();
+        return worldVersion_;
+    }
     Vec3 localToWorldPoint(const Vec3& p) const;
     Vec3 worldToLocalPoint(const Vec3& p) const;
     Vec3 localToWorldDirection(const Vec3& d) const;
@@ -179,6 +188,7 @@ private:
     Quat rotation_ = identityQuat();
     Vec3 scale_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable std::uint32_t worldVersion_ = 0;
     mutable Mat4 worldMatrix_{1.0f};
     mutable Quat worldRotation_ = identityQuat();
     mutable Vec3 worldScale_{1.0f};
@@ -196,6 +206,8 @@ std::vector<Ref<Node>> roots();
 // Destroys every node (with hooks) and frees the memory at once.
 void destroyAll();
 std::size_t nodeCount();
+// Grows whenever some world transform may have changed (a node's world values turned stale).
+std::uint64_t transformEpoch();
 }  // namespace scene
 
 // A frozen node tree with components and field values; no hooks ever run on it.
@@ -270,6 +282,60 @@ void remapValue(V& v, const RefRemap& map) {
     }
 }
 
+using RefVisitor = std::function<void(const std::string&, const Object*)>;
+
+template <class V>
+void visitRefs(V& v, const std::string& name, const RefVisitor& fn);
+
+inline void visitRefs(std::vector<bool>&, const std::string&, const RefVisitor&) {}
+
+template <class U>
+void visitRefs(Ref<U>& r, const std::string& name, const RefVisitor& fn) {
+    fn(name, r.get());
+}
+
+template <class V>
+void visitRefs(std::vector<V>& list, const std::string& name, const RefVisitor& fn) {
+    for (auto& item : list) visitRefs(item, name, fn);
+}
+
+template <class V>
+void visitRefs(V& v, const std::string& name, const RefVisitor& fn) {
+    if constexpr (fields::Declared<V>) {
+        fields::forEach(v, [&](const std::string& field, auto& value) {
+            visitRefs(value, name.empty() ? field : name + "." + field, fn);
+        });
+    }
+}
+
+// False when T takes the hook unchanged from Component.
+template <class HookPointer>
+constexpr bool ownHook() {
+    return !std::is_same_v<HookPointer, void (Component::*)()>;
+}
+
+// The per-frame hooks T overrides; one it declares out of reach counts as overridden.
+template <class T>
+constexpr std::uint8_t frameHooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (requires { &T::onFixedStep; }) {
+        if (ownHook<decltype(&T::onFixedStep)>()) hooks |= kFixedStepHook;
+    } else {
+        hooks |= kFixedStepHook;
+    }
+    if constexpr (requires { &T::onUpdate; }) {
+        if (ownHook<decltype(&T::onUpdate)>()) hooks |= kUpdateHook;
+    } else {
+        hooks |= kUpdateHook;
+    }
+    if constexpr (requires { &T::onAfterUpdate; }) {
+        if (ownHook<decltype(&T::onAfterUpdate)>()) hooks |= kAfterUpdateHook;
+    } else {
+        hooks |= kAfterUpdateHook;
+    }
+    return hooks;
+}
+
 template <class T>
 const ComponentOps& makeOps() {
     static const ComponentOps ops = [] {
@@ -286,6 +352,10 @@ const ComponentOps& makeOps() {
         };
         o.remapRefs = [](Component& dst, const RefRemap& map) {
             if constexpr (fields::Declared<T>) remapValue(static_cast<T&>(dst), map);
+        };
+        o.frameHooks = frameHooksOf<T>();
+        o.forEachRef = [](Component& c, const RefVisitor& fn) {
+            if constexpr (fields::Declared<T>) visitRefs(static_cast<T&>(c), "", fn);
         };
         return o;
     }();

@@ -4,16 +4,18 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/checked_build.h"
+
 namespace plat::thread_check {
 
-void assertMainThread([[maybe_unused]] const char* call) {
-#if !defined(NDEBUG) || defined(GESTO_SANITIZE)
-    static const std::thread::id mainThread = std::this_thread::get_id();
-    if (std::this_thread::get_id() != mainThread) {
-        std::fprintf(stderr, "gesto: %s called off the main thread\n", call);
-        std::abort();
+void assertMainThread(const char* call) {
+    if constexpr (kCheckedBuild) {
+        static const std::thread::id mainThread = std::this_thread::get_id();
+        if (std::this_thread::get_id() != mainThread) {
+            std::fprintf(stderr, "gesto: %s called off the main thread\n", call);
+            std::abort();
+        }
     }
-#endif
 }
 
 }  // namespace plat::thread_check

@@ -243,3 +243,41 @@ TEST_F(FrameOrder, ComponentsDestroyedOrDisabledDuringAPhaseAreSkippedForTheRest
     EXPECT_EQ(std::count(t.begin(), t.end(), "D.after"), 0);
     EXPECT_NE(std::find(t.begin(), t.end(), "V.destroyed"), t.end());
 }
+
+namespace {
+
+struct UpdatesViaBase : Component {
+    void onUpdate() override { trace().push_back("base.update"); }
+};
+struct FromTheBase : UpdatesViaBase {
+    void onStart() override { trace().push_back("derived.start"); }
+};
+class PrivateHooks : public Component {
+    void onFixedStep() override { trace().push_back("private.fixed"); }
+    void onAfterUpdate() override { trace().push_back("private.after"); }
+};
+struct StartOnly : Component {
+    void onStart() override { trace().push_back("only.start"); }
+};
+
+}  // namespace
+
+TEST_F(FrameOrder, HooksOverriddenInABaseOrOutOfReachStillRun) {
+    Ref<Node> n = Node::create("N");
+    n->attach<FromTheBase>();
+    n->attach<PrivateHooks>();
+    n->attach<StartOnly>();
+    h.frame(0.0);
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "derived.start"), 1);
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "only.start"), 1);
+    trace().clear();
+    h.frame(0.02);
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "base.update"), 1);
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "private.fixed"), 1);
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "private.after"), 1);
+    Ref<Node> later = Node::create("Later");
+    later->attach<StartOnly>();
+    trace().clear();
+    h.frame(0.0);
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "only.start"), 1);
+}

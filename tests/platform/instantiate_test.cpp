@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/checked_build.h"
 #include "platform/mesh.h"
 #include "platform/scene.h"
 #include "platform/testing/harness.h"
@@ -32,10 +33,26 @@ struct Plain : Component {
     void onCreate() override { ++created; }
 };
 
+// Cannot be copied (no default constructor), so references to it cannot be remapped.
+struct Fixed : Component {
+    explicit Fixed(int) {}
+};
+
+struct Link {
+    Ref<Component> to;
+    PLAT_FIELDS(Link, to)
+};
+
+struct Linker : Component {
+    std::vector<Link> links;
+    PLAT_FIELDS(Linker, links)
+};
+
 }  // namespace
 
 PLAT_COMPONENT(Rigged, "Rigged");
 PLAT_COMPONENT(Plain, "Plain");
+PLAT_COMPONENT(Linker, "Linker");
 
 namespace {
 
@@ -147,4 +164,19 @@ TEST_F(Instantiate, CopyUnderAnInactiveParentWaitsForActivation) {
     parent->setActive(true);
     EXPECT_EQ(Rigged::created, 1);
     EXPECT_TRUE(copy->component<Rigged>()->createdHere);
+}
+
+TEST_F(Instantiate, CheckedBuildsStopAtAReferenceLeftInTheSource) {
+    if (!kCheckedBuild) GTEST_SKIP() << "the check runs in debug and sanitizer builds";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Ref<Node> live = instantiate(tmpl);
+    Ref<Node> bone1 = Ref<Node>(live->findChild("Bone1"));
+    Ref<Component> fixed(&bone1->attach<Fixed>(1));
+    live->component<Rigged>()->peer = fixed;
+    EXPECT_DEATH(instantiate(live), "field \"peer\" of Rigged on \"Rig\" still points into the source");
+
+    live->component<Rigged>()->peer = {};
+    EXPECT_TRUE(instantiate(live));  // every other reference was remapped
+    live->attach<Linker>().links = {Link{Ref<Component>(live->component<Rigged>())}, Link{fixed}};
+    EXPECT_DEATH(instantiate(live), "field \"links.to\" of Linker");
 }
