@@ -857,9 +857,9 @@ public:
     int PlaceGroupVehicle(const VehiclePoseData& pose, int folderID);
     // Presets (main_manager_group_presets.cpp). False for a category or slot with no preset.
     bool LoadGroupPresetData(int category, int slot);
-    int _loadGroupPreset_Model(const PresetGroupPose_Human& preset, int folderID);
-    int _loadGroupPreset_Props(const PresetGroupPose_Props& preset, int folderID);
-    int _loadGroupPreset_Vehicle(const PresetGroupPose_Vehicle& preset, int folderID);
+    int _loadGroupPreset_Model(const GroupPresetHuman& preset, int folderID);
+    int _loadGroupPreset_Props(const GroupPresetProp& preset, int folderID);
+    int _loadGroupPreset_Vehicle(const GroupPresetVehicle& preset, int folderID);
     bool CheckDLCForGroupPreset(int index, int slot);
     // ---- end of group slots and group presets --------------------------------------------------
 

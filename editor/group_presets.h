@@ -25,7 +25,7 @@ struct PresetJointPose {
 };
 
 // A figure of a preset; positions, turns and scales are local to the preset's folder.
-struct PresetGroupPose_Human {
+struct GroupPresetHuman {
     int modelType = 0;
     int dressType = 1;
     int leftHandIndex = 0;
@@ -68,7 +68,7 @@ struct PresetGroupPose_Human {
     plat::Vec3 RightHandScale{1.0f};
     float LeftFootScale = 1.0f;
     float RightFoolScale = 1.0f;
-    PLAT_FIELDS(PresetGroupPose_Human, modelType, dressType, leftHandIndex, rightHandIndex, myPosition, myRotation,
+    PLAT_FIELDS(GroupPresetHuman, modelType, dressType, leftHandIndex, rightHandIndex, myPosition, myRotation,
                 myScale, myJointList, mySubJoints, EquipLeftHandPropCategory, EquipLeftHandPropIndex,
                 EquipRightHandPropCategory, EquipRightHandPropIndex, LeftHandProp_LocalPos, LeftHandProp_LocalScale,
                 LeftHandProp_LocalRot, RightHandProp_LocalPos, RightHandProp_LocalScale, RightHandProp_LocalRot,
@@ -79,17 +79,17 @@ struct PresetGroupPose_Human {
                 RightHandScale, LeftFootScale, RightFoolScale)
 };
 
-struct PresetGroupPose_Props {
+struct GroupPresetProp {
     int propCategory = 0;
     int propID = -1;
     int MaterialIndex = 0;
     plat::Vec3 myPosition{0.0f};
     plat::Vec3 myRotate{0.0f};
     plat::Vec3 myScale{1.0f};
-    PLAT_FIELDS(PresetGroupPose_Props, propCategory, propID, MaterialIndex, myPosition, myRotate, myScale)
+    PLAT_FIELDS(GroupPresetProp, propCategory, propID, MaterialIndex, myPosition, myRotate, myScale)
 };
 
-struct PresetGroupPose_Vehicle {
+struct GroupPresetVehicle {
     int vehicleType = 0;
     int srcModelID = 0;
     std::vector<plat::Vec3> listJointRot;
@@ -97,7 +97,7 @@ struct PresetGroupPose_Vehicle {
     plat::Vec3 Position{0.0f};
     plat::Vec3 scale{1.0f};
     plat::Vec3 rootRotation{0.0f};
-    PLAT_FIELDS(PresetGroupPose_Vehicle, vehicleType, srcModelID, listJointRot, listJointPos, Position, scale, rootRotation)
+    PLAT_FIELDS(GroupPresetVehicle, vehicleType, srcModelID, listJointRot, listJointPos, Position, scale, rootRotation)
 };
 
 // One preset: its members, and the turn and scale of the folder it becomes.
@@ -105,9 +105,9 @@ struct GestoGroupPresetController {
     std::string name;  // for the log and the icon step
     plat::Vec3 localEuler{0.0f};
     plat::Vec3 localScale{1.0f};
-    std::vector<PresetGroupPose_Human> HumanModels;
-    std::vector<PresetGroupPose_Props> Props;
-    std::vector<PresetGroupPose_Vehicle> Vehicles;
+    std::vector<GroupPresetHuman> HumanModels;
+    std::vector<GroupPresetProp> Props;
+    std::vector<GroupPresetVehicle> Vehicles;
     PLAT_FIELDS(GestoGroupPresetController, name, localEuler, localScale, HumanModels, Props, Vehicles)
 };
 

@@ -16,9 +16,10 @@ constexpr int kPickLayer = 30;
 constexpr float kStillPixels = 10.0f;
 
 // The pointer of the press being held: the first touch, else the left mouse button's.
-std::optional<Vec2> heldPointer() {
+// A long press is a touch gesture: the mouse has its right click, and a held left button is
+// the start of a selection or a drag.
+std::optional<Vec2> heldTouch() {
     if (input::touchCount() > 0) return input::touch(0).position;
-    if (input::buttonHeld(0)) return input::pointer();
     return std::nullopt;
 }
 
@@ -94,7 +95,7 @@ void gestoMainManager::UpdateContextMenuGestures() {
     if (input::buttonReleased(1)) rightPressAt_.reset();
 
     // Long press: held still over the scene for kLongPressSeconds.
-    const std::optional<Vec2> held = heldPointer();
+    const std::optional<Vec2> held = heldTouch();
     if (!held) {
         longPressAt_.reset();
         return;

@@ -39,14 +39,14 @@ bool gestoMainManager::LoadGroupPresetData(int category, int slot) {
     if (!CanPlaceGroup(static_cast<int>(preset->HumanModels.size()))) return false;
     const int folderID = OnCreateFolder(-1, Vec3(0.0f), preset->localEuler, preset->localScale, false);
     if (!GetFolderController(folderID)) return false;
-    for (const PresetGroupPose_Human& h : preset->HumanModels) _loadGroupPreset_Model(h, folderID);
-    for (const PresetGroupPose_Props& p : preset->Props) _loadGroupPreset_Props(p, folderID);
-    for (const PresetGroupPose_Vehicle& v : preset->Vehicles) _loadGroupPreset_Vehicle(v, folderID);
+    for (const GroupPresetHuman& h : preset->HumanModels) _loadGroupPreset_Model(h, folderID);
+    for (const GroupPresetProp& p : preset->Props) _loadGroupPreset_Props(p, folderID);
+    for (const GroupPresetVehicle& v : preset->Vehicles) _loadGroupPreset_Vehicle(v, folderID);
     Addwork_CopyGroupAll(folderID);
     return true;
 }
 
-int gestoMainManager::_loadGroupPreset_Model(const PresetGroupPose_Human& p, int folderID) {
+int gestoMainManager::_loadGroupPreset_Model(const GroupPresetHuman& p, int folderID) {
     // No joint lists: the figure comes in its rest pose, and the preset's named joints follow.
     gestoModelSaveData r;
     r._modelType = p.modelType;
@@ -100,12 +100,12 @@ int gestoMainManager::_loadGroupPreset_Model(const PresetGroupPose_Human& p, int
     return id;
 }
 
-int gestoMainManager::_loadGroupPreset_Props(const PresetGroupPose_Props& p, int folderID) {
+int gestoMainManager::_loadGroupPreset_Props(const GroupPresetProp& p, int folderID) {
     if (p.propID == -1) return -1;
     return PlaceGroupProp(p.propCategory, p.propID, p.MaterialIndex, p.myPosition, p.myRotate, p.myScale, folderID);
 }
 
-int gestoMainManager::_loadGroupPreset_Vehicle(const PresetGroupPose_Vehicle& p, int folderID) {
+int gestoMainManager::_loadGroupPreset_Vehicle(const GroupPresetVehicle& p, int folderID) {
     VehiclePoseData v;
     v.vehicleType = p.vehicleType;
     v.srcModelID = p.srcModelID;

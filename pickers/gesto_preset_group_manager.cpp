@@ -4,18 +4,16 @@
 
 PLAT_COMPONENT(GestoPresetGroupManager, "GestoPresetGroupManager");
 
-void GestoPresetGroupManager::Open() {
-    if (plat::Node* groups = buttonPresetGroups.get()) groups->setActive(static_cast<bool>(openPresetGroups));
-    ShowPicker(false);
-}
+void GestoPresetGroupManager::Open() { ShowPicker(false); }
 
 void GestoPresetGroupManager::OnClickOpenPresetPoses() {
     if (gestoMainManager* m = gestoMainManager::instance.get()) m->OnClickOpenModelPresetPopup();
 }
 
 void GestoPresetGroupManager::OnClickOpenPresetGroups() {
-    if (openPresetGroups) openPresetGroups();
+    // Closed first: closing shows the lower menu again, which the group popup hides.
     OnClickClose();
+    if (gestoMainManager* m = gestoMainManager::instance.get()) m->OnClickOpenPresetGroup();
 }
 
 void GestoPresetGroupManager::OnClickClose() { HidePicker(false); }

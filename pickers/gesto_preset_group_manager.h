@@ -1,18 +1,14 @@
 // gesto_preset_group_manager.h: the small chooser in front of the pose-preset picker: preset poses
-// (the picker) or preset groups (the group popup's preset page). The group entry shows only once
-// something opens that page (openPresetGroups is set by whoever builds the group popup).
+// (the picker) or preset groups (the group popup's preset page).
 //
 //   chooser->Open();   // the manager's OnClickOpenPresetPosesAndGroup
 #pragma once
 
 #include "pickers/gesto_picker_base.h"
 
-#include <functional>
-
 class GestoPresetGroupManager : public GestoPickerBase {
 public:
     plat::Ref<plat::Node> buttonPresetGroups;
-    std::function<void()> openPresetGroups;
 
     void Open();
     void OnClickOpenPresetPoses();

@@ -306,19 +306,27 @@ void buildColourPickers(gestoMainManager& m, const Ref<Node>& uiRoot) {
     m.myColorPopup_Animal = buildColourPicker(uiRoot, 0);
 }
 
-// The top menu as the camera presets see it: its buttons in layout order, with the save-camera
-// and load-camera buttons at their fixed places.
+// The top menu as the camera presets see it: its buttons in layout order (those of a button row
+// one by one, so that the row stays while its other buttons hide), with the save-camera and
+// load-camera buttons at their fixed places.
 std::vector<Ref<Node>> cameraTopMenu(const Node& topButtons) {
     std::vector<Ref<Node>> list;
     Ref<Node> save, load;
-    for (const Ref<Node>& child : topButtons.children()) {
-        if (child->name() == "ButtonSaveCamera") {
-            save = child;
-        } else if (child->name() == "ButtonLoadCamera") {
-            load = child;
+    const auto take = [&](const Ref<Node>& button) {
+        if (button->name() == "ButtonSaveCamera") {
+            save = button;
+        } else if (button->name() == "ButtonLoadCamera") {
+            load = button;
         } else {
-            list.push_back(child);
+            list.push_back(button);
         }
+    };
+    for (const Ref<Node>& child : topButtons.children()) {
+        if (!child->component<ui::Grid>()) {
+            take(child);
+            continue;
+        }
+        for (const Ref<Node>& button : child->children()) take(button);
     }
     const auto at = [&list](std::size_t i) { return list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size())); };
     list.insert(at(GestoCameraPresetManager::kSaveCameraButton), save);

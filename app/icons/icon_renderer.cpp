@@ -447,8 +447,7 @@ bool renderIconAtlases(const std::string& packsFolder, const std::string& output
     render::settings().setFog(false);
     bool ok = true;
     for (IconAtlas which : {IconAtlas::Models, IconAtlas::PresetIcons1, IconAtlas::PresetIcons2, IconAtlas::HairIcons,
-                            IconAtlas::GroupPresets, IconAtlas::PoseIcons}) {
-                           IconAtlas::AnimationIcons}) {
+                            IconAtlas::GroupPresets, IconAtlas::PoseIcons, IconAtlas::AnimationIcons}) {
         ok = writeAtlas(h, *m, which, outputFolder) && ok;
     }
     return ok;

@@ -247,9 +247,11 @@ TEST_F(MenuCommandsTest, TheTopButtonsHideTogetherAndTheRowsTakeTheirButtons) {
     }
     EXPECT_TRUE(pixelOfWidget("ButtonUndo")) << "the undo group goes with the lower menu";
     m.ShowTopMainMenu(true);
-    const ui::Widget& add = *m.underMainMenu->componentInSubtree<ui::Grid>(Include::All)->node().children().front()->component<ui::Widget>();
-    const ui::RectF canvas = add.canvas()->rect();
-    EXPECT_NEAR(add.rect().centre().x, canvas.centre().x, 40.0f) << "the lower row is centred";
+    const Node& lower = m.underMainMenu->componentInSubtree<ui::Grid>(Include::All)->node();
+    const ui::Widget& first = *lower.children().front()->component<ui::Widget>();
+    const ui::Widget& last = *lower.children().back()->component<ui::Widget>();
+    const ui::RectF canvas = first.canvas()->rect();
+    EXPECT_NEAR((first.rect().min.x + last.rect().max.x) / 2, canvas.centre().x, 1.0f) << "the lower row is centred";
     const ui::Widget& post = *m.GroupTopButtons[2]->children().back()->component<ui::Widget>();
     EXPECT_NEAR(canvas.max.x - post.rect().max.x, 24.0f, 1.0f) << "the top right row ends at the margin";
 }

@@ -116,9 +116,9 @@ TEST_F(GroupPresetTest, ACategorysMissingPacksAreFetchedAndThenThePresetIsPlaced
     riders.needHorsePack = true;
     riders.needVehiclePack = true;
     GestoGroupPresetController& preset = riders.myPresetChildren.emplace_back();
-    PresetGroupPose_Human& h = preset.HumanModels.emplace_back();
+    GroupPresetHuman& h = preset.HumanModels.emplace_back();
     h.modelType = 1;
-    PresetGroupPose_Vehicle& v = preset.Vehicles.emplace_back();
+    GroupPresetVehicle& v = preset.Vehicles.emplace_back();
     v.vehicleType = kVehicleType;
     v.Position = {1.5f, 0.0f, 0.0f};
     m->dbGroupPresets.push_back(riders);

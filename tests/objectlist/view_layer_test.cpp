@@ -123,8 +123,13 @@ TEST_F(ViewLayerTest, TheMaterialButtonCyclesTheVisibleModeOfEveryFigureAndAnima
     EXPECT_EQ(horse->curVisibleMode, 2);
     const int made = m->LoadNewDino(kDinoType, false, 0) ? m->myLoadedDinoList.back()->curVisibleMode : -1;
     EXPECT_EQ(made, 2) << "new objects take the mode";
-    m->SaveFile_AutoWorks();
-    gestoMainManager& next = restart();
+    ASSERT_TRUE(m->SaveFile_AutoWorks());
+    // A new run with the same packs on the device, then its start.
+    plat::scene::destroyAll();
+    plat::closePrefs();
+    gestoMainManager& next = openAtStartMenu();
+    rig_packs::load(harness, next, kDinoType, kVehicleType, "bare vehicle");
+    pressStart(next);
     harness.frames(3);
     EXPECT_EQ(next.curModelVisibleMode, 2);
     EXPECT_EQ(next.materialIcon->spriteName(), "Img_GestoUI_Icon_ChangeMaterial03");

@@ -29,7 +29,7 @@ protected:
     }
     static bool inAnimation(const gestoMainManager& m) { return m.groupLayer3->ownActive() && !m.groupLayer1->ownActive(); }
     void clickAnimationButton(gestoMainManager& m) {
-        ASSERT_TRUE(clickWidget(picker_road::named(m.underMainMenu.get(), "ButtonAnimation")));
+        ASSERT_TRUE(clickWidget(picker_road::namedBelow(m.underMainMenu.get(), "ButtonAnimation")));
     }
     void clickSlot(gestoMainManager& m, std::size_t i) {
         const auto& list = clips(m).myAnimationList;

@@ -8,6 +8,7 @@
 #include "platform/format.h"
 #include "platform/prefs.h"
 #include "platform/render_settings.h"
+#include "platform/ui_grid.h"
 #include "platform/ui_label.h"
 
 using namespace plat;
@@ -19,7 +20,7 @@ protected:
     static GestoCameraPresetManager& presets(gestoMainManager& m) { return *m.myCameraPresetManager.get(); }
     static const Node* topButtons(const gestoMainManager& m) { return m.groupLayer1->findChild("GroupTopButtons"); }
     void clickTop(gestoMainManager& m, const std::string& name) {
-        ASSERT_TRUE(clickWidget(picker_road::named(topButtons(m), name))) << name;
+        ASSERT_TRUE(clickWidget(picker_road::namedBelow(topButtons(m), name))) << name;
     }
     void clickSlot(gestoMainManager& m, int slot) {
         ASSERT_TRUE(clickWidget(picker_road::widgetIn(presets(m).saveSlotList[static_cast<std::size_t>(slot)].get())));
@@ -33,10 +34,19 @@ protected:
             if (!slot->activeInTree()) return false;
         return true;
     }
+    // The shown buttons of the top menu, those of its button rows one by one.
     static std::vector<std::string> shownTopButtons(const gestoMainManager& m) {
         std::vector<std::string> names;
-        for (const Ref<Node>& child : topButtons(m)->children())
-            if (child->ownActive()) names.push_back(child->name());
+        const auto add = [&names](const Node& n) {
+            if (n.ownActive()) names.push_back(n.name());
+        };
+        for (const Ref<Node>& child : topButtons(m)->children()) {
+            if (!child->component<ui::Grid>()) {
+                add(*child.get());
+                continue;
+            }
+            for (const Ref<Node>& button : child->children()) add(*button.get());
+        }
         return names;
     }
 };

@@ -17,7 +17,7 @@ protected:
 
     // The pose button, then the chooser's preset poses.
     void openByRoad() {
-        ASSERT_TRUE(clickWidget(picker_road::named(m->underMainMenu.get(), "ButtonPosePreset")));
+        ASSERT_TRUE(clickWidget(picker_road::namedBelow(m->underMainMenu.get(), "ButtonPosePreset")));
         ASSERT_TRUE(m->popupPresetGroupManager->isShown());
         ASSERT_TRUE(clickWidget(picker_road::named(&m->popupPresetGroupManager->node(), "ButtonPresetPoses")));
     }
@@ -42,6 +42,18 @@ protected:
     }
     const gestoBodyPresetGorupController& group(int index) { return *m->BodyPresetCategory[static_cast<std::size_t>(index)].get(); }
 };
+
+TEST_F(PosePresetsTest, TheChoosersGroupEntryOpensTheGroupPopupOnItsPresetPage) {
+    m = &open();
+    ASSERT_TRUE(clickWidget(picker_road::namedBelow(m->underMainMenu.get(), "ButtonPosePreset")));
+    ASSERT_TRUE(m->popupPresetGroupManager->isShown());
+    ASSERT_TRUE(clickWidget(picker_road::named(&m->popupPresetGroupManager->node(), "ButtonPresetGroups")));
+    EXPECT_FALSE(m->popupPresetGroupManager->isShown());
+    ASSERT_TRUE(m->popupGroupManager->isShown());
+    EXPECT_TRUE(m->popupGroupManager->isShortCutMode);
+    EXPECT_FALSE(m->underMainMenu->ownActive());
+    EXPECT_TRUE(m->popupsBG->ownActive());
+}
 
 TEST_F(PosePresetsTest, ThePoseButtonOpensTheThreeLevelsForAFigure) {
     m = &open();
