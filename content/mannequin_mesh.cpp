@@ -156,7 +156,9 @@ void writePlates(MeshWriter& out, const RigLayout& rig, int bone, const CostumeP
     // A plate is stiff: it does not stretch towards the bone above as skin does.
     SegmentSkin skin = skinOf(rig, bone);
     skin.parent = -1;
-    const LoftDetail d = loftDetail(rig, bone);
+    // Plates are near flat along the bone: half the rings of the skin do.
+    LoftDetail d = loftDetail(rig, bone);
+    d.along = std::max(2, d.along / 2);
     const float step = (p.to - p.from) / static_cast<float>(p.plates);
     const Growth grow{p.grow, p.flare, true};
     for (int k = 0; k < p.plates; ++k) {
@@ -164,8 +166,11 @@ void writePlates(MeshWriter& out, const RigLayout& rig, int bone, const CostumeP
         const float b = p.from + step * static_cast<float>(k + 1);
         writeLoft(out, s, grow, skin, d, a, b);
         const float outerA = radiusAt(s, a) * grow.at(0.0f), outerB = radiusAt(s, b) * grow.at(1.0f);
-        writeRim(out, s, skin, d.around, a, outerA, std::max(outerA - kThick, radiusAt(s, a)), -1.0f);
-        writeRim(out, s, skin, d.around, b, outerB, std::max(outerB - kThick, radiusAt(s, b)), 1.0f);
+        // An edge tucked under the next plate needs no rim.
+        if (k == 0 || p.flare <= 0.0f)
+            writeRim(out, s, skin, d.around, a, outerA, std::max(outerA - kThick, radiusAt(s, a)), -1.0f);
+        if (k == p.plates - 1 || p.flare >= 0.0f)
+            writeRim(out, s, skin, d.around, b, outerB, std::max(outerB - kThick, radiusAt(s, b)), 1.0f);
     }
 }
 
