@@ -1,6 +1,7 @@
 // Costume, armour and skeleton figures as the user sees them: made in the editing scene, recoloured
 // through the colour button's costume tab, and drawn. A costume colour changes the piece its tables
-// name and nothing else; the pictures are kept under $GESTO_ARTIFACT_DIR.
+// name and nothing else; picks hit what is drawn (a skeleton's bones, an armour's plates). The
+// pictures are kept under $GESTO_ARTIFACT_DIR.
 #include "../editor/editor_fixture.h"
 #include "../support/picker_road.h"
 
@@ -113,6 +114,35 @@ TEST_F(CostumeLooksTest, TheCostumeColourRecoloursItsOwnPieceOnly) {
         const Vec3 px = render::mainCamera()->worldToPixel(kept);
         EXPECT_LT(difference(before, after, {px.x, px.y}), 0.02f) << "a part the colour does not name changed";
     }
+}
+
+// The joint whose pick part a ray through a world point hits; empty for none.
+std::string jointPickedAt(const gestoModelController& rig, const Vec3& at) {
+    const Vec3 px = render::mainCamera()->worldToPixel(at);
+    const auto hit = physics::castRay(render::mainCamera()->rayThroughPixel({px.x, px.y}), kInfinity, layerBit(30));
+    const GestoHighlightController* part = hit ? hit->node->component<GestoHighlightController>() : nullptr;
+    return part ? rig.GetJointName(part->myPartsIndex) : std::string();
+}
+
+TEST_F(CostumeLooksTest, PicksFindWhatIsDrawn) {
+    gestoMainManager& m = open();
+    m.DeselectAllObjects();
+    // A skeleton's thigh is picked on its bone, not where a body's flesh would be.
+    gestoModelController& bones = addFigure(m, 32);
+    const Vec3 hip = bones.GetJointAtName("Rot_LeftUpLeg")->worldPosition();
+    const Vec3 thigh = glm::mix(hip, bones.GetJointAtName("Rot_LeftLeg")->worldPosition(), 0.5f);
+    EXPECT_EQ(jointPickedAt(bones, thigh), "Rot_LeftUpLeg");
+    EXPECT_EQ(jointPickedAt(bones, thigh + Vec3(-0.07f, 0.0f, 0.0f)), "") << "picked beside the bone";
+
+    // An armour's shoulder plate stands well off the arm and is picked as the arm.
+    gestoModelController& armour = addFigure(restart(), 22);
+    const Vec3 shoulder = armour.GetJointAtName("Rot_LeftArm")->worldPosition();
+    const Vec3 elbow = armour.GetJointAtName("Rot_LeftForeArm")->worldPosition();
+    const Vec3 along = glm::normalize(elbow - shoulder);
+    const Vec3 out = glm::normalize(glm::cross(along, kForward));  // across the arm, away from the trunk
+    const Vec3 outward = glm::dot(out, Vec3(-1.0f, 0.0f, 0.0f)) > 0.0f ? out : -out;
+    const Vec3 onPlate = glm::mix(shoulder, elbow, 0.3f) + outward * 0.09f;
+    EXPECT_EQ(jointPickedAt(armour, onPlate), "Rot_LeftArm");
 }
 
 }  // namespace
