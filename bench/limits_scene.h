@@ -1,5 +1,5 @@
 // limits_scene.h: the editing scene on the headless harness filled to the object limits (100
-// figures, 1,500 props, 32 horses, dragons, dinosaurs and vehicles, 100 folders holding one prop
+// figures, plain or costumed, 1,500 props, 32 horses, dragons, dinosaurs and vehicles, 100 folders holding one prop
 // each), every object made through the manager's creation operations as a user would make them.
 // The animal and vehicle packs are small bundles whose entries name the rig to build.
 #pragma once
@@ -66,11 +66,18 @@ inline gestoMainManager* open(plat::testing::Harness& harness) {
 // Spread on a grid so that the objects do not all stand in one place.
 inline plat::Vec3 spot(int i, float step) { return {(i % 40 - 20) * step, 0.0f, (i / 40) * step}; }
 
-// `figures` figures (the limit by default) and, when `full`, every other kind at its limit.
+// The plain figure types the scene is filled with, and the costume, armour and skeleton types
+// (the heaviest figures) for the costumed variant.
+inline const std::vector<int> kPlainTypes{1, 2};
+inline const std::vector<int> kCostumeTypes{18, 19, 20, 21, 22, 27, 28, 29, 32};
+
+// `figures` figures (the limit by default) of `types` in turn and, when `full`, every other kind at
+// its limit.
 inline void fill(plat::testing::Harness& harness, gestoMainManager& m, int figures = gestoMainManager::limitCountHuman,
-                 bool full = true) {
+                 bool full = true, const std::vector<int>& types = kPlainTypes) {
     for (int i = 0; i < figures; ++i) {
-        const plat::Ref<plat::Node> made = m.LoadNewModel(1 + i % 2, false, 0, 0, 1);
+        const int type = types[static_cast<std::size_t>(i) % types.size()];
+        const plat::Ref<plat::Node> made = m.LoadNewModel(type, false, 0, 0, 1);
         if (made) made->setWorldPosition(spot(i, 1.2f));
     }
     if (full) {

@@ -1,6 +1,6 @@
 // Frame time of the GL renderer for 10, 50 and 100 mannequin-sized skinned meshes at 1280x720,
-// and for the editing scene with 10 and 100 figures, each against the least GL that draws the same
-// triangles (goal: within 1.3x).
+// and for the editing scene with 10 and 100 figures (plain, or costumed: the heaviest), each
+// against the least GL that draws the same triangles (goal: within 1.3x).
 #include "limits_scene.h"
 #include "platform/egl/egl_context.h"
 #include "platform/gl/gl_baseline.h"
@@ -106,10 +106,10 @@ void BM_BareGlBaseline(benchmark::State& state) {
 struct EditingScene {
     testing::Harness harness{testing::Harness::Render::Gl, kSize};
     RenderFrame frame;
-    explicit EditingScene(int figures) {
+    explicit EditingScene(int figures, bool costumed = false) {
         gestoMainManager* m = limits_scene::open(harness);
         if (!m) return;
-        limits_scene::fill(harness, *m, figures, false);
+        limits_scene::fill(harness, *m, figures, false, costumed ? limits_scene::kCostumeTypes : limits_scene::kPlainTypes);
         if (Camera* cam = render::mainCamera()) {
             cam->node().setWorldPosition({0.0f, 4.0f, -14.0f});
             cam->node().lookAt({0.0f, 0.8f, 1.0f});
@@ -122,7 +122,7 @@ struct EditingScene {
 
 void BM_EditingScene(benchmark::State& state) {
     render::settings().setShadows(state.range(1) != 0);
-    EditingScene scene(static_cast<int>(state.range(0)));
+    EditingScene scene(static_cast<int>(state.range(0)), state.range(2) != 0);
     RenderBackend* renderer = render::backend();
     if (!renderer || scene.frame.items.empty()) return state.SkipWithError("no GL context or nothing to draw");
     for (int i = 0; i < 3; ++i) renderer->renderFrame(scene.frame, kSize);
@@ -137,7 +137,7 @@ void BM_EditingScene(benchmark::State& state) {
 }
 
 void BM_EditingSceneBareGl(benchmark::State& state) {
-    EditingScene scene(static_cast<int>(state.range(0)));
+    EditingScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     if (!render::backend() || scene.frame.items.empty()) return state.SkipWithError("no GL context or nothing to draw");
     std::vector<const Mesh*> meshes;
     std::vector<Mat4> mvps;
@@ -155,7 +155,7 @@ void BM_EditingSceneBareGl(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EditingScene)->ArgsProduct({{10, 100}, {0, 1}})->ArgNames({"figures", "shadows"})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EditingSceneBareGl)->Arg(10)->Arg(100)->ArgNames({"figures"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditingScene)->ArgsProduct({{10, 100}, {0, 1}, {0, 1}})->ArgNames({"figures", "shadows", "costumed"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditingSceneBareGl)->ArgsProduct({{10, 100}, {0, 1}})->ArgNames({"figures", "costumed"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Renderer)->ArgsProduct({{10, 50, 100}, {0, 1}})->ArgNames({"meshes", "shadows"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareGlBaseline)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -568,34 +568,62 @@ void addExtendEquips(gestoModelController& figure, const CostumeFigure& costume,
     figure.is3StepEquips = costume.threeStep;
 }
 
+// A sword slung across the back: blade, guard, grip and pommel, all one weapon colour.
 void addWeapons(gestoModelController& figure, const CostumeFigure& costume, const RigLayout& rig,
                 const std::vector<Ref<Node>>& realBones) {
     const int back = rig.find("Spine2");
+    const plat::Quat slant = plat::fromEuler({0.0f, 0.0f, 35.0f});
     for (int i = 0; i < costume.weapons && back >= 0; ++i) {
+        const plat::Vec3 at{0.05f * static_cast<float>(i), 0.0f, -0.17f};
+        auto along = [&](float y) { return at + slant * plat::Vec3(0.0f, y, 0.0f); };
         ShapeWriter w;
-        w.box({0.05f * static_cast<float>(i), 0.0f, -0.16f}, {0.01f, 0.4f, 0.03f},
-              plat::fromEuler({0.0f, 0.0f, 35.0f}));
+        w.box(along(-0.08f), {0.022f, 0.36f, 0.004f}, slant);
+        w.box(along(0.29f), {0.075f, 0.012f, 0.014f}, slant);
+        w.cylinder(along(0.3f), along(0.43f), 0.013f, 10);
+        w.sphere(along(0.45f), 0.021f);
         auto& weapon = addRenderer(realBones[static_cast<std::size_t>(back)], "Weapon_" + std::to_string(i), w.finish(),
                                    whiteMaterial());
         figure.SubEquipRenderer.push_back(plat::refOf<plat::RendererBase>(weapon));
     }
 }
 
+// Plates catch the light a little; cloth stays matte.
+plat::Asset<plat::Material> armourMaterial(const std::string& name, const plat::Color& c) {
+    auto m = plainMaterial(name, c);
+    m->set("_SpecColor", plat::Color{0.45f, 0.45f, 0.45f, 1.0f});
+    m->set("_Shininess", 28.0f);
+    return m;
+}
+
 void dressCostume(gestoModelController& figure, const CostumeFigure& costume, Ref<Node> root, const RigLayout& rig,
                   const std::vector<Ref<Node>>& realBones) {
+    constexpr int kArmourScheme = 3;
+    constexpr int kBonesFamily = 6;
     figure.costumeMaterialVersion = costume.version;
     figure.costumMaterialType = costume.family;
     figure.MaterialArry_Skin = 0;
-    // The body renderer's slots: skin, costume, second costume.
+    // The body renderer's slots: skin, costume, second costume; each drawn over its own range.
+    const bool armour = costume.version == kArmourScheme;
     if (plat::SkinnedRenderer* body = figure.bodyRenderer.get()) {
-        const plat::Asset<plat::Material> skin = body->materialAsset(0);
         body->setMaterialCount(3);
-        body->setMaterialAsset(1, plat::Material::copyOf(skin));
-        body->setMaterialAsset(2, plat::Material::copyOf(skin));
+        const plat::Asset<plat::Material> main = armour ? armourMaterial("CostumeArmour", {0.62f, 0.64f, 0.66f, 1.0f})
+                                                 : costume.family == kBonesFamily ? plainMaterial("Bones", {0.88f, 0.85f, 0.78f, 1.0f})
+                                                 : plainMaterial("Costume", {0.36f, 0.42f, 0.52f, 1.0f});
+        body->setMaterialAsset(1, main);
+        body->setMaterialAsset(2, plainMaterial("CostumeSecond", {0.3f, 0.3f, 0.33f, 1.0f}));
     }
+    if (plat::SkinnedRenderer* suit = figure.suitRenderer.get())
+        suit->setMaterialAsset(0, plainMaterial("CostumeSuit", {0.5f, 0.36f, 0.3f, 1.0f}));
     figure.myCostumeTexture = flatTexture({0.9f, 0.9f, 0.9f, 1.0f});
     if (figure.suitRenderer) figure.mySubCostumeTexture = flatTexture({0.9f, 0.9f, 0.9f, 1.0f});
-    if (costume.skirt) addSkirt(figure, root, rig, realBones, costume.type);
+    // Every costume figure carries a skirt generator (that is what makes it one); only some have a skirt.
+    if (costume.skirt) {
+        addSkirt(figure, root, rig, realBones, costume.type);
+    } else {
+        auto& generator = root->attach<SkirtGenerator>();
+        generator.Root_Hips = realBones.front();
+        generator.srcRenderer = figure.bodyRenderer;
+    }
     addExtendEquips(figure, costume, rig, realBones);
     addWeapons(figure, costume, rig, realBones);
 }

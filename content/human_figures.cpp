@@ -1,5 +1,6 @@
 #include "content/human_figures.h"
 
+#include "content/costume_look.h"
 #include "content/data_files.h"
 #include "content/figure_parts.h"
 #include "content/mannequin_mesh.h"
@@ -47,6 +48,7 @@ struct Looks {
     plat::Asset<plat::Material> skin = flatMaterial("MannequinSkin", {0.80f, 0.77f, 0.73f, 1.0f});
     plat::Asset<plat::Material> suit = flatMaterial("MannequinSuit", {0.70f, 0.69f, 0.67f, 1.0f});
     plat::Asset<plat::Material> joints = flatMaterial("MannequinJoints", {0.64f, 0.61f, 0.57f, 1.0f});
+    plat::Asset<plat::Material> hollows = flatMaterial("SkeletonHollows", {0.1f, 0.09f, 0.09f, 1.0f});
     plat::Asset<plat::Material> highlight = highlightMaterial();
 };
 
@@ -268,7 +270,9 @@ plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::st
     const Ref<Node> root = builder.root();
     auto& figure = root->attach<gestoModelController>();
     const BuiltSkeleton skeleton = buildSkeleton(rig, root);
-    const MannequinMeshes meshes = buildMannequinMeshes(rig, options.dressed ? suitGroups : std::set<std::string>{});
+    const CostumeLook* look = options.dressed ? costumeLook(modelID) : nullptr;
+    const MannequinMeshes meshes =
+        buildMannequinMeshes(rig, options.dressed && !look ? suitGroups : std::set<std::string>{}, look);
 
     figure.modelID = modelID;
     figure.EquipedDressID = options.dressed ? 1 : 0;
@@ -278,7 +282,7 @@ plat::Asset<plat::Template> buildHumanFigure(const RigLayout& rig, const std::st
     figure.bodyRenderer = plat::refOf(addSkinnedPart(root, "Body", meshes.body, skeleton, looks().skin));
     if (meshes.suit->triangleCount() > 0)
         figure.suitRenderer = plat::refOf(addSkinnedPart(root, "Suit", meshes.suit, skeleton, looks().suit));
-    addSkinnedPart(root, "Joints", meshes.joints, skeleton, looks().joints);
+    addSkinnedPart(root, "Joints", meshes.joints, skeleton, look && look->skeleton ? looks().hollows : looks().joints);
     addContactShadow(root, *meshes.body, skeleton.poseJoints.front());
     attachParts(figure, rig, skeleton);
     addFigureParts(figure, root, rig, skeleton.realBones, modelID);

@@ -10,6 +10,7 @@
 //   MannequinMeshes m = buildMannequinMeshes(rig, {"torso", "arm"});   // those groups go to the suit
 #pragma once
 
+#include "content/costume_look.h"
 #include "content/rig_description.h"
 #include "platform/mesh.h"
 
@@ -27,7 +28,7 @@ struct HighlightMesh {
 struct MannequinMeshes {
     plat::Asset<plat::Mesh> body;    // skin-coloured segments
     plat::Asset<plat::Mesh> suit;    // segments of the suit groups (empty when none are given)
-    plat::Asset<plat::Mesh> joints;  // joint balls
+    plat::Asset<plat::Mesh> joints;  // joint balls (a skeleton's hollows)
     std::vector<HighlightMesh> highlights;
 };
 
@@ -35,7 +36,11 @@ struct MannequinMeshes {
 // (not a finger, not a twist bone), else the owner of its parent; -1 when none.
 int highlightOwner(const RigLayout& rig, int bone);
 
-MannequinMeshes buildMannequinMeshes(const RigLayout& rig, const std::set<std::string>& suitGroups);
+// With a costume look the body has three ranges (skin, costume, second costume: the body renderer's
+// slots) and the suit holds the look's suit pieces; a skeleton look draws the bones in the costume
+// range and its hollows as the joints.
+MannequinMeshes buildMannequinMeshes(const RigLayout& rig, const std::set<std::string>& suitGroups,
+                                     const CostumeLook* look = nullptr);
 
 // A rigid, unskinned shell that fits over a bone's segment from share `from` to its far end, grown
 // by `inflate` and given relative to the bone (hair over the scalp); empty without a segment.

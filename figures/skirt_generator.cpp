@@ -1,6 +1,8 @@
 #include "figures/skirt_generator.h"
 
-PLAT_COMPONENT(SkirtGenerator, "SkirtGenerator");
+#include "platform/template_codec.h"
+
+PLAT_PACKED_COMPONENT(SkirtGenerator, "SkirtGenerator");
 
 plat::Ref<plat::Node> SkirtGenerator::GenerateSkirt() {
     if (curLoadedObject) plat::destroyNow(curLoadedObject);

@@ -76,8 +76,9 @@ void paste(Image& sheet, const Image& cell, int column, int row) {
 float luminance(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 // Keeps the sheet and a quarter-size copy, and compares that copy with the stored reference by
-// blocks of 8 x 8 pixels of the sheet: a cell gone blank or torn moves its blocks far.
-void keepAndCompare(const Image& sheet, const std::string& name) {
+// blocks of 8 x 8 pixels of the sheet, cell by cell: one figure gone blank, torn or missing its
+// body moves the blocks of its cell far even when the rest of the sheet matches.
+void keepAndCompare(const Image& sheet, const std::string& name, Vec2i cell) {
     plat::testing::keepArtifact(sheet, name + ".png");
     const Image small = sheet.resized(sheet.width() / 4, sheet.height() / 4);
     plat::testing::keepArtifact(small, name + "_small.png");
@@ -86,17 +87,22 @@ void keepAndCompare(const Image& sheet, const std::string& name) {
     const int w = sheet.width() / 8, h = sheet.height() / 8;
     const Image a = small.resized(w, h);
     const Image b = reference->resized(w, h);
-    float diff = 0.0f;
-    int far = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const float d = std::abs(luminance(a.pixel(x, y)) - luminance(b.pixel(x, y)));
-            diff += d;
-            if (d > 0.25f) ++far;
+    const int cw = cell.x / 8, ch = cell.y / 8;
+    for (int cy = 0; cy < h / ch; ++cy) {
+        for (int cx = 0; cx < w / cw; ++cx) {
+            float diff = 0.0f;
+            int far = 0;
+            for (int y = cy * ch; y < (cy + 1) * ch; ++y) {
+                for (int x = cx * cw; x < (cx + 1) * cw; ++x) {
+                    const float d = std::abs(luminance(a.pixel(x, y)) - luminance(b.pixel(x, y)));
+                    diff += d;
+                    if (d > 0.1f) ++far;
+                }
+            }
+            EXPECT_LT(diff / static_cast<float>(cw * ch), 0.03f) << name << ", cell " << cx << " in row " << cy;
+            EXPECT_LT(far, cw * ch / 25) << name << ", cell " << cx << " in row " << cy;
         }
     }
-    EXPECT_LT(diff / static_cast<float>(w * h), 0.03f) << name;
-    EXPECT_LT(far, w * h / 100) << name;
 }
 
 using Pose = std::function<void(gestoModelController&)>;
@@ -164,7 +170,7 @@ TEST(ContactSheet, EveryHumanTypeFromThreeSidesInAFewPoses) {
             }
             destroyNow(figure);
         }
-        keepAndCompare(sheet, std::string("contact_sheet_humans_") + poseName);
+        keepAndCompare(sheet, std::string("contact_sheet_humans_") + poseName, kCell);
     }
 }
 
@@ -206,7 +212,7 @@ TEST(ContactSheet, EveryAnimalAndVehicleFromThreeSides) {
         }
         destroyNow(object);
     }
-    keepAndCompare(sheet, "contact_sheet_animals_and_vehicles");
+    keepAndCompare(sheet, "contact_sheet_animals_and_vehicles", cell);
 }
 
 // Every hair style of every body family, on the head from the front, the side and the back, in a
@@ -244,7 +250,7 @@ TEST(ContactSheet, EveryHairStyleOfEveryFamily) {
             destroyNow(figure);
         }
     }
-    keepAndCompare(sheet, "contact_sheet_hair");
+    keepAndCompare(sheet, "contact_sheet_hair", cell);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "content/costume_look.h"
 #include "content/template_sink.h"
 #include "platform/content.h"
 
@@ -137,7 +138,12 @@ TEST_F(DiscoveryTest, EveryFigureTypeAndVariantBuilds) {
         for (const auto& path : paths) {
             gestoModelController& rig = make(type, {path.dressed, false});
             EXPECT_EQ(rig.myFingerList.size(), 30u) << path.path;
-            EXPECT_EQ(static_cast<bool>(rig.suitRenderer), path.dressed) << path.path;
+            // Dressed figures wear the suit, costume figures the suit pieces their look names.
+            const content::CostumeLook* look = content::costumeLook(type);
+            bool suit = path.dressed && !look;
+            for (const content::CostumePiece& piece : look ? look->pieces : std::vector<content::CostumePiece>{})
+                suit |= piece.layer == content::CostumeLayer::Suit;
+            EXPECT_EQ(static_cast<bool>(rig.suitRenderer), suit) << path.path;
             plat::destroyNow(rig.nodeRef());
         }
     }

@@ -1,0 +1,44 @@
+// costume_look.h: what a costume figure wears, read from data/figures/costume_looks.json.
+//
+// A look is a list of pieces, each drawn over some of the body's segments: cloth that follows the
+// body's outline a little outside it (the skin under it is not drawn), or plates that stand off it
+// in overlapping bands with a rim, as armour does. Each piece goes to one material slot of the
+// body renderer (1 the costume, 2 the second costume) or to the suit renderer, so the costume
+// colours reach exactly the part they name. A skeleton look draws the figure's bones instead.
+//
+//   auto looks = parseCostumeLooks(text);     // none, with one log line, on malformed input
+//   const CostumeLook* look = costumeLook(22);
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+enum class CostumeLayer { Costume = 1, Costume2 = 2, Suit = 3 };
+
+struct CostumePiece {
+    CostumeLayer layer = CostumeLayer::Costume;
+    std::vector<std::string> bones;  // right twins of "Left" bones already added when mirrored
+    float from = 0.0f;                // share of each bone's segment the piece covers
+    float to = 1.0f;
+    float grow = 1.05f;               // radius multiple of the piece over the body
+    int plates = 0;                   // 0: cloth; more: that many overlapping plates
+    float flare = 0.0f;               // plates widen by this share towards their far (>0) or near (<0) edge
+    bool hides = true;                // the skin under it is left out
+};
+
+struct CostumeLook {
+    int type = 0;
+    bool skeleton = false;
+    std::vector<CostumePiece> pieces;
+};
+
+std::optional<std::vector<CostumeLook>> parseCostumeLooks(std::string_view jsonText);
+
+// The shipped look of a figure type; none for types that wear none (or when the file is broken).
+const CostumeLook* costumeLook(int type);
+
+}  // namespace content

@@ -1,0 +1,156 @@
+// Costume looks: the description is read strictly, each piece lands in the range (material slot)
+// or suit it names, cloth leaves out the skin and joint balls under it while plates stand over the
+// skin, pick meshes reach what stands off the body, a skeleton is drawn (and picked) as thin bones,
+// and every figure type keeps to the triangle budget.
+#include "content/costume_look.h"
+#include "content/data_files.h"
+#include "content/human_figures.h"
+#include "content/mannequin_mesh.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace content {
+namespace {
+
+RigLayout standardFigure() {
+    RigLayout rig = shapeFigure(parseSkeleton(readDataFile("rigs/human_skeleton.json").value()).value(),
+                                parseFamilies(readDataFile("rigs/human_families.json").value()).value().front());
+    liftToGround(rig);
+    return rig;
+}
+
+TEST(CostumeLooks, MalformedDescriptionsAreRefused) {
+    const char* bad[] = {
+        R"({"looks": 3})",
+        R"({"looks": [{"pieces": []}]})",
+        R"({"looks": [{"type": 1, "pieces": [{"slot": 4, "bones": ["Hips"]}]}]})",
+        R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": []}]}]})",
+        R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Hips"], "from": 0.6, "to": 0.5}]}]})",
+        R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Hips"], "grow": 0.5}]}]})",
+        R"({"looks": [{"type": 1, "pieces": [{"slot": "suit", "bones": ["Hips"], "plates": 40}]}]})",
+        "not json",
+    };
+    for (const char* text : bad) EXPECT_FALSE(parseCostumeLooks(text)) << text;
+    const auto ok = parseCostumeLooks(
+        R"({"looks": [{"type": 5, "pieces": [{"slot": "suit", "bones": ["LeftArm"], "mirror": true, "plates": 2}]}]})");
+    ASSERT_TRUE(ok);
+    const CostumePiece& p = ok->front().pieces.front();
+    EXPECT_EQ(p.layer, CostumeLayer::Suit);
+    EXPECT_EQ(p.bones, (std::vector<std::string>{"LeftArm", "RightArm"}));
+    EXPECT_FALSE(p.hides) << "plates stand over the skin";
+    EXPECT_NE(costumeLook(22), nullptr);
+    EXPECT_TRUE(costumeLook(32)->skeleton);
+    EXPECT_EQ(costumeLook(1), nullptr);
+}
+
+// Vertices of one sub-mesh range.
+std::vector<plat::Vec3> rangePoints(const plat::Mesh& mesh, std::size_t range) {
+    std::vector<plat::Vec3> out;
+    const plat::SubMesh r = mesh.subMeshes.at(range);
+    for (std::uint32_t i = r.start; i < r.start + r.count; ++i) out.push_back(mesh.positions[mesh.indices[i]]);
+    return out;
+}
+
+// Vertices within `half` of a point's height and a few centimetres of it across.
+int pointsNear(const std::vector<plat::Vec3>& points, const plat::Vec3& at, float half) {
+    int n = 0;
+    for (const plat::Vec3& p : points) n += std::abs(p.y - at.y) < half && std::abs(p.x - at.x) < 0.06f ? 1 : 0;
+    return n;
+}
+
+TEST(CostumeLooks, PiecesLandInTheirSlotsOverTheBonesTheyName) {
+    const RigLayout rig = standardFigure();
+    CostumeLook look;
+    look.pieces = {{CostumeLayer::Costume, {"LeftUpLeg"}, 0.0f, 1.0f, 1.05f, 0, 0.0f, true},
+                   {CostumeLayer::Costume2, {"LeftArm"}, 0.0f, 0.5f, 1.4f, 2, 0.1f, false},
+                   {CostumeLayer::Suit, {"Hips"}, 0.5f, 1.0f, 1.08f, 0, 0.0f, true}};
+    const MannequinMeshes m = buildMannequinMeshes(rig, {}, &look);
+    ASSERT_EQ(m.body->subMeshes.size(), 3u);
+    const auto bone = [&](const char* name) { return rig.bones[rig.find(name)].position; };
+    const plat::Vec3 thigh = (bone("LeftUpLeg") + bone("LeftLeg")) * 0.5f;
+    const plat::Vec3 arm = glm::mix(bone("LeftArm"), bone("LeftForeArm"), 0.25f);
+    const auto skin = rangePoints(*m.body, 0), cloth = rangePoints(*m.body, 1), plates = rangePoints(*m.body, 2);
+
+    EXPECT_GT(pointsNear(cloth, thigh, 0.05f), 0);
+    EXPECT_EQ(pointsNear(skin, thigh, 0.05f), 0) << "skin drawn under the cloth";
+    const plat::Vec3 rightThigh = thigh * plat::Vec3(-1.0f, 1.0f, 1.0f);
+    EXPECT_GT(pointsNear(skin, rightThigh, 0.05f), 0) << "the other leg stays bare";
+    EXPECT_GT(pointsNear(plates, arm, 0.03f), 0);
+    EXPECT_GT(pointsNear(skin, arm, 0.03f), 0) << "plates hide no skin";
+    for (const plat::Vec3& p : cloth) EXPECT_LT(p.x, 0.0f) << "cloth off the left leg";
+    for (const plat::Vec3& p : m.suit->positions) EXPECT_GT(p.y, bone("Spine").y) << "suit below the trunk's upper half";
+
+    // The knee ball under the trouser leg is left out; the bare knee keeps its own.
+    const plat::Vec3 knee = bone("LeftLeg"), bareKnee = bone("RightLeg");
+    int covered = 0, bare = 0;
+    for (const plat::Vec3& p : m.joints->positions) {
+        covered += plat::length(p - knee) < 0.06f ? 1 : 0;
+        bare += plat::length(p - bareKnee) < 0.06f ? 1 : 0;
+    }
+    EXPECT_EQ(covered, 0);
+    EXPECT_GT(bare, 0);
+
+    // The arm's pick mesh reaches as far out as its plates.
+    float platesReach = 0.0f, pickReach = 0.0f;
+    for (const plat::Vec3& p : plates) platesReach = std::max(platesReach, p.z);
+    for (const HighlightMesh& h : m.highlights)
+        if (h.bone == rig.find("LeftArm"))
+            for (const plat::Vec3& p : h.mesh->positions) pickReach = std::max(pickReach, p.z);
+    EXPECT_GE(pickReach, platesReach);
+}
+
+// Half the width across the body at a height, over the points within `x` of the thigh.
+float halfWidthAt(const std::vector<plat::Vec3>& points, const plat::Vec3& at) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const plat::Vec3& p : points) {
+        if (std::abs(p.y - at.y) > 0.04f || std::abs(p.x - at.x) > 0.12f) continue;
+        lo = std::min(lo, p.x);
+        hi = std::max(hi, p.x);
+    }
+    return (hi - lo) * 0.5f;
+}
+
+TEST(CostumeLooks, ASkeletonIsDrawnAndPickedAsItsBones) {
+    const RigLayout rig = standardFigure();
+    CostumeLook look;
+    look.skeleton = true;
+    const MannequinMeshes bones = buildMannequinMeshes(rig, {}, &look);
+    const MannequinMeshes body = buildMannequinMeshes(rig, {});
+    ASSERT_EQ(bones.body->subMeshes.size(), 3u);
+    EXPECT_EQ(bones.body->subMeshes[0].count, 0u) << "a skeleton has no skin";
+    const plat::Vec3 thigh = (rig.bones[rig.find("LeftUpLeg")].position + rig.bones[rig.find("LeftLeg")].position) * 0.5f;
+    const float flesh = halfWidthAt(body.body->positions, thigh);
+    EXPECT_LT(halfWidthAt(rangePoints(*bones.body, 1), thigh), flesh * 0.4f);
+    EXPECT_GT(bones.joints->triangleCount(), 0u) << "the skull's hollows";
+    for (const HighlightMesh& h : bones.highlights)
+        if (h.bone == rig.find("LeftUpLeg")) EXPECT_LT(halfWidthAt(h.mesh->positions, thigh), flesh * 0.6f);
+}
+
+// What a figure draws: its enabled renderers on the scene layer.
+std::size_t drawnTriangles(plat::Node& root) {
+    std::size_t n = 0;
+    for (const plat::RendererBase* r : root.componentsInSubtree<plat::RendererBase>(plat::Include::ActiveOnly))
+        if (r->enabled() && r->mesh() && r->node().layer() == 0) n += r->mesh()->triangleCount();
+    return n;
+}
+
+TEST(CostumeLooks, EveryFigureTypeDrawsWithinTheTriangleBudget) {
+    const HumanFigureCatalogue* catalogue = humanFigureCatalogue();
+    ASSERT_TRUE(catalogue);
+    for (const HumanFigureType& t : catalogue->types) {
+        const plat::Asset<plat::Template> figure = buildHumanFigure(t.type, {true, false});
+        ASSERT_TRUE(figure) << t.type;
+        const plat::Ref<plat::Node> made = plat::instantiate(figure);
+        const std::size_t triangles = drawnTriangles(*made.get());
+        plat::destroyNow(made);
+        EXPECT_GE(triangles, 8000u) << t.name;
+        EXPECT_LE(triangles, 20000u) << t.name;
+    }
+}
+
+}  // namespace
+}  // namespace content
