@@ -546,21 +546,37 @@ void addSkirt(gestoModelController& figure, Ref<Node> root, const RigLayout& rig
     }
 }
 
+// Plates catch the light a little; cloth stays matte.
+plat::Asset<plat::Material> armourMaterial(const std::string& name, const plat::Color& c) {
+    auto m = plainMaterial(name, c);
+    m->set("_SpecColor", plat::Color{0.45f, 0.45f, 0.45f, 1.0f});
+    m->set("_Shininess", 28.0f);
+    return m;
+}
+
+// Goggles at the eyes and a band above them; a visor on the figures whose visor joint lifts it.
 void addExtendEquips(gestoModelController& figure, const CostumeFigure& costume, const RigLayout& rig,
                      const std::vector<Ref<Node>>& realBones) {
     const int headBone = rig.find("Head");
     if (headBone < 0) return;
     const HeadShape head = headShape(rig);
+    const plat::Vec3 eyes = (offsetFromHead(rig, "LeftEye") + offsetFromHead(rig, "RightEye")) * 0.5f;
+    const plat::Vec3 ring{head.centre.x, eyes.y, head.centre.z};
     Ref<Node> holder = realBones[static_cast<std::size_t>(headBone)];
     if (costume.extendJoint) {
         figure.ExtendJoint = Node::create("Rot_Visor", holder);
         figure.ExtendJoint->setLocalPosition(head.centre + plat::Vec3(0.0f, head.radius * 0.6f, 0.0f));
         figure.isAvaliable_HasVisor = true;
         holder = figure.ExtendJoint;
+        ShapeWriter w;
+        w.sphere(ring - figure.ExtendJoint->localPosition(), head.radius * 1.22f, {1.0f, 0.3f, 1.0f}, 20, 8);
+        addRenderer(holder, "Visor", w.finish(), armourMaterial("VisorPlate", {0.55f, 0.57f, 0.6f, 1.0f}));
     }
+    const plat::Vec3 from = holder == figure.ExtendJoint ? figure.ExtendJoint->localPosition() : plat::Vec3(0.0f);
     for (int i = 0; i < costume.extendEquips; ++i) {
         ShapeWriter w;
-        w.box({0.0f, -0.02f * static_cast<float>(i), head.radius * 1.1f}, {head.radius * 0.9f, 0.025f, 0.01f});
+        if (i == 0) w.sphere(ring - from, head.radius * 1.2f, {1.0f, 0.24f, 1.0f}, 20, 8);
+        else w.sphere(ring + plat::Vec3(0.0f, head.radius * 0.55f, 0.0f) - from, head.radius * 1.0f, {1.0f, 0.12f, 1.0f}, 20, 6);
         figure.ExtendEquips.push_back(addRenderer(holder, "ExtendEquip_" + std::to_string(i), w.finish(),
                                                   plainMaterial("Visor", {0.3f, 0.5f, 0.7f, 1.0f}))
                                           .nodeRef());
@@ -585,14 +601,6 @@ void addWeapons(gestoModelController& figure, const CostumeFigure& costume, cons
                                    whiteMaterial());
         figure.SubEquipRenderer.push_back(plat::refOf<plat::RendererBase>(weapon));
     }
-}
-
-// Plates catch the light a little; cloth stays matte.
-plat::Asset<plat::Material> armourMaterial(const std::string& name, const plat::Color& c) {
-    auto m = plainMaterial(name, c);
-    m->set("_SpecColor", plat::Color{0.45f, 0.45f, 0.45f, 1.0f});
-    m->set("_Shininess", 28.0f);
-    return m;
 }
 
 void dressCostume(gestoModelController& figure, const CostumeFigure& costume, Ref<Node> root, const RigLayout& rig,

@@ -199,7 +199,7 @@ void writeLoft(MeshWriter& out, const RigSegment& s, Growth grow, const SegmentS
         hasPrevious = true;
     };
     const float halfPi = std::numbers::pi_v<float> * 0.5f;
-    const bool capStart = from <= 0.0f && !grow.open, capEnd = to >= 1.0f && !grow.open;
+    const bool capStart = from <= 0.0f && !grow.openStart, capEnd = to >= 1.0f && !grow.openEnd;
     std::uint32_t startPole = 0;
     if (capStart) {
         const float r0 = radiusAt(0.0f);

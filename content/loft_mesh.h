@@ -74,11 +74,12 @@ struct LoftDetail {
 LoftDetail loftDetail(const RigLayout& rig, int bone);
 
 // How a loft is grown: by `inflate` times the radius, plus `flare` more towards its far end
-// (flare > 0) or its near end (flare < 0); caps at the segment's own ends unless `open`.
+// (flare > 0) or its near end (flare < 0); caps at the segment's own ends unless left open.
 struct Growth {
     float inflate = 1.0f;
     float flare = 0.0f;
-    bool open = false;
+    bool openStart = false;
+    bool openEnd = false;
     float at(float u) const { return inflate + (flare > 0.0f ? flare * u : -flare * (1.0f - u)); }
 };
 

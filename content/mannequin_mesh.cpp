@@ -160,7 +160,8 @@ void writePlates(MeshWriter& out, const RigLayout& rig, int bone, const CostumeP
     LoftDetail d = loftDetail(rig, bone);
     d.along = std::max(2, d.along / 2);
     const float step = (p.to - p.from) / static_cast<float>(p.plates);
-    const Growth grow{p.grow, p.flare, true};
+    // A plate reaching the segment's far end closes over it (a helmet over the head).
+    const Growth grow{p.grow, p.flare, true, p.to < 1.0f};
     for (int k = 0; k < p.plates; ++k) {
         const float a = std::max(p.from, p.from + step * (static_cast<float>(k) - 0.3f));
         const float b = p.from + step * static_cast<float>(k + 1);
@@ -169,7 +170,7 @@ void writePlates(MeshWriter& out, const RigLayout& rig, int bone, const CostumeP
         // An edge tucked under the next plate needs no rim.
         if (k == 0 || p.flare <= 0.0f)
             writeRim(out, s, skin, d.around, a, outerA, std::max(outerA - kThick, radiusAt(s, a)), -1.0f);
-        if (k == p.plates - 1 || p.flare >= 0.0f)
+        if ((k == p.plates - 1 || p.flare >= 0.0f) && b < 1.0f)
             writeRim(out, s, skin, d.around, b, outerB, std::max(outerB - kThick, radiusAt(s, b)), 1.0f);
     }
 }

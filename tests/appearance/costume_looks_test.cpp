@@ -66,16 +66,17 @@ protected:
     }
 };
 
-// Per type: a point on the part the costume colour reaches, a point it must leave alone (the
-// face; beside a skeleton's thigh bone, where a body would be), and two swatches whose colours
-// differ there.
+// Per type: a point on the part the costume colour reaches, a point it must leave alone (the face
+// or, under a helmet, the hand; beside a skeleton's thigh bone, where a body would be), and two
+// swatches whose colours differ there.
 struct Case {
     int type;
     const char* what;
     const char* from;
     const char* to;
     float share;
-    Vec3 untouched;  // from the head joint, or from the thigh's middle
+    const char* keep;  // the joint the untouched point is taken from; none: the middle of from-to
+    Vec3 untouched;
     int first;
     int second;
 };
@@ -83,12 +84,12 @@ struct Case {
 TEST_F(CostumeLooksTest, TheCostumeColourRecoloursItsOwnPieceOnly) {
     if (!harness.rendering()) GTEST_SKIP() << "no headless GL context here";
     const Case cases[] = {
-        {20, "trousers", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.5f, {0.0f, 0.1f, 0.06f}, 0, 3},
-        {21, "vest over the chest", "Rot_Spine1", "Rot_Neck", 0.3f, {0.0f, 0.1f, 0.06f}, 0, 3},
-        {22, "breastplate", "Rot_Spine1", "Rot_Neck", 0.35f, {0.0f, 0.1f, 0.06f}, 0, 1},
-        {30, "armour plates on the thigh", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.4f, {0.0f, 0.1f, 0.06f}, 0, 1},
-        {29, "pants", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.3f, {0.0f, 0.1f, 0.06f}, 0, 1},
-        {32, "thigh bone", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.5f, {0.06f, 0.0f, 0.0f}, 0, 2},
+        {20, "trousers", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.5f, "Rot_Head", {0.0f, 0.1f, 0.06f}, 0, 3},
+        {21, "vest over the chest", "Rot_Spine1", "Rot_Neck", 0.3f, "Rot_Head", {0.0f, 0.1f, 0.06f}, 0, 3},
+        {22, "breastplate", "Rot_Spine1", "Rot_Neck", 0.35f, "Rot_LeftHand", {0.0f, -0.04f, 0.0f}, 0, 1},
+        {30, "armour plates on the thigh", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.4f, "Rot_LeftHand", {0.0f, -0.04f, 0.0f}, 0, 1},
+        {29, "pants", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.3f, "Rot_Head", {0.0f, 0.1f, 0.06f}, 0, 1},
+        {32, "thigh bone", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.5f, nullptr, {0.06f, 0.0f, 0.0f}, 0, 2},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -108,9 +109,9 @@ TEST_F(CostumeLooksTest, TheCostumeColourRecoloursItsOwnPieceOnly) {
         const Image after = plat::testing::drawFrame(harness);
         plat::testing::keepArtifact(after, "costume_colour_" + std::to_string(c.type) + ".png");
         EXPECT_GT(difference(before, after, between(rig, c.from, c.to, c.share)), 0.08f) << "the piece kept its colour";
-        const bool skeleton = c.type == 32;
-        const Vec3 kept = (skeleton ? glm::mix(rig.GetJointAtName(c.from)->worldPosition(), rig.GetJointAtName(c.to)->worldPosition(), 0.5f)
-                                    : rig.GetJointAtName("Rot_Head")->worldPosition()) + c.untouched;
+        const Vec3 kept = (c.keep ? rig.GetJointAtName(c.keep)->worldPosition()
+                                  : glm::mix(rig.GetJointAtName(c.from)->worldPosition(), rig.GetJointAtName(c.to)->worldPosition(), 0.5f)) +
+                          c.untouched;
         const Vec3 px = render::mainCamera()->worldToPixel(kept);
         EXPECT_LT(difference(before, after, {px.x, px.y}), 0.02f) << "a part the colour does not name changed";
     }
