@@ -2,7 +2,8 @@
 //
 // One builder makes every figure type: the skeleton of data/rigs/human_skeleton.json shaped by the
 // type's body family, pose joints "Rot_" + bone over their real bones, the hand, forearm, head and
-// eye parts, a skinned body (with a suit on dressed figures), darker joint balls, and one hidden
+// eye parts, a skinned body (with a suit on dressed figures; costume figures wear their look of
+// costume_look.h in the body's costume slots and the suit), darker joint balls, and one hidden
 // "highlight_" part per pose joint on layer 30 with a mesh collider, all under a gestoModelController.
 //
 //   auto tmpl = content::buildHumanFigure(9, true);     // type 9, dressed

@@ -109,7 +109,8 @@ public:
     bool ballHidden(int bone) const {
         const RigBone& b = rig_.bones[bone];
         if (b.segment && hiddenAt(bone, 0.0f)) return true;
-        const auto& up = b.parent >= 0 ? rig_.bones[b.parent].segment : std::nullopt;
+        if (b.parent < 0) return false;
+        const auto& up = rig_.bones[b.parent].segment;
         return up && plat::sameVector(up->end, b.position) && hiddenAt(b.parent, 1.0f);
     }
 
