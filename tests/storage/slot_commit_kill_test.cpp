@@ -53,7 +53,8 @@ TEST(SlotCommitKill, TheStoreHoldsTheOldOrTheNewSlotWhole) {
     }
     int sawOld = 0;
     int sawNew = 0;
-    for (int delayMicros : {0, 200, 500, 1000, 2000, 3000, 5000, 8000, 12000, 20000, 40000, 80000, 300000}) {
+    // The last round is not killed: on a busy machine no delay is sure to come after the commit.
+    for (int delayMicros : {0, 200, 500, 1000, 2000, 3000, 5000, 8000, 12000, 20000, 40000, 80000, 300000, -1}) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -62,8 +63,10 @@ TEST(SlotCommitKill, TheStoreHoldsTheOldOrTheNewSlotWhole) {
             store.commit();
             _exit(0);
         }
-        usleep(static_cast<useconds_t>(delayMicros));
-        kill(child, SIGKILL);
+        if (delayMicros >= 0) {
+            usleep(static_cast<useconds_t>(delayMicros));
+            kill(child, SIGKILL);
+        }
         waitpid(child, nullptr, 0);
         SecurePrefs store(folder);
         const ProjectSlot back = readProjectSlot(store, kSlot);
