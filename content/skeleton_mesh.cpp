@@ -185,6 +185,14 @@ RigLayout skeletalLayout(const RigLayout& rig) {
     for (RigBone& b : out.bones) {
         b.ball = 0.0f;
         b.blobs.clear();
+        // Between the pelvis and the ribs there is only the spine.
+        if (b.parent < 0 && b.segment) {
+            for (ProfileKey& k : b.segment->profile) {
+                if (k.t <= 0.26f || k.t >= 0.56f) continue;
+                k.width *= 0.35f;
+                k.front *= 0.35f;
+            }
+        }
         if (!b.segment || b.parent < 0 || b.group == "head") continue;
         const float thin = b.finger ? 0.6f : 0.45f;
         b.segment->radiusStart = std::max(b.segment->radiusStart * thin, 0.006f);

@@ -134,6 +134,9 @@ TEST_F(CostumeLooksTest, PicksFindWhatIsDrawn) {
     const Vec3 thigh = glm::mix(hip, bones.GetJointAtName("Rot_LeftLeg")->worldPosition(), 0.5f);
     EXPECT_EQ(jointPickedAt(bones, thigh), "Rot_LeftUpLeg");
     EXPECT_EQ(jointPickedAt(bones, thigh + Vec3(-0.07f, 0.0f, 0.0f)), "") << "picked beside the bone";
+    // Nor is the belly picked where a skeleton has none, between the pelvis and the ribs.
+    const Vec3 waist = glm::mix(bones.GetJointAtName("Rot_Hips")->worldPosition(), bones.GetJointAtName("Rot_Spine1")->worldPosition(), 0.5f);
+    EXPECT_EQ(jointPickedAt(bones, waist + Vec3(-0.1f, 0.0f, 0.0f)), "") << "picked in the belly";
 
     // An armour's shoulder plate stands well off the arm and is picked as the arm.
     gestoModelController& armour = addFigure(restart(), 22);

@@ -47,6 +47,21 @@ TEST(CostumeLooks, MalformedDescriptionsAreRefused) {
     EXPECT_EQ(costumeLook(1), nullptr);
 }
 
+// A misspelt bone in the shipped looks would silently draw nothing.
+TEST(CostumeLooks, EveryShippedPieceCoversSegmentsOfTheBody) {
+    const RigLayout rig = standardFigure();
+    const HumanFigureCatalogue* catalogue = humanFigureCatalogue();
+    ASSERT_TRUE(catalogue);
+    for (const HumanFigureType& t : catalogue->types) {
+        const CostumeLook* look = costumeLook(t.type);
+        for (const CostumePiece& p : look ? look->pieces : std::vector<CostumePiece>{})
+            for (const std::string& bone : p.bones) {
+                const int index = rig.find(bone);
+                EXPECT_TRUE(index >= 0 && rig.bones[index].segment) << t.name << ": " << bone;
+            }
+    }
+}
+
 // Vertices of one sub-mesh range.
 std::vector<plat::Vec3> rangePoints(const plat::Mesh& mesh, std::size_t range) {
     std::vector<plat::Vec3> out;
