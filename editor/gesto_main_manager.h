@@ -433,6 +433,9 @@ public:
     void AddWork(gestoWorkHistoryData work);
     void UndoWork();
     void RedoWork();
+    // The visible joint panel re-reads its before-state, so that its next release records only
+    // what the user changes after a step or a change of parent.
+    void RefreshPanelBeforeState() const;
     // Only a dragon joint or dragon pose step of the selected dragon (the foot and wing editors).
     void UndoWorkOnlyDragon();
     void RedoWorkOnlyDragon();

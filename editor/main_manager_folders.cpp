@@ -127,6 +127,8 @@ void gestoMainManager::AddChild_Folder(int category, int folderID, int childID, 
         case ModelCategory::eDino: AddChild_Folder_Dino(folderID, childID, fitScale); break;
         default: return;
     }
+    // The object's local values are now its folder's: not a move of the panel's.
+    RefreshPanelBeforeState();
     if (record) AddWork_AddChild_Group(folderID, category, childID);
 }
 
@@ -198,6 +200,7 @@ void gestoMainManager::RemoveChild_Folder(int category, int folderID, int childI
         case ModelCategory::eDino: RemoveChild_Folder_Dino(folderID, childID); break;
         default: return;
     }
+    RefreshPanelBeforeState();
     if (record) AddWork_RemoveChild_Group(folderID, category, childID);
 }
 

@@ -19,14 +19,12 @@ bool isStepOfEditedDragon(const gestoWorkHistoryData& work, const GestoDragonCon
     return isDragonStep(work) && edited && edited->uniqueID == work.uniqueID;
 }
 
-// The visible panel re-reads its before-state, so that its next release records only what the
-// user changes after the step.
-void refreshPanel(const gestoMainManager& m) {
-    GestoJointSliderController* panel = m.mainJointController.get();
+}  // namespace
+
+void gestoMainManager::RefreshPanelBeforeState() const {
+    GestoJointSliderController* panel = mainJointController.get();
     if (panel && panel->node().activeInTree()) panel->RefreshOldValue_WorkHistory();
 }
-
-}  // namespace
 
 void gestoMainManager::AddWork(gestoWorkHistoryData work) {
     const auto kept = static_cast<std::size_t>(curHistoryCursor + 1);
@@ -40,7 +38,7 @@ void gestoMainManager::UndoWork() {
     if (curHistoryCursor < 0 || curHistoryCursor >= static_cast<int>(myWorkHitoryList.size())) return;
     SetWorkBuffer(myWorkHitoryList[curHistoryCursor], true);
     --curHistoryCursor;
-    refreshPanel(*this);
+    RefreshPanelBeforeState();
     if (GestoJointSliderController* panel = mainJointController.get()) panel->RefreshVexa();
 }
 
@@ -49,7 +47,7 @@ void gestoMainManager::RedoWork() {
     if (next >= static_cast<int>(myWorkHitoryList.size())) return;
     curHistoryCursor = next;
     SetWorkBuffer(myWorkHitoryList[curHistoryCursor], false);
-    refreshPanel(*this);
+    RefreshPanelBeforeState();
 }
 
 void gestoMainManager::UndoWorkOnlyDragon() {
@@ -57,7 +55,7 @@ void gestoMainManager::UndoWorkOnlyDragon() {
     if (!isStepOfEditedDragon(myWorkHitoryList[curHistoryCursor], curSelectedDragon.get())) return;
     SetWorkBuffer(myWorkHitoryList[curHistoryCursor], true);
     --curHistoryCursor;
-    refreshPanel(*this);
+    RefreshPanelBeforeState();
 }
 
 void gestoMainManager::RedoWorkOnlyDragon() {
@@ -66,7 +64,7 @@ void gestoMainManager::RedoWorkOnlyDragon() {
     if (!isStepOfEditedDragon(myWorkHitoryList[next], curSelectedDragon.get())) return;
     curHistoryCursor = next;
     SetWorkBuffer(myWorkHitoryList[curHistoryCursor], false);
-    refreshPanel(*this);
+    RefreshPanelBeforeState();
 }
 
 bool gestoMainManager::UpdateShortCut_History() {

@@ -331,7 +331,7 @@ TEST_F(GroupSceneTest, TheFolderChoiceListsEveryFolderAndPutsTheObjectIntoTheCho
     clickIn(entries[1]->nodeRef(), "ButtonInsert");
     EXPECT_FALSE(choice.isShown());
     EXPECT_EQ(figure->ParentFolderIndex, b.UniqueID);
-    ASSERT_FALSE(m->myWorkHitoryList.empty());
+    ASSERT_EQ(m->myWorkHitoryList.size(), 1u) << "the join alone is a step";
     EXPECT_EQ(m->myWorkHitoryList.front().workType, HistoryType::addChild_Group);
     EXPECT_FALSE(m->popupsBG2->ownActive());
     EXPECT_TRUE(choice.gridMyChildren->node().componentsInSubtree<GestoGroupElementController>(Include::All).empty());

@@ -179,8 +179,11 @@ TEST_F(ObjectListTest, AFolderEntryOpensItsChildrenAndSelectsTheFolder) {
     GestoFolderController& folder = folderWithEverything();
     openList();
     harness.frame();
+    EXPECT_FALSE(m->buttonSaveGroup->activeInTree());
     ASSERT_TRUE(clickWidget(entryWidget(ModelCategory::eFolders, folder.UniqueID)));
     EXPECT_EQ(m->curSelectedFolder.get(), &folder);
+    harness.frame();
+    EXPECT_TRUE(m->buttonSaveGroup->activeInTree()) << "a folder selected from the list can be saved as a group";
     EXPECT_TRUE(list()._isOpenSubGroup);
     EXPECT_TRUE(list().spriteBackgroundScrollViewSub->node().activeInTree());
     EXPECT_EQ(listMismatch(), "");
