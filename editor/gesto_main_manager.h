@@ -68,9 +68,11 @@
 #include "platform/scene.h"
 #include "platform/ui_sprite.h"
 #include "posing/hand_preset_manager.h"
+#include "shell/gesto_billboard_button.h"
 #include "shell/gesto_cursor_controller.h"
 #include "shell/gesto_fixed_string.h"
 #include "shell/gesto_main_popup_controller.h"
+#include "shell/gesto_ui_clip_controller.h"
 #include "shell/gesto_popup_shortcut_help.h"
 #include "shell/gesto_option_slider_controller.h"
 #include "shell/gesto_popup_controller.h"
@@ -213,6 +215,9 @@ public:
     plat::Ref<GestoUILabels> myLabelsManager;
     // The mark on the ground under the selected object.
     plat::Ref<GestoCursorController> cursorController;
+    // The member count over the selected folder's centre, and the view layer's folding panel.
+    plat::Ref<GestoBillboardButton> folderBillboard;
+    plat::Ref<GestoUIClipController> viewPanelClip;
     int ScreenShotFlag = 0;
     int ScreenShotFlag_Layer = 0;
     bool prevState_AxisGuide = false;
@@ -277,6 +282,8 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+    // The folder billboard follows the selected folder and shows how many objects it holds.
+    void RefreshFolderBillboard();
     // Autosave when the app goes to the background (editing or view layer) and when it quits.
     void onPause(bool paused) override;
     void onQuit() override;
@@ -955,6 +962,13 @@ public:
     void VisibleUndoGroup(bool bOn);
     // Index 0 shows the add-object menu; other indexes do nothing.
     void OnClickMainMenuButton(int index);
+    // Menu handlers kept by name that do nothing.
+    void OnClickOpenDragonFootEdit() {}
+    void OnClickOpenPresetGroupPopup() {}
+    void onClickOpenOption() {}
+    void onClickContact() {}
+    void OnClickControlBackLight() {}
+    void ToggleGizmo() {}
     void OnClickAddModel();
     void OnClickOpenObjectMode();
     // With a human figure selected: the model picker in change mode.

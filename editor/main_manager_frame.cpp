@@ -65,6 +65,21 @@ void gestoMainManager::onUpdate() {
         isTouchGizmo = false;
         isTouchUpFlag = true;
     }
+    RefreshFolderBillboard();
+}
+
+void gestoMainManager::RefreshFolderBillboard() {
+    GestoBillboardButton* billboard = folderBillboard.get();
+    if (!billboard) return;
+    const GestoFolderController* folder = curSelectedFolder.get();
+    const bool appears = folder && !billboard->node().ownActive();
+    billboard->node().setActive(folder != nullptr);
+    billboard->parentTransform = folder ? folder->nodeRef() : Ref<Node>{};
+    // Where it belongs from its first frame on.
+    if (appears) billboard->Reposition();
+    ui::Label* label = billboard->labelNumber.get();
+    const std::string count = folder ? std::to_string(folder->myChildrenList.size()) : std::string();
+    if (folder && label && label->text() != count) label->setText(count);
 }
 
 Vec3 gestoMainManager::GetWASDAxes() const {

@@ -45,6 +45,10 @@ void unhighlight(const Ref<T>& object) {
 void gestoMainManager::OnClickCameraMode() {
     show(groupLayer1, false);
     show(groupLayer2, true);
+    // The settings panel opens as the layer comes up, also when it was left folded.
+    if (GestoUIClipController* clip = viewPanelClip.get(); clip && clip->curState == GestoUIClipController::ClipState::eClosed) {
+        clip->OnClickOpen();
+    }
     ScreenShotFlag_Layer = 1;
     unhighlight(curSelectedModel);
     if (gestoPropController* prop = curSelectedProp.get()) prop->SetSelect(false);

@@ -15,6 +15,10 @@
 #include "editor/tactra_orbit_script.h"
 #include "figures/figure_part_services.h"
 #include "pickers/picker_scene.h"
+#include "shell/fps_show.h"
+#include "shell/gesto_bg_maker.h"
+#include "shell/gesto_billboard_button.h"
+#include "shell/gesto_button_controller.h"
 #include "shell/gesto_cursor_controller.h"
 #include "platform/app.h"
 #include "platform/content.h"
@@ -32,6 +36,7 @@
 #include "shell/gesto_fixed_string.h"
 #include "shell/gesto_rotation_checker.h"
 #include "shell/gesto_start_menu.h"
+#include "shell/scroll_show.h"
 
 #include <algorithm>
 #include <charconv>
@@ -179,6 +184,60 @@ void bindInterface(gestoMainManager& m, const ui::Layout& layout) {
     }
     if (ui::Sprite* icon = layout.find<ui::Sprite>("spriteControlModeIcon")) m.spriteControlModeIcon = refOf(*icon);
     if (ui::Sprite* icon = layout.find<ui::Sprite>("MaterialIcon")) m.materialIcon = refOf(*icon);
+    for (const Ref<Node>& backdrop : {m.popupsBG, m.popupsBG2}) {
+        if (Node* n = backdrop.get()) n->attach<GestoBGMaker>();
+    }
+    if (Node* badge = layout.find("FolderBillboard").get()) {
+        GestoBillboardButton& b = badge->attach<GestoBillboardButton>();
+        b.RepositionAtParent = {0.0f, 0.35f, 0.0f};
+        b.DefaultScale = 1.0f;
+        b.distanceCamera = 36.0f;
+        for (const Ref<Node>& child : badge->children()) {
+            if (ui::Label* label = child->component<ui::Label>()) b.labelNumber = refOf(*label);
+        }
+        m.folderBillboard = refOf(b);
+    }
+}
+
+bool debugOverlays = false;
+
+// The frame rate in a small window at the top left, and the object list's scroll position under it.
+void buildDebugOverlays(gestoMainManager& m, Node& canvas) {
+    if (!debugOverlays) return;
+    m.node().attach<FPS_Show>();
+    Ref<Node> readOut = Node::create("SCROLL_Show", refOf(canvas));
+    ui::Label& label = readOut->attach<ui::Label>();
+    label.setFontSize(14);
+    label.setSize(220, 24);
+    label.setAnchor(ui::Edge::Left, refOf(*canvas.component<ui::Widget>()), 0.0f, 10);
+    label.setAnchor(ui::Edge::Top, refOf(*canvas.component<ui::Widget>()), 1.0f, -70);
+    label.applyAnchors();
+    SCROLL_Show& show = readOut->attach<SCROLL_Show>();
+    show.log = refOf(label);
+    if (GestoUISelectorController* list = m.myModels_UISelector.get()) {
+        if (ui::ScrollView* scroll = list->main_scrollViewController.get()) show.nomarlModelT = scroll->nodeRef();
+    }
+}
+
+// The lower main menu's buttons hand their index to the manager.
+void bindMainMenuButtons(const ui::Layout& layout) {
+    static constexpr std::pair<const char*, int> kButtons[] = {{"ButtonAddModel", 0}};
+    for (const auto& [name, index] : kButtons) {
+        ui::Button* button = layout.find<ui::Button>(name);
+        if (!button) continue;
+        GestoButtonController& c = button->node().attach<GestoButtonController>();
+        c.buttonIndex = index;
+        for (const Ref<Node>& child : button->node().children()) {
+            if (ui::Label* label = child->component<ui::Label>()) c.labelIconName = refOf(*label);
+            if (ui::Sprite* icon = child->component<ui::Sprite>()) c.spriteIcon = refOf(*icon);
+        }
+        c.onMainMenuButton = [](int i) {
+            if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(i);
+        };
+        button->onClick.add([controller = refOf(c)] {
+            if (GestoButtonController* b = controller.get()) b->OnClickThis();
+        });
+    }
 }
 
 // The work-mode caption is a fixed string once the layout's labels are.
@@ -449,9 +508,6 @@ void build() {
                                 {"OnClickControlLight", onManager(&gestoMainManager::OnClickControlLight)},
                                 {"OnClickControlCamera", onManager(&gestoMainManager::OnClickControlCamera)},
                                 {"OnClickScreenRotate", onManager(&gestoMainManager::OnClickScreenRotate)},
-                                {"OnClickMainMenuButton0", [] {
-                                     if (gestoMainManager* manager = gestoMainManager::instance.get()) manager->OnClickMainMenuButton(0);
-                                 }},
                                 {"OnClickOpenPresetPosesAndGroup", onManager(&gestoMainManager::OnClickOpenPresetPosesAndGroup)},
                                 {"OnClickOpenAnimationPopup", onManager(&gestoMainManager::OnClickOpenAnimationPopup)},
                                 {"OnClickUndo", onManager(&gestoMainManager::UndoWork)},
@@ -477,6 +533,7 @@ void build() {
     if (!uiText) return;
     const ui::Layout screen = ui::Layout::fromText(*uiText, layout->ui, handlers, options);
     bindInterface(m, screen);
+    bindMainMenuButtons(screen);
     Node* uiRoot = screen.root().get();
     if (!uiRoot) return;
     objectlist::buildObjectList(m, screen.root());
@@ -492,6 +549,7 @@ void build() {
     buildGroupPopups(m, screen.root());
     buildMessageSurfaces(m, screen.root());
     bindFigureTouch();
+    buildDebugOverlays(m, *uiRoot);
     m.myLabelsManager = refOf(managerNode->attach<GestoUILabels>(screen.root()));
 }
 
@@ -509,6 +567,8 @@ std::optional<MainSceneLayout> parseMainSceneLayout(std::string_view jsonText) {
     }
     return layout;
 }
+
+void setDebugOverlays(bool on) { debugOverlays = on; }
 
 void registerMainScene() {
     ::content::registerBuiltInContent();

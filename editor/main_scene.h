@@ -61,5 +61,7 @@ std::optional<MainSceneLayout> parseMainSceneLayout(std::string_view jsonText);
 
 // Registers the figure templates and the scene builder.
 void registerMainScene();
+// The debug overlays (frame rate, object-list scroll position) in editing scenes built from now on.
+void setDebugOverlays(bool on);
 
 }  // namespace editor

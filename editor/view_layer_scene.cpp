@@ -26,6 +26,28 @@ Ref<GestoOptionSliderController> optionSlider(const ui::Layout& layout, const st
     return refOf(s);
 }
 
+// The settings panel folds away to its left strip, where the fold button stays; the button's
+// arrow points the way the next click moves the panel.
+void bindPanelFold(gestoMainManager& m, const ui::Layout& layout) {
+    ui::Panel* panel = layout.find<ui::Panel>("ViewPanel");
+    const ui::Widget* area = panel ? panel->node().component<ui::Widget>() : nullptr;
+    if (!area) return;
+    GestoUIClipController& clip = panel->node().attach<GestoUIClipController>();
+    clip.rectType = GestoUIClipController::RectType::ePanel;
+    clip.panel = refOf(*panel);
+    clip.clipType = GestoUIClipController::ClipType::eWidth;
+    clip.minH = 60.0f;
+    clip.maxH = static_cast<float>(area->width());
+    const Ref<ui::Button> fold = found<ui::Button>(layout, "ViewPanelFold");
+    clip.OnOpenedDelegate = [fold] {
+        if (ui::Button* b = fold.get()) b->setSprite("icon_arrow_left");
+    };
+    clip.OnClosedDelegate = [fold] {
+        if (ui::Button* b = fold.get()) b->setSprite("icon_arrow_right");
+    };
+    m.viewPanelClip = refOf(clip);
+}
+
 }  // namespace
 
 void buildViewLayer(gestoMainManager& m) {
@@ -40,7 +62,11 @@ void buildViewLayer(gestoMainManager& m) {
                                 {"OnClickResetFOG_Layer2", on(&gestoMainManager::OnClickResetFOG_Layer2)},
                                 {"SetToggleFishEYEMode", on(&gestoMainManager::SetToggleFishEYEMode)},
                                 {"SetLayer2ToggleShadow", on(&gestoMainManager::SetLayer2ToggleShadow)},
-                                {"SetLayer2ToggleAntiAlias", on(&gestoMainManager::SetLayer2ToggleAntiAlias)}};
+                                {"SetLayer2ToggleAntiAlias", on(&gestoMainManager::SetLayer2ToggleAntiAlias)},
+                                {"OnClickViewPanelFold", [] {
+                                     gestoMainManager* manager = gestoMainManager::instance.get();
+                                     if (GestoUIClipController* clip = manager ? manager->viewPanelClip.get() : nullptr) clip->OnClickOpen();
+                                 }}};
     const ui::Layout layout = pickers::buildLayout("view_layer.json", handlers, m.groupLayer2);
     if (!layout.root()) return;
     m.sliderLayer2_FOV = optionSlider(layout, "Fov");
@@ -51,6 +77,7 @@ void buildViewLayer(gestoMainManager& m) {
     m.fishEyeValue = found<ui::Label>(layout, "FishEyeValue");
     m.SpriteFishEyeToggle = found<ui::Sprite>(layout, "ToggleFishEyeCheck");
     m.SpriteLayer2ShadowToggle = found<ui::Sprite>(layout, "ToggleShadowCheck");
+    bindPanelFold(m, layout);
 }
 
 }  // namespace viewlayer

@@ -43,6 +43,8 @@
 #include "posing/gizmo_controller.h"
 #include "posing/joint_panel_services.h"
 #include "shell/gesto_fixed_string.h"
+#include "shell/gesto_switch_button.h"
+#include "shell/toggle_eye_element_controller.h"
 
 #include <array>
 #include <string>
@@ -55,14 +57,15 @@ struct PanelCaption {
     int index = -1;
 };
 
-// A row of segment buttons of which one is chosen; each segment sends OnClickSwitchButton(i).
+// A mode switch: a button that cycles through its modes and sends OnClickSwitchButton(mode) to
+// the panel; `value` is the mode the panel last showed on it.
 struct PanelSwitch {
     plat::Ref<plat::Node> node;
-    std::vector<plat::Ref<plat::ui::Button>> segments;
+    plat::Ref<GestoSwitchButton> button;
     int value = 0;
 };
 
-class GestoJointSliderController : public plat::Component {
+class GestoJointSliderController : public plat::Component, public plat::NamedCallReceiver {
 public:
     enum class GizmoType { GizmoMove = 0, GizmoScale = 1, GizmoRotate = 2 };
     enum class VehicleJointType { eSingle = 0, eWithSubJointMover = 1, eWithSubJointRot = 2 };
@@ -92,7 +95,7 @@ public:
     plat::Ref<plat::Node> groupMainController, groupEyeDirController;
     plat::Ref<plat::ui::Button> toggleEyeControl_Same;
     plat::Ref<plat::ui::Button> tapLeftEye, tapRightEye;
-    std::array<plat::Ref<plat::ui::Button>, 9> dirEyeControllers;
+    std::array<plat::Ref<toggleEyeElementController>, 9> dirEyeControllers;
 
     // Guides: on the joint or prop, on the sub joint, and the folder centre marker.
     plat::Ref<plat::Node> AxisGuide, SubAxisGuide, GizmoCenter;
@@ -289,6 +292,8 @@ public:
 
     // Buttons (joint_slider_buttons.cpp).
     void OnClickSwitchButton(int value);
+    // The mode switches' and eye cells' messages.
+    void onNamedCall(const std::string& method, int value) override;
     void SetSwitchMode(int targetMode);
     void ChangeFoot_RotOrScale(int mode);
     void SetSliderToggle(bool x, bool y, bool z, bool w);

@@ -31,6 +31,14 @@ const Color kOff{1.0f, 1.0f, 1.0f, 1.0f};
 
 void GestoJointSliderController::OnClickSwitchButton(int value) { SetSwitchMode(value); }
 
+void GestoJointSliderController::onNamedCall(const std::string& method, int value) {
+    if (method == "OnClickSwitchButton") {
+        OnClickSwitchButton(value);
+    } else if (method == "OnSelectedChild_EyeDirection") {
+        OnSelectedChild_EyeDirection(value);
+    }
+}
+
 int& GestoJointSliderController::currentKindMode() {
     if (isModelMover) return modeTypeModelControl;
     if (isFolderMover) return modeTypeFolderControl;

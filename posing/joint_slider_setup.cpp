@@ -19,9 +19,7 @@ const Color kNotChosen{0.23f, 0.24f, 0.27f, 1.0f};
 }  // namespace
 
 void GestoJointSliderController::onStart() {
-    for (int i = 0; i < 9; ++i) {
-        if (ui::Button* cell = dirEyeControllers[i].get()) cell->setColor(i == 4 ? kChosen : kNotChosen);
-    }
+    refreshEyeCells(4);
     EyeControlSelectTap(currentEyeSide);
     currentEyeDirection = 4;
 }
@@ -76,9 +74,9 @@ void GestoJointSliderController::showSwitch(PanelSwitch& s, bool shown, int valu
     show(s.node, shown);
     if (!shown) return;
     s.value = value;
-    for (std::size_t i = 0; i < s.segments.size(); ++i) {
-        if (ui::Button* b = s.segments[i].get()) b->setColor(static_cast<int>(i) == value ? kChosen : kNotChosen);
-    }
+    // A mode the switch itself moved to is already on show (and may still be sliding in).
+    GestoSwitchButton* button = s.button.get();
+    if (button && (button->currentID != value || !button->myParent)) button->SetInit(nodeRef(), value);
 }
 
 void GestoJointSliderController::setLook(const std::string& background, const std::string& icon) {
@@ -473,7 +471,7 @@ void GestoJointSliderController::readBeforeState() {
 
 void GestoJointSliderController::refreshEyeCells(int direction) {
     for (int i = 0; i < 9; ++i) {
-        if (ui::Button* cell = dirEyeControllers[i].get()) cell->setColor(i == direction ? kChosen : kNotChosen);
+        if (toggleEyeElementController* cell = dirEyeControllers[i].get()) cell->Init(nodeRef(), i, i == direction);
     }
     currentEyeDirection = direction;
 }

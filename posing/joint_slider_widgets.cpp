@@ -80,15 +80,43 @@ struct PanelWidgetBinder {
         return refOf(layout.find<T>(name));
     }
 
-    PanelSwitch makeSwitch(const std::string& name) const {
+    // Each switch gets its own copy of its modes' icons and captions.
+    PanelSwitch makeSwitch(const std::string& name, std::vector<std::string> icons, std::vector<int> captions) const {
         PanelSwitch s;
         s.node = layout.find(name);
-        if (Node* n = s.node.get()) {
-            for (const Ref<Node>& child : n->children()) {
-                if (auto* b = child->component<ui::Button>()) s.segments.push_back(refOf(b));
-            }
+        ui::Button* face = layout.find<ui::Button>(name);
+        if (!face) return s;
+        GestoSwitchButton& b = face->node().attach<GestoSwitchButton>();
+        b.buttonNameList = std::move(icons);
+        b.buttonDescIndex = std::move(captions);
+        b.distanceButtons = 48.0f;
+        for (ui::Sprite* sprite : face->node().componentsInDescendants<ui::Sprite>(Include::All)) {
+            if (sprite->node().name() == "Current") b.spriteCurrent = refOf(*sprite);
+            if (sprite->node().name() == "Next") b.spriteNext = refOf(*sprite);
         }
+        if (ui::Sprite* next = b.spriteNext.get()) next->setEnabled(false);
+        for (ui::Label* label : face->node().componentsInDescendants<ui::Label>(Include::All)) {
+            b.labelButtonName = refOf(GestoFixedString::attach(*label, -1));
+        }
+        face->onClick.add([button = refOf(b)] {
+            if (GestoSwitchButton* sw = button.get()) sw->OnClickThis();
+        });
+        s.button = refOf(b);
         return s;
+    }
+
+    // The grid's cells answer the panel by message.
+    void bindEyeCells() const {
+        for (int i = 0; i < 9; ++i) {
+            ui::Button* cell = layout.find<ui::Button>("dirEye" + std::to_string(i));
+            if (!cell) continue;
+            toggleEyeElementController& eye = cell->node().attach<toggleEyeElementController>();
+            for (ui::Sprite* sprite : cell->node().componentsInDescendants<ui::Sprite>(Include::All)) eye.sprSelector = refOf(*sprite);
+            cell->onClick.add([e = refOf(eye)] {
+                if (toggleEyeElementController* c = e.get()) c->OnClickThis();
+            });
+            c.dirEyeControllers[i] = refOf(eye);
+        }
     }
 
     void bind() const {
@@ -123,18 +151,19 @@ struct PanelWidgetBinder {
         c.spriteTitleIcon = widget<ui::Sprite>("spriteTitleIcon");
         c.mainBackground = widget<ui::Sprite>("mainBackground");
         c.mainBackground_TouchArea = widget<ui::Sprite>("mainBackground_TouchArea");
-        c.objSwitchButton = makeSwitch("objSwitchButton");
-        c.objSwitchButtonLight = makeSwitch("objSwitchButtonLight");
-        c.objSwitchButtonFolder = makeSwitch("objSwitchButtonFolder");
-        c.objSwitchButtonCamera = makeSwitch("objSwitchButtonCamera");
-        c.objSwitchFoot = makeSwitch("objSwitchFoot");
-        c.objSwitchButtonEyeOrHead = makeSwitch("objSwitchButtonEyeOrHead");
+        c.objSwitchButton = makeSwitch("objSwitchButton", {"icon_drag", "icon_grid", "icon_reset"}, {198, 199, 200});
+        c.objSwitchButtonLight = makeSwitch("objSwitchButtonLight", {"icon_light", "icon_light"}, {16, 17});
+        c.objSwitchButtonFolder =
+            makeSwitch("objSwitchButtonFolder", {"icon_drag", "icon_grid", "icon_reset", "icon_ground"}, {198, 199, 200, 407});
+        c.objSwitchButtonCamera = makeSwitch("objSwitchButtonCamera", {"icon_drag", "icon_reset"}, {411, 412});
+        c.objSwitchFoot = makeSwitch("objSwitchFoot", {"icon_reset", "icon_grid"}, {200, 199});
+        c.objSwitchButtonEyeOrHead = makeSwitch("objSwitchButtonEyeOrHead", {"icon_person", "icon_eye"}, {980, 981});
         c.groupMainController = layout.find("groupMainController");
         c.groupEyeDirController = layout.find("groupEyeDirController");
         c.toggleEyeControl_Same = widget<ui::Button>("toggleEyeControl_Same");
         c.tapLeftEye = widget<ui::Button>("tapLeftEye");
         c.tapRightEye = widget<ui::Button>("tapRightEye");
-        for (int i = 0; i < 9; ++i) c.dirEyeControllers[i] = widget<ui::Button>("dirEye" + std::to_string(i));
+        bindEyeCells();
         for (ui::Slider* s : {c.sliderXAxis.get(), c.sliderYAxis.get(), c.sliderZAxis.get(), c.sliderWAxis.get()}) {
             if (!s) continue;
             s->setValue(GestoJointSliderController::kRest);
@@ -176,13 +205,6 @@ Ref<GestoJointSliderController> GestoJointSliderController::Create(Ref<Node> par
         {"OnClickSnapStepZUP", call([](auto& c) { c.OnClickSnapStepZUP(); })},
         {"OnClickSnapStepZDown", call([](auto& c) { c.OnClickSnapStepZDown(); })},
     };
-    for (int i = 0; i < 4; ++i) {
-        handlers["OnClickSwitchButton" + std::to_string(i)] = call([i](auto& c) { c.OnClickSwitchButton(i); });
-    }
-    for (int i = 0; i < 9; ++i) {
-        handlers["OnSelectedChild_EyeDirection" + std::to_string(i)] =
-            call([i](auto& c) { c.OnSelectedChild_EyeDirection(i); });
-    }
     ui::LayoutOptions options;
     options.parent = parent;
     options.atlas = content::uiAtlas();

@@ -1,4 +1,4 @@
-// gesto-headless [--frames N] [--script file] [--scene name]
+// gesto-headless [--frames N] [--script file] [--scene name] [--debug-overlay]
 // Runs a registered scene ("startScene" loads the editing scene "mainScene_empty"; none: an empty one) for N
 // frames of 1/60 s with no window, on a 1280 x 720 screen. A script feeds input, one command per
 // line (platform/testing/input_script.h): `frame [N]`, `key Escape`, `key Ctrl+Z`, `keydown W`,
@@ -20,7 +20,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: gesto-headless [--frames N] [--script file] [--scene name]\n");
+    std::fprintf(stderr, "usage: gesto-headless [--frames N] [--script file] [--scene name] [--debug-overlay]\n");
     return 2;
 }
 
@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
     std::string sceneName;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--debug-overlay") {
+            editor::setDebugOverlays(true);
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         const std::string value = argv[++i];
         if (arg == "--frames") {

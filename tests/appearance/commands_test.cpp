@@ -257,15 +257,14 @@ TEST_F(AppearanceCommandsTest, EyeGridRecordsADirectionOnlyWhenItChanged) {
     harness.click(pixelOf(figure, "Rot_Head"));
     ASSERT_EQ(m.curSelectedModel.get(), &figure);
     GestoJointSliderController& panel = *m.mainJointController.get();
-    ASSERT_EQ(panel.objSwitchButtonEyeOrHead.segments.size(), 2u);
-    ASSERT_TRUE(clickWidget(panel.objSwitchButtonEyeOrHead.segments[1].get()));
+    ASSERT_TRUE(clickWidget(panel.objSwitchButtonEyeOrHead.node->component<ui::Button>()));
     ASSERT_TRUE(panel.groupEyeDirController->activeInTree());
     panel.isSameEyeControl = false;
     m.ClearHistoryBuffer();
 
-    ASSERT_TRUE(clickWidget(panel.dirEyeControllers[4].get()));
+    ASSERT_TRUE(clickWidget(panel.dirEyeControllers[4]->node().component<ui::Button>()));
     EXPECT_EQ(steps(m), 0) << "the eye already looks straight ahead";
-    ASSERT_TRUE(clickWidget(panel.dirEyeControllers[2].get()));
+    ASSERT_TRUE(clickWidget(panel.dirEyeControllers[2]->node().component<ui::Button>()));
     ASSERT_EQ(steps(m), 1);
     EXPECT_EQ(lastStep(m).workType, HistoryType::changePos_Eye);
     EXPECT_EQ(lastStep(m).prevIntValue, 4);

@@ -194,3 +194,18 @@ TEST_F(ContextMenuTest, ALongPressOnAListEntryOpensItsMenu) {
 }
 
 }  // namespace
+
+TEST_F(ContextMenuTest, AYesAnswerClosesTheOpenMenuAndANoLeavesIt) {
+    openList();
+    rightClick(entryWidget(ModelCategory::eProps, prop->uniqueID));
+    ASSERT_EQ(shown(), menus().menuForProp.get());
+    m->onClickNewProject();
+    ASSERT_TRUE(m->popupManager->node().activeInTree());
+    m->popupManager->OnClickNo();
+    harness.frame();
+    EXPECT_EQ(shown(), menus().menuForProp.get());
+    m->onClickNewProject();
+    yes();
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_TRUE(m->uiGroupWorkHistory->ownActive());
+}
