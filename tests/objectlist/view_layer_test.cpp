@@ -19,6 +19,7 @@ protected:
         ASSERT_TRUE(clickWidget(buttonNamed(m->groupLayer1.get(), "ButtonViewMode")));
         ASSERT_TRUE(m->groupLayer2->activeInTree());
         ASSERT_FALSE(m->groupLayer1->activeInTree());
+        harness.frames(4);  // the settings panel slides open
     }
     void leave() {
         ASSERT_TRUE(clickWidget(buttonNamed(m->groupLayer2.get(), "ButtonCloseViewMode")));
