@@ -196,12 +196,13 @@ TEST_F(GlTest, ColorSplatPaintsTheSecondColourWhereItsRedChannelIs) {
 }
 
 // Draws share a material without setting it again: an edit between frames still reaches each of
-// them, and a different material between them keeps its own colour.
+// them, and a different material between them keeps its own colour. Nearest first, the frame
+// begins and ends with the shared material.
 TEST_F(GlTest, SharedMaterialEditedBetweenFramesShowsOnEveryDrawThatUsesIt) {
     RenderFrame f = baseFrame();
     f.transparentBackground = true;
     const Asset<Material> shared = flat({1, 0, 0, 1});
-    const Vec3 spots[3] = {{-1.5f, 0, 0}, {0, 0, 0}, {1.5f, 0, 0}};
+    const Vec3 spots[3] = {{0, 0, 0}, {1.5f, 0, 0}, {-1.5f, 0, 2}};
     f.items.push_back(item(box(Vec3(0.4f)), spots[0], shared));
     f.items.push_back(item(box(Vec3(0.4f)), spots[1], flat({0, 1, 0, 1})));
     f.items.push_back(item(box(Vec3(0.4f)), spots[2], shared));
