@@ -124,6 +124,13 @@ struct PanelWidgetBinder {
         c.buttonShoulderPreset = widget<ui::Button>("buttonShoulderPreset");
         c.buttonEquipState = widget<ui::Button>("buttonEquipState");
         c.buttonLockJoint = widget<ui::Button>("buttonLockJoint");
+        if (ui::Button* lock = c.buttonLockJoint.get()) {
+            GestoFillButton& fill = lock->node().attach<GestoFillButton>();
+            Node* sprite = lock->node().findChild("Fill");
+            fill.fillSprite = sprite ? refOf(sprite->component<ui::Sprite>()) : Ref<ui::Sprite>();
+            fill.SetState(false);
+            c.lockFill = refOf(fill);
+        }
         c.spriteBackground = widget<ui::Sprite>("spriteBackground");
         c.spriteTitleIcon = widget<ui::Sprite>("spriteTitleIcon");
         c.mainBackground = widget<ui::Sprite>("mainBackground");
