@@ -52,6 +52,8 @@ void GestoWingEditManager::BindWidgets() {
 }
 
 void GestoWingEditManager::InitWings(GestoDragonController& dragon, int side) {
+    // An editor still open on a wing closes first, so that its changes still rebuild the pick colliders.
+    ClosePopup();
     isChangeAnything = false;
     curDragon = refOf(dragon);
     WingSide = side;

@@ -35,6 +35,35 @@ protected:
         harness.frames(10);
         ASSERT_TRUE(clickNamed(editor, "Window"));
     }
+    // The left wing's editor, its first finger folded hard at every joint, then mirrored onto the
+    // right wing (one step; a second mirror changes nothing). Returns where the right wing's
+    // first finger now has its middle joint, which picking does not know of yet.
+    Vec3 foldAndMirrorLeftWing() {
+        clickDragonJoint("Wing_L_Finger_Group");
+        EXPECT_TRUE(wing().node().activeInTree());
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_TRUE(clickTab(wing().JointSelector[static_cast<std::size_t>(j)]));
+            holdSlider(wing().sliderY, 0.0f, 50);
+        }
+        const std::string mid = GestoWingEditManager::JointName(1, 0, 1);
+        const Vec3 midBefore = joint(mid)->worldPosition();
+        const std::size_t before = steps();
+        EXPECT_TRUE(clickNamed(wing(), "Mirror"));
+        EXPECT_EQ(steps(), before + 1);
+        EXPECT_EQ(m->myWorkHitoryList.back().workType, HistoryType::setPresetDragon);
+        for (int g = 0; g < 4; ++g) {
+            for (int j = 0; j < 3; ++j) {
+                const Vec3 l = joint(GestoWingEditManager::JointName(0, g, j))->localEuler();
+                EXPECT_TRUE(sameRotation(joint(GestoWingEditManager::JointName(1, g, j))->localRotation(), fromEuler({-l.x, -l.y, l.z})));
+            }
+        }
+        const Vec3 midNow = joint(mid)->worldPosition();
+        EXPECT_GT(glm::length(midNow - midBefore), 0.2f) << "the right wing moved";
+        EXPECT_TRUE(clickNamed(wing(), "Mirror"));
+        EXPECT_EQ(steps(), before + 1) << "a second mirror changes nothing";
+        EXPECT_EQ(partNameAt(midNow).find("Wing_R"), std::string::npos) << "picking still sees the old wing";
+        return midNow;
+    }
     // The joint name of the dragon's pick part that a ray from above and outside through `point`
     // hits first; "" when it hits none of the dragon's parts.
     std::string partNameAt(const Vec3& point) {
@@ -231,34 +260,19 @@ TEST_F(DragonEditorsTest, AWingsFingerGroupOpensTheWingEditorOnItsFirstJoint) {
 
 TEST_F(DragonEditorsTest, AMirroredWingIsPickedWhereItIsOnceTheEditorCloses) {
     openWithDragon();
-    clickDragonJoint("Wing_L_Finger_Group");
-    ASSERT_TRUE(wing().node().activeInTree());
-    // The left wing folded hard about every joint of its first finger.
-    for (int j = 0; j < 3; ++j) {
-        ASSERT_TRUE(clickTab(wing().JointSelector[static_cast<std::size_t>(j)]));
-        holdSlider(wing().sliderY, 0.0f, 50);
-    }
-    const std::string mid = GestoWingEditManager::JointName(1, 0, 1);
-    const Vec3 midBefore = joint(mid)->worldPosition();
-    const std::size_t before = steps();
-    ASSERT_TRUE(clickNamed(wing(), "Mirror"));
-    ASSERT_EQ(steps(), before + 1);
-    EXPECT_EQ(m->myWorkHitoryList.back().workType, HistoryType::setPresetDragon);
-    for (int g = 0; g < 4; ++g) {
-        for (int j = 0; j < 3; ++j) {
-            const Vec3 l = joint(GestoWingEditManager::JointName(0, g, j))->localEuler();
-            EXPECT_TRUE(sameRotation(joint(GestoWingEditManager::JointName(1, g, j))->localRotation(), fromEuler({-l.x, -l.y, l.z})));
-        }
-    }
-    const Vec3 midNow = joint(mid)->worldPosition();
-    ASSERT_GT(glm::length(midNow - midBefore), 0.2f) << "the right wing moved";
-    ASSERT_TRUE(clickNamed(wing(), "Mirror"));
-    EXPECT_EQ(steps(), before + 1) << "a second mirror changes nothing";
-    EXPECT_EQ(partNameAt(midNow).find("Wing_R"), std::string::npos) << "picking still sees the old wing";
-
+    const Vec3 moved = foldAndMirrorLeftWing();
     ASSERT_TRUE(clickNamed(wing(), "Close"));
     EXPECT_FALSE(wing().node().activeInTree());
-    EXPECT_NE(partNameAt(midNow).find("Wing_R"), std::string::npos) << "picking follows the wing";
+    EXPECT_NE(partNameAt(moved).find("Wing_R"), std::string::npos) << "picking follows the wing";
+}
+
+TEST_F(DragonEditorsTest, TakingTheOtherWingAlsoRebuildsThePickingOfTheMirror) {
+    openWithDragon();
+    const Vec3 moved = foldAndMirrorLeftWing();
+    clickDragonJoint("Wing_R_Finger_Group");
+    ASSERT_TRUE(wing().node().activeInTree());
+    EXPECT_EQ(wing().WingSide, 1);
+    EXPECT_NE(partNameAt(moved).find("Wing_R"), std::string::npos);
 }
 
 TEST_F(DragonEditorsTest, TheWingEditorGoesWithItsDragon) {
