@@ -58,7 +58,8 @@ void MeshWriter::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const Vec3& pa = mesh_.positions[a];
     const Vec3& pb = mesh_.positions[b];
     const Vec3& pc = mesh_.positions[c];
-    const Vec3 outward = (pa + pb + pc) / 3.0f - (centres_[a] + centres_[b] + centres_[c]) / 3.0f;
+    const Vec3 centre = (centres_[a - base_] + centres_[b - base_] + centres_[c - base_]) / 3.0f;
+    const Vec3 outward = (pa + pb + pc) / 3.0f - centre;
     if (plat::dot(plat::cross(pb - pa, pc - pa), outward) < 0.0f) std::swap(b, c);
     mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
 }

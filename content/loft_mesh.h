@@ -21,10 +21,12 @@ namespace content::loft {
 plat::BoneWeights blend(int a, float wa, int b, float wb);
 float smoothstep(float e0, float e1, float x);
 
-// Collects triangles, turning each one so that it faces away from its vertices' centres.
+// Collects triangles, turning each one so that it faces away from its vertices' centres. The mesh may
+// already hold vertices (a shoe is written piece by piece): the centres kept here are those of the
+// vertices this writer adds.
 class MeshWriter {
 public:
-    explicit MeshWriter(plat::Mesh& mesh) : mesh_(mesh) {}
+    explicit MeshWriter(plat::Mesh& mesh) : mesh_(mesh), base_(static_cast<std::uint32_t>(mesh.positions.size())) {}
 
     std::uint32_t vertex(const plat::Vec3& p, const plat::Vec3& centre, const plat::BoneWeights& w, plat::Vec2 uv);
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
@@ -34,6 +36,7 @@ public:
 
 private:
     plat::Mesh& mesh_;
+    std::uint32_t base_;
     std::vector<plat::Vec3> centres_;
 };
 

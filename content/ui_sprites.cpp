@@ -137,6 +137,29 @@ std::vector<SpriteRecipe> objectListSprites() {
     return sprites;
 }
 
+// The wing: shoulder, elbow and wrist of its arm, the tips of its four fingers from the leading
+// edge, and the body line the membrane ends on; picture pixels from the bottom left.
+constexpr Vec2 kWingArm[3] = {{18, 70}, {62, 104}, {104, 96}};
+constexpr Vec2 kWingTips[4] = {{232, 126}, {222, 76}, {188, 32}, {136, 10}};
+constexpr Vec2 kWingBody{30, 36};
+// How far along its finger each joint sits.
+constexpr float kWingJointAt[3] = {0.12f, 0.48f, 0.8f};
+
+Vec2 wingPoint(int group, int joint) { return glm::mix(kWingArm[2], kWingTips[group], kWingJointAt[joint]); }
+
+SpriteRecipe wingPicture(int group) {
+    return {wingPictureName(group), int(kWingPictureSize.x), int(kWingPictureSize.y), [group](SpritePainter& p) {
+                const plat::Color membrane{1.0f, 1.0f, 1.0f, 0.18f};
+                const Vec2 wrist = kWingArm[2];
+                for (int f = 0; f < 3; ++f) p.fillTriangle(wrist, kWingTips[f], kWingTips[f + 1], membrane);
+                p.fillTriangle(wrist, kWingTips[3], kWingBody, membrane);
+                p.fillTriangle(kWingArm[0], wrist, kWingBody, membrane);
+                p.strokePolyline({kWingArm[0], kWingArm[1], kWingArm[2]}, 4.0f, kInk);
+                for (int f = 0; f < 4; ++f) p.strokeLine(wrist, kWingTips[f], f == group ? 5.0f : 1.5f, kInk);
+                for (int j = 0; j < 3; ++j) p.strokeCircle(wingPoint(group, j), 5.0f, kStroke, kInk);
+            }};
+}
+
 // One line per sprite. Icons are 48 x 48, origin bottom-left, drawn in white.
 const std::vector<SpriteRecipe>& table() {
     static const std::vector<SpriteRecipe> sprites = [] {
@@ -251,6 +274,7 @@ const std::vector<SpriteRecipe>& table() {
         icon("Img_GestoUI_Icon_Equip02", [](SpritePainter& p) { line(p, {12, 12}, {36, 36}); line(p, {12, 22}, {22, 12}); line(p, {10, 10}, {14, 14}); }),
     };
     for (SpriteRecipe& r : objectListSprites()) all.push_back(std::move(r));
+    for (int group = 0; group < 4; ++group) all.push_back(wingPicture(group));
     return all;
     }();
     return sprites;
@@ -259,6 +283,10 @@ const std::vector<SpriteRecipe>& table() {
 }  // namespace
 
 const std::vector<SpriteRecipe>& generatedSprites() { return table(); }
+
+std::string wingPictureName(int group) { return "Img_GestoUI_Wing0" + std::to_string(4 - group); }
+
+plat::Vec2 wingJointPoint(int group, int joint) { return wingPoint(group, joint) - kWingPictureSize * 0.5f; }
 
 plat::Asset<plat::Atlas> uiAtlas() {
     static plat::Asset<plat::Atlas> atlas = [] {

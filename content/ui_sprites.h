@@ -6,9 +6,11 @@
 // 2-pixel strokes on a 48-pixel grid. To add a generated sprite, add one line to that table.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/atlas.h"
+#include "platform/math.h"
 
 namespace content {
 
@@ -17,5 +19,12 @@ namespace content {
 plat::Asset<plat::Atlas> uiAtlas();
 // The generated placeholder sprites.
 const std::vector<plat::SpriteRecipe>& generatedSprites();
+
+// The wing editor's pictures of a dragon wing, "Img_GestoUI_Wing01" to "Img_GestoUI_Wing04", each
+// with one of its four finger groups drawn bold (group g in "Img_GestoUI_Wing0{4 - g}"), and where
+// joint j (0 base to 2 tip) of group g lies on them, in pixels from the picture's centre.
+inline constexpr plat::Vec2 kWingPictureSize{240.0f, 140.0f};
+std::string wingPictureName(int group);
+plat::Vec2 wingJointPoint(int group, int joint);
 
 }  // namespace content

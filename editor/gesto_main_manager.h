@@ -46,6 +46,7 @@
 #include "pickers/gesto_load_model_popup_controller.h"
 #include "pickers/gesto_main_prop_popup_manager.h"
 #include "pickers/gesto_color_pick_popup.h"
+#include "pickers/gesto_hand_pose_and_prop_popup_manager.h"
 #include "pickers/gesto_head_prop_popup_manager.h"
 #include "pickers/gesto_shoe_prop_popup_manager.h"
 #include "pickers/ui_skirt_group_manager.h"
@@ -67,6 +68,9 @@
 #include "posing/gesto_joint_slider_controller.h"
 #include "platform/scene.h"
 #include "platform/ui_sprite.h"
+#include "posing/dragon_foot_edit_manager.h"
+#include "posing/gesto_finger_edit_manager.h"
+#include "posing/gesto_wing_edit_manager.h"
 #include "posing/hand_preset_manager.h"
 #include "shell/gesto_billboard_button.h"
 #include "shell/gesto_cursor_controller.h"
@@ -104,7 +108,8 @@ class gestoMainManager : public plat::Component,
 public:
     enum class TouchedModelType { eNone = -1, eHumanModel = 0, eDragon = 1, eHorse = 2, eVehicle = 3, eDino = 4, eProps = 5 };
     enum class ControlModeType { CameraMove = 0, ModelMove = 1 };
-    enum class myAtlasType { eMainIconPack = 0, eHairIconPack = 1, ePresetIconPack1 = 2, ePresetIconPack2 = 3 };
+    // eHandPropIconPack: the hand popup's hand-prop icons.
+    enum class myAtlasType { eMainIconPack = 0, eHairIconPack = 1, ePresetIconPack1 = 2, ePresetIconPack2 = 3, eHandPropIconPack = 4 };
 
     static plat::Ref<gestoMainManager> instance;
 
@@ -1111,7 +1116,7 @@ public:
     // The lower menu's pose button: the chooser between preset poses and preset groups.
     void OnClickOpenPresetPosesAndGroup();
     void OnClickOpenModelPresetPopup();
-    // The joint panel's hand button: the hand-pose presets of the selected hand.
+    // The joint panel's hand button: the hand popup on the selected hand.
     void OnClickOpenHandPosePopup();
     // A preset's lowest point goes to its height above the floor (myPosition.y), so that the same
     // pose stands, sits or lies on the floor on every body family.
@@ -1119,6 +1124,21 @@ public:
     // Starting pose n (from 1) of the figure's starting-pose group, recorded as a set-preset step.
     void ApplyStartingPose(gestoModelController& figure, int startPose);
     // ---- end of presets --------------------------------------------------------------------------
+
+    // ---- hand and dragon editors (main_manager_hands.cpp) ----------------------------------------
+    plat::Ref<GestoHandPoseAndPropPopupManager> handPoseAndPropPopupManager;
+    plat::Ref<GestoFingerEditManager> FingerEditManager;
+    plat::Ref<GestoWingEditManager> wingEditManager;
+    plat::Ref<DragonFootEditManager> dragonFootEditManager;
+    // Back from the finger editor to the hand popup.
+    void CloseHandEditMode();
+    // The joint panel's foot button: the foot editor on the selected dragon's foot of
+    // curDragonFootType and curDragonFootSide; nothing without a dragon.
+    void OpenDragonFootManager();
+    void CloseDragonFootEditor();
+    // The wing editor on the selected dragon's wing (0 left, 1 right); nothing without a dragon.
+    void OnClickOpenWingEdit(int wingSide);
+    // ---- end of hand and dragon editors ----------------------------------------------------------
 
     // ---- start menu (main_manager_start_menu.cpp) ------------------------------------------------
     // The first screen: it covers the editing layer until the user starts; the first start of a

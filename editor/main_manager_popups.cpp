@@ -32,9 +32,8 @@ const PopupRow kPopups[] = {
      [](gestoMainManager& m) { m.myMainPropPopup->onClickClose(); }},
     {3, [](const gestoMainManager& m) { return objectOf(m.myPopupUI_ModelSelector); },
      [](gestoMainManager& m) { m.myPopupUI_ModelSelector->closePopup(); }},
-    // The hand-pose presets stand where the hand popup closes.
-    {4, [](const gestoMainManager& m) { return objectOf(m.handPresetPopupManager); },
-     [](gestoMainManager& m) { m.handPresetPopupManager->onClickClose(); }},
+    {4, [](const gestoMainManager& m) { return objectOf(m.handPoseAndPropPopupManager); },
+     [](gestoMainManager& m) { m.handPoseAndPropPopupManager->onClickClose(); }},
     {5, [](const gestoMainManager& m) { return objectOf(m.headPropPopupManager); },
      [](gestoMainManager& m) { m.headPropPopupManager->onClickClose(); }},
     {5, [](const gestoMainManager& m) { return objectOf(m.mySaveLoadPopup); },
@@ -51,6 +50,8 @@ const PopupRow kPopups[] = {
      [](gestoMainManager& m) { m.myColorPopup_Animal->ClosePopup(); }},
     {10, [](const gestoMainManager& m) { return objectOf(m.shoePropPopupManager); },
      [](gestoMainManager& m) { m.shoePropPopupManager->onClickClose(); }},
+    // The finger editor holds the keys; it closes only through its own button.
+    {0, [](const gestoMainManager& m) { return objectOf(m.FingerEditManager); }, nullptr},
     {0, [](const gestoMainManager& m) { return objectOf(m.popupManager); }, nullptr},
     {9, [](const gestoMainManager& m) { return objectOf(m.mainPopupManager); },
      [](gestoMainManager& m) { m.mainPopupManager->CloseButton(); }},

@@ -232,13 +232,13 @@ void gestoMainManager::OnClickOpenHandPosePopup() {
     gestoModelController* figure = curSelectedModel.get();
     if (!figure) return ShowToast(kTextSelectModel, kToastSeconds);
     if (curSelectedHandSide == -1) return ShowToast(kTextHandNoSide, kToastSeconds);
-    gestoPresetLoadPopupManager* picker = handPresetPopupManager.get();
-    if (!picker) return;
+    GestoHandPoseAndPropPopupManager* popup = handPoseAndPropPopupManager.get();
+    if (!popup) return;
     const int side = curSelectedHandSide != 0 ? 1 : 0;
     const GestoModelHandController* hand = (side == 1 ? figure->myRightHandController : figure->myLeftHandController).get();
     prevHandIndex = side == 1 ? figure->curRightHandPose : figure->curLeftHandPose;
     prevHandPropCategory = hand ? hand->curCategory : 0;
     prevHandPropIndex = hand ? hand->curPropIndex : 0;
-    picker->OpenPopup(side, prevHandIndex);
+    popup->OpenPopup(*figure, side);
     if (popupsBG) popupsBG->setActive(true);
 }

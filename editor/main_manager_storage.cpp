@@ -231,10 +231,11 @@ bool gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
         gestoModelController* figure =
             rigOf<gestoModelController>(LoadNewModel(f.record._modelType, true, f.record._uniqueID, 0, f.dressID));
         if (!made(figure)) continue;
+        // The record's pose bakes the colliders; they are baked at unit scale, so the scale set
+        // after it needs no second bake.
         figure->CopyModelInfo(f.record, true);
         keepAppearance(*figure, f.record);
         figure->node().setLocalScale(f.scale);
-        figure->RefreshHighlightMesh();
     }
     curUniqueSeed_Prop = s.propSeed;
     for (const storage::SlotProp& p : s.props) {

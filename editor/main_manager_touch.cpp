@@ -476,6 +476,7 @@ void gestoMainManager::DeselectAllProp() {
 }
 
 void gestoMainManager::CloseWingEditMode() {
+    if (GestoWingEditManager* editor = wingEditManager.get()) editor->ClosePopup();
     isFingerEditMode = false;
     show(underMainMenu, true);
     show(uiGroupWorkHistory, true);

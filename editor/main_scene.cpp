@@ -15,6 +15,7 @@
 #include "editor/tactra_orbit_script.h"
 #include "figures/figure_part_services.h"
 #include "pickers/picker_scene.h"
+#include "posing/posing_editors.h"
 #include "shell/fps_show.h"
 #include "shell/gesto_bg_maker.h"
 #include "shell/gesto_billboard_button.h"
@@ -428,7 +429,8 @@ void buildJointPanel(gestoMainManager& m, const Ref<Node>& uiRoot) {
     if (!panel) return;
     panel->gizmoHooks = &gizmoHooks;
     panel->commands = &commands;
-    // The panel's head-prop, shoe, hand and shoulder buttons open the pickers.
+    // The panel's head-prop, shoe, hand and shoulder buttons open the pickers, its foot button the
+    // dragon foot editor.
     const auto onManager = [](void (gestoMainManager::*call)()) {
         return [call] {
             if (gestoMainManager* manager = gestoMainManager::instance.get()) (manager->*call)();
@@ -439,6 +441,7 @@ void buildJointPanel(gestoMainManager& m, const Ref<Node>& uiRoot) {
     if (ui::Button* hand = panel->buttonHandPose.get()) hand->onClick.add(onManager(&gestoMainManager::OnClickOpenHandPosePopup));
     if (ui::Button* shoulder = panel->buttonShoulderPreset.get())
         shoulder->onClick.add(onManager(&gestoMainManager::OnClickShoulder));
+    if (ui::Button* foot = panel->buttonDragonFoot.get()) foot->onClick.add(onManager(&gestoMainManager::OpenDragonFootManager));
     panel->InitVexa();
 }
 
@@ -546,6 +549,7 @@ void build() {
     bindModeLabel(m, screen);
     alignButtonRows(screen);
     buildJointPanel(m, screen.root());
+    posing::buildEditors(m, screen.root());
     buildGroupPopups(m, screen.root());
     buildMessageSurfaces(m, screen.root());
     bindFigureTouch();

@@ -47,3 +47,13 @@ void ManagerPanelCommands::CameraMoveManual(float x, float y, float z) {
 void ManagerPanelCommands::SetMenualPanVelocity(float x, float y, float z) {
     if (TactraOrbitScript* o = orbit()) o->SetMenualPanVelocity(x, y, z);
 }
+
+void ManagerPanelCommands::CloseDragonFootEditor() {
+    gestoMainManager* m = manager();
+    const DragonFootEditManager* editor = m ? m->dragonFootEditManager.get() : nullptr;
+    if (editor && editor->node().ownActive()) m->CloseDragonFootEditor();
+}
+
+void ManagerPanelCommands::OnClickOpenWingEdit(int side) {
+    if (gestoMainManager* m = manager()) m->OnClickOpenWingEdit(side);
+}

@@ -1,7 +1,6 @@
 // manager_panel_commands.h: the manager's answers to the joint panel's commands: the camera
 // resets and moves of the orbit camera, the selected figure's eye directions, hand poses and
-// mirror. The dragon-editor commands belong to editors the scene does not have yet; until they
-// come the panel's calls to them change nothing.
+// mirror, and the dragon wing and foot editors.
 //
 //   static ManagerPanelCommands commands;
 //   panel->commands = &commands;
@@ -21,6 +20,7 @@ public:
     void resetOrbitCamera(int viewType) override;
     void CameraMoveManual(float x, float y, float z) override;
     void SetMenualPanVelocity(float x, float y, float z) override;
-    void CloseDragonFootEditor() override {}
-    void OnClickOpenWingEdit(int) override {}
+    // Only an open foot editor is closed: every set-up of the panel asks, finger editing included.
+    void CloseDragonFootEditor() override;
+    void OnClickOpenWingEdit(int side) override;
 };

@@ -49,6 +49,7 @@ const char* iconAtlasStem(IconAtlas which) {
     case IconAtlas::GroupPresets: return "GroupPresetIcons";
     case IconAtlas::PresetIcons2: return "PresetIcons2";
     case IconAtlas::AnimationIcons: return "AnimationIcons";
+    case IconAtlas::HandPropIcons: return "HandPropIcons";
     default: return "PoseIcons";
     }
 }
@@ -77,6 +78,14 @@ std::vector<std::string> iconNames(IconAtlas which) {
         }
         return names;
     }
+    if (which == IconAtlas::HandPropIcons) {
+        if (const HandPropCatalogue* hands = handPropCatalogue()) {
+            for (std::size_t c = 0; c < hands->tabs.size(); ++c) {
+                for (int i = 0; i < handPropSlots(static_cast<int>(c)); ++i) names.push_back(hands->tabs[c].icon + plat::format("{0:00}", i));
+            }
+        }
+        return names;
+    }
     if (which == IconAtlas::AnimationIcons) {
         if (const auto* categories = content::animationCategories()) {
             for (const content::AnimationCategoryRow& row : *categories)
@@ -98,7 +107,7 @@ std::vector<std::string> iconNames(IconAtlas which) {
 }
 
 plat::Asset<plat::Atlas> iconAtlas(IconAtlas which) {
-    static std::array<plat::Asset<plat::Atlas>, 7> atlases;
+    static std::array<plat::Asset<plat::Atlas>, 8> atlases;
     plat::Asset<plat::Atlas>& atlas = atlases[static_cast<std::size_t>(which)];
     if (!atlas) atlas = load(which);
     return atlas;

@@ -14,7 +14,8 @@ namespace pickers {
 // GroupPresets: a picture of every built-in group preset, placed as the group popup places it.
 // PoseIcons: the pose library's slot icons, pack icons, hand-pose icons and starting-pose portraits.
 // AnimationIcons: one frame of every preset animation clip on its figure or animal.
-enum class IconAtlas { Models, PresetIcons1, PresetIcons2, HairIcons, GroupPresets, PoseIcons, AnimationIcons };
+// HandPropIcons: the hand popup's hand props, as held in a hand (slot 0 of each tab: the empty hand).
+enum class IconAtlas { Models, PresetIcons1, PresetIcons2, HairIcons, GroupPresets, PoseIcons, AnimationIcons, HandPropIcons };
 
 // The file stem of each atlas in the icon folder ("<stem>.json" and its PNG).
 const char* iconAtlasStem(IconAtlas which);

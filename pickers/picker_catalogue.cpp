@@ -1,6 +1,7 @@
 #include "pickers/picker_catalogue.h"
 
 #include "content/data_files.h"
+#include "content/part_tables.h"
 #include "platform/json.h"
 #include "platform/log.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr int kModelTabs = 6;
 constexpr int kPropTabs = 8;
+constexpr int kHandPropTabs = 5;
 // Icon numbers have two digits; an atlas index names one of the manager's four atlases.
 constexpr int kMaxProps = 99;
 constexpr int kAtlasCount = 4;
@@ -56,7 +58,26 @@ std::optional<PropCatalogue> parsePropCatalogue(const std::string& text, const s
     return table;
 }
 
+std::optional<HandPropCatalogue> parseHandPropCatalogue(const std::string& text, const std::string& source) {
+    std::optional<HandPropCatalogue> table = plat::json::fromText<HandPropCatalogue>(text);
+    if (!table) return refuse<HandPropCatalogue>(source, "not JSON");
+    if (static_cast<int>(table->tabs.size()) != kHandPropTabs) return refuse<HandPropCatalogue>(source, "needs five tabs");
+    for (const HandPropTabRow& tab : table->tabs) {
+        if (tab.icon.empty() || tab.caption < 0) return refuse<HandPropCatalogue>(source, "a tab needs a caption and an icon");
+    }
+    return table;
+}
+
+int handPropSlots(int category) {
+    const content::PartTables* parts = content::partTables();
+    if (!parts || category < 0 || category >= static_cast<int>(parts->handPropCount.size())) return 0;
+    return parts->handPropCount[static_cast<std::size_t>(category)] + 1;
+}
+
 const ModelCatalogue* modelCatalogue() { return loadOnce<ModelCatalogue>("pickers/models.json", parseModelCatalogue); }
 const PropCatalogue* propCatalogue() { return loadOnce<PropCatalogue>("pickers/props.json", parsePropCatalogue); }
+const HandPropCatalogue* handPropCatalogue() {
+    return loadOnce<HandPropCatalogue>("pickers/hand_props.json", parseHandPropCatalogue);
+}
 
 }  // namespace pickers

@@ -1,6 +1,7 @@
 #include "pickers/picker_dispatch.h"
 
 #include "pickers/gesto_color_pick_popup.h"
+#include "pickers/gesto_hand_pose_and_prop_popup_manager.h"
 #include "pickers/gesto_head_prop_popup_manager.h"
 #include "pickers/gesto_shoe_prop_popup_manager.h"
 #include "pickers/gesto_animation_preset_popup.h"
@@ -9,6 +10,9 @@
 #include "pickers/gesto_model_preset_load_popup_manager.h"
 #include "pickers/gesto_preset_load_popup_manager.h"
 #include "pickers/gesto_shoulder_preset_popup_manager.h"
+#include "posing/dragon_foot_edit_manager.h"
+#include "posing/gesto_finger_edit_manager.h"
+#include "posing/gesto_wing_edit_manager.h"
 
 #include <functional>
 #include <map>
@@ -31,8 +35,13 @@ const std::map<int, Call>& tabTable() {
         {0, on<gestoModelPresetLoadPopupManager>([](auto& p, int i) { p.onClickTap(i); })},
         {2, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectTap(i, 0); })},
         {3, on<GestoAnimationPresetPopup>([](auto& p, int i) { p.onClickTap(i); })},
+        {4, on<GestoHandPoseAndPropPopupManager>([](auto& p, int i) { p.onClickTap(i); })},
         {5, on<GestoColorPickPopup>([](auto& p, int i) { p.OnClickTap(i); })},
+        {6, on<GestoFingerEditManager>([](auto& p, int i) { p.OnClickTap(i); })},
         {7, on<gestoLoadModelPopupController>([](auto& p, int i) { p.OnClickTap(i); })},
+        {8, on<GestoWingEditManager>([](auto& p, int i) { p.OnClickTapGroup(i); })},
+        {9, on<GestoWingEditManager>([](auto& p, int i) { p.OnClickTapJoint(i); })},
+        {10, on<DragonFootEditManager>([](auto& p, int i) { p.OnClickToeGroup(i); })},
     };
     return table;
 }
@@ -43,6 +52,7 @@ const std::map<int, Call>& slotTable() {
         {1, on<gestoModelPresetLoadPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {2, on<gestoHeadPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {3, on<GestoMainPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
+        {4, on<GestoHandPoseAndPropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {5, on<GestoAnimationPresetPopup>([](auto& p, int i) { p.SelectItem(i); })},
         {6, on<gestoShoePropPopupManager>([](auto& p, int i) { p.SelectItem(i); })},
         {7, on<GestoShoulderPresetPopupManager>([](auto& p, int i) { p.SelectItem(i); })},

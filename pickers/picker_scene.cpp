@@ -7,6 +7,7 @@
 #include "content/anim_clips_catalogue.h"
 #include "pickers/gesto_add_object_manager.h"
 #include "pickers/gesto_color_pick_popup.h"
+#include "pickers/gesto_hand_pose_and_prop_popup_manager.h"
 #include "pickers/gesto_head_prop_popup_manager.h"
 #include "pickers/gesto_shoe_prop_popup_manager.h"
 #include "pickers/ui_skirt_group_manager.h"
@@ -197,6 +198,21 @@ void buildHandPresetPicker(gestoMainManager& m, const Ref<Node>& uiRoot) {
     picker->scrollMain = found<ui::ScrollView>(layout, "ScrollMain");
     picker->labelTitle = found<ui::Label>(layout, "Title");
     m.handPresetPopupManager = refOf(*picker);
+}
+
+void buildHandPopup(gestoMainManager& m, const Ref<Node>& uiRoot) {
+    const Binder<GestoHandPoseAndPropPopupManager> on;
+    const ui::Layout layout = buildLayout("hand_popup.json",
+                                          {{"onClickClose", on(&GestoHandPoseAndPropPopupManager::onClickClose)},
+                                           {"onClickEditFinger", on(&GestoHandPoseAndPropPopupManager::onClickEditFinger)}},
+                                          uiRoot);
+    GestoHandPoseAndPropPopupManager* popup = attachPopup(layout, on);
+    if (!popup) return;
+    popup->GridController = found<ui::Grid>(layout, "Grid0");
+    popup->scrollMain = found<ui::ScrollView>(layout, "ScrollMain");
+    popup->labelTitle = found<ui::Label>(layout, "Title");
+    popup->labelFingerEdit = found<ui::Label>(layout, "labelFingerEdit");
+    m.handPoseAndPropPopupManager = refOf(*popup);
 }
 
 void buildShoulderPresetPicker(gestoMainManager& m, const Ref<Node>& uiRoot) {
@@ -488,7 +504,7 @@ void registerPickerTemplates() {
 
 void buildPickers(gestoMainManager& m, const Ref<Node>& uiRoot) {
     m.myAtlasPack = {::content::uiAtlas(), iconAtlas(IconAtlas::HairIcons), iconAtlas(IconAtlas::PresetIcons1),
-                     iconAtlas(IconAtlas::PresetIcons2)};
+                     iconAtlas(IconAtlas::PresetIcons2), iconAtlas(IconAtlas::HandPropIcons)};
     buildModelPicker(m, uiRoot);
     buildPropsPicker(m, uiRoot);
     buildAddObjectMenu(m, uiRoot);
@@ -500,6 +516,7 @@ void buildPickers(gestoMainManager& m, const Ref<Node>& uiRoot) {
     buildPresetChooser(m, uiRoot);
     buildStartPosePicker(m, uiRoot);
     buildHandPresetPicker(m, uiRoot);
+    buildHandPopup(m, uiRoot);
     buildShoulderPresetPicker(m, uiRoot);
     // The pose library: hidden scene objects holding the presets.
     Ref<Node> library = Node::create("PresetLibrary");

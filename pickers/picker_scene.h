@@ -1,6 +1,6 @@
 // picker_scene.h: the pickers in the editing scene: their widget templates ("PoseTabElement", the
-// props slots, the model button) by resource path, and the model picker, props picker and
-// add-object menu built from data/ui under the interface and handed to the manager.
+// props slots, the model button) by resource path, and the pickers, the add-object menu and the
+// hand popup built from data/ui under the interface and handed to the manager.
 //
 //   pickers::registerPickerTemplates();              // with the scene's content
 //   pickers::buildPickers(manager, uiRoot);          // while the editing scene is built

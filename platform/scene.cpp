@@ -553,7 +553,9 @@ bool insideSubtree(const Object* target, const Node& root) {
 // A reference the remapping missed (to a component that could not be copied, say) would tie the
 // copy to its source; checked builds stop there.
 void checkNoRefIntoSource(const Node& source, const std::vector<std::pair<Component*, const ComponentOps*>>& copies) {
-    for (const auto& [c, ops] : copies) {
+    for (const auto& copy : copies) {
+        Component* c = copy.first;
+        const ComponentOps* ops = copy.second;
         ops->forEachRef(*c, [&](const std::string& field, const Object* target) {
             if (!target || !insideSubtree(target, source)) return;
             std::fprintf(stderr, "gesto: instantiate: field \"%s\" of %s on \"%s\" still points into the source\n",

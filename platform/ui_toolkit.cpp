@@ -34,8 +34,8 @@ struct Toolkit {
 };
 
 Toolkit& toolkit() {
-    static Toolkit t;
-    return t;
+    static Toolkit* t = new Toolkit();  // never destroyed: a scene left until exit retires its canvases then
+    return *t;
 }
 
 std::optional<RectF> intersect(const std::optional<RectF>& a, const std::optional<RectF>& b) {

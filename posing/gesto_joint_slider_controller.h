@@ -40,6 +40,7 @@
 #include "platform/ui_label.h"
 #include "platform/ui_slider.h"
 #include "platform/ui_sprite.h"
+#include "posing/gesto_fill_button.h"
 #include "posing/gizmo_controller.h"
 #include "posing/joint_panel_services.h"
 #include "shell/gesto_fixed_string.h"
@@ -88,6 +89,8 @@ public:
     plat::Ref<plat::ui::Button> buttonResetJoint, buttonMirrorJoint, buttonHandPose, buttonCamLeft, buttonCamFoward,
         buttonCamRight, buttonHeadProp, buttonStepSnapRot, buttonStepSnapMove, buttonDragonWing, buttonDragonFoot,
         buttonShoeProp, buttonShoulderPreset, buttonEquipState, buttonLockJoint;
+    // The lock button's on look.
+    plat::Ref<GestoFillButton> lockFill;
     plat::Ref<plat::ui::Sprite> spriteBackground, spriteTitleIcon;
     plat::Ref<plat::ui::Sprite> mainBackground, mainBackground_TouchArea;
     PanelSwitch objSwitchButton, objSwitchButtonLight, objSwitchButtonFolder, objSwitchButtonCamera, objSwitchFoot,

@@ -24,9 +24,6 @@ GizmoController* centreGuide(const Ref<Node>& marker) {
     return n ? n->component<GizmoController>() : nullptr;
 }
 
-const Color kOn{0.36f, 0.78f, 0.76f, 1.0f};
-const Color kOff{1.0f, 1.0f, 1.0f, 1.0f};
-
 }  // namespace
 
 void GestoJointSliderController::OnClickSwitchButton(int value) { SetSwitchMode(value); }
@@ -354,7 +351,7 @@ void GestoJointSliderController::resetHumanJoint() {
     if (figure && curSelectedJointArry >= 0) {
         figure->SetJointLock(curSelectedJointArry, false);
         isLockJoint = false;
-        if (ui::Button* lock = buttonLockJoint.get()) lock->setColor(kOff);
+        if (GestoFillButton* fill = lockFill.get()) fill->SetState(false);
     }
     if (recorders) {
         if (isScaleParts) {
@@ -459,7 +456,7 @@ void GestoJointSliderController::OnClickLockJoint() {
     if (!figure || curSelectedJointArry < 0) return;
     isLockJoint = !isLockJoint;
     figure->SetJointLock(curSelectedJointArry, isLockJoint);
-    if (ui::Button* lock = buttonLockJoint.get()) lock->setColor(isLockJoint ? kOn : kOff);
+    if (GestoFillButton* fill = lockFill.get()) fill->SetState(isLockJoint);
 }
 
 void GestoJointSliderController::OnClickEquip() {

@@ -1,10 +1,12 @@
-// joint_slider_helpers.h: the small helpers the joint panel's sources share: showing a widget,
-// a widget's node, the frame's time step, a slider off its rest and the slider options.
+// joint_slider_helpers.h: the small helpers the joint panel's sources (and the finger editor)
+// share: showing a widget, a widget's node, the frame's time step, a slider off its rest, the
+// slider options and the axis guide object.
 #pragma once
 
 #include "editor/gesto_main_manager.h"
 #include "posing/gesto_joint_slider_controller.h"
 
+#include <string>
 #include <type_traits>
 
 namespace joint_slider {
@@ -36,5 +38,8 @@ inline gestoOptionData options() {
     const gestoMainManager* m = gestoMainManager::instance.get();
     return m ? m->myOptionData : gestoOptionData{};
 }
+
+// A hidden guide rod of 0.25 along its local up axis, at the root of the scene.
+plat::Ref<plat::Node> makeAxisGuide(const std::string& name, const plat::Color& colour);
 
 }  // namespace joint_slider

@@ -59,7 +59,7 @@ void GestoJointSliderController::SetData(int uniqueID, const std::string& jointN
     const gestoModelController* figure = m ? m->GetModelController(uniqueID).get() : nullptr;
     curSelectedJointArry = figure ? figure->GetJointArry(j) : -1;
     isLockJoint = figure && figure->isJointLock(curSelectedJointArry);
-    if (ui::Button* lock = buttonLockJoint.get()) lock->setColor(isLockJoint ? Color{0.36f, 0.78f, 0.76f, 1.0f} : Color{1, 1, 1, 1});
+    if (GestoFillButton* fill = lockFill.get()) fill->SetState(isLockJoint);
 
     bool wForSub = false;
     if (const Node* sub = targetSubJoint.get()) {

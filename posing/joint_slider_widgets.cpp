@@ -38,12 +38,6 @@ Ref<Node> makeRod(const std::string& name, Ref<Node> parent, float length, float
     return n;
 }
 
-Ref<Node> makeGuide(const std::string& name, const Color& colour) {
-    Ref<Node> guide = makeRod(name, {}, 0.25f, 0.006f, colour);
-    guide->setActive(false);
-    return guide;
-}
-
 // The centre marker: a dot, three rings (rods standing for them) and three arrows, each axis
 // turned from local up like the joint guides.
 Ref<Node> makeCentreMarker() {
@@ -69,6 +63,17 @@ Ref<Node> makeCentreMarker() {
 }
 
 }  // namespace
+
+// Declared with the panel's helpers (joint_slider_helpers.h), which this file does not include.
+namespace joint_slider {
+
+Ref<Node> makeAxisGuide(const std::string& name, const Color& colour) {
+    Ref<Node> guide = makeRod(name, {}, 0.25f, 0.006f, colour);
+    guide->setActive(false);
+    return guide;
+}
+
+}  // namespace joint_slider
 
 // Reads the built layout into the controller's fields.
 struct PanelWidgetBinder {
@@ -147,6 +152,13 @@ struct PanelWidgetBinder {
         c.buttonShoulderPreset = widget<ui::Button>("buttonShoulderPreset");
         c.buttonEquipState = widget<ui::Button>("buttonEquipState");
         c.buttonLockJoint = widget<ui::Button>("buttonLockJoint");
+        if (ui::Button* lock = c.buttonLockJoint.get()) {
+            GestoFillButton& fill = lock->node().attach<GestoFillButton>();
+            Node* sprite = lock->node().findChild("Fill");
+            fill.fillSprite = sprite ? refOf(sprite->component<ui::Sprite>()) : Ref<ui::Sprite>();
+            fill.SetState(false);
+            c.lockFill = refOf(fill);
+        }
         c.spriteBackground = widget<ui::Sprite>("spriteBackground");
         c.spriteTitleIcon = widget<ui::Sprite>("spriteTitleIcon");
         c.mainBackground = widget<ui::Sprite>("mainBackground");
@@ -218,8 +230,8 @@ Ref<GestoJointSliderController> GestoJointSliderController::Create(Ref<Node> par
     *self = refOf(c);
     c.recorders = &c.managerRecorders_;
     PanelWidgetBinder{layout, c}.bind();
-    c.AxisGuide = makeGuide("AxisGuide", {1.0f, 0.85f, 0.2f, 1.0f});
-    c.SubAxisGuide = makeGuide("SubAxisGuide", {0.2f, 0.9f, 1.0f, 1.0f});
+    c.AxisGuide = joint_slider::makeAxisGuide("AxisGuide", {1.0f, 0.85f, 0.2f, 1.0f});
+    c.SubAxisGuide = joint_slider::makeAxisGuide("SubAxisGuide", {0.2f, 0.9f, 1.0f, 1.0f});
     c.GizmoCenter = makeCentreMarker();
     c.lightGizmo = Node::create("lightGizmo");
     c.lightGizmo->setActive(false);

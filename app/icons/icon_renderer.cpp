@@ -250,6 +250,30 @@ std::vector<Icon> headPropIcons(IconAtlas which) {
     return icons;
 }
 
+// The hand props on their own, seen from the side their blades and heads face; slot 0 of each tab,
+// the empty hand, is the plain backdrop. Each hangs far above a figure, which the next icon's new
+// project takes away with it.
+std::vector<Icon> handPropIcons() {
+    std::vector<Icon> icons;
+    const HandPropCatalogue* hands = handPropCatalogue();
+    for (int c = 0; hands && c < static_cast<int>(hands->tabs.size()); ++c) {
+        for (int i = 0; i < handPropSlots(c); ++i) {
+            const Make prop = [c, i](gestoMainManager& m) -> Ref<Node> {
+                const Asset<Template> source = i > 0 ? GestoModelHandController::FindPropTemplate(c, i) : nullptr;
+                const Ref<Node> holder = source ? m.LoadNewModel(0, false, 0, 0, 1) : Ref<Node>();
+                if (!holder) return {};
+                Ref<Node> made = instantiate(source, holder);
+                made->setWorldPosition({0.0f, 20.0f, 0.0f});
+                made->setWorldRotation(identityQuat());
+                return made;
+            };
+            icons.push_back({hands->tabs[static_cast<std::size_t>(c)].icon + format("{0:00}", i), prop, {kIcon, kIcon}, {},
+                             {1.0f, 0.35f, 0.45f}});
+        }
+    }
+    return icons;
+}
+
 // A preset placed as the group popup places it; its folder is what is drawn.
 Make presetMaker(int category, int slot) {
     return [category, slot](gestoMainManager& m) -> Ref<Node> {
@@ -303,6 +327,7 @@ std::vector<Icon> animationIcons() {
 std::vector<Icon> iconsOf(IconAtlas which, gestoMainManager& m) {
     if (which == IconAtlas::PoseIcons) return poseIcons(m);
     if (which == IconAtlas::AnimationIcons) return animationIcons();
+    if (which == IconAtlas::HandPropIcons) return handPropIcons();
     if (which == IconAtlas::GroupPresets) {
         std::vector<Icon> icons;
         const std::vector<GroupPresetInfo>& categories = groupPresetCategories();
@@ -447,7 +472,8 @@ bool renderIconAtlases(const std::string& packsFolder, const std::string& output
     render::settings().setFog(false);
     bool ok = true;
     for (IconAtlas which : {IconAtlas::Models, IconAtlas::PresetIcons1, IconAtlas::PresetIcons2, IconAtlas::HairIcons,
-                            IconAtlas::GroupPresets, IconAtlas::PoseIcons, IconAtlas::AnimationIcons}) {
+                            IconAtlas::GroupPresets, IconAtlas::PoseIcons, IconAtlas::AnimationIcons,
+                            IconAtlas::HandPropIcons}) {
         ok = writeAtlas(h, *m, which, outputFolder) && ok;
     }
     return ok;

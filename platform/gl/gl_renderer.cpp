@@ -135,21 +135,63 @@ enum class DrawPass { Shadow, Opaque, Translucent };
 
 }  // namespace
 
+// Uniform locations, found once per program (-1 for those a program does not have).
 struct MeshUniforms {
     GLint model, normalMatrix, viewProj, lightViewProj, skinned;
+    GLint cameraPos, cameraForward, lightCount, lightDir, lightColor, shadowLight, shadowDistance;
+    GLint fog, fogRange, fogColor;
+    GLint color, rimColor, rimPower, wrap, ambient, ambientOcclusion, specColor, shininess, mainTexGray;
+    GLint opacity, gridSize, gridColor, hasMainTex, hasSplat, color2, color3, color4;
     void find(GLuint p) {
-        model = glGetUniformLocation(p, "uModel");
-        normalMatrix = glGetUniformLocation(p, "uNormalMatrix");
-        viewProj = glGetUniformLocation(p, "uViewProj");
-        lightViewProj = glGetUniformLocation(p, "uLightViewProj");
-        skinned = glGetUniformLocation(p, "uSkinned");
+        auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+        model = at("uModel");
+        normalMatrix = at("uNormalMatrix");
+        viewProj = at("uViewProj");
+        lightViewProj = at("uLightViewProj");
+        skinned = at("uSkinned");
+        cameraPos = at("uCameraPos");
+        cameraForward = at("uCameraForward");
+        lightCount = at("uLightCount");
+        lightDir = at("uLightDir");
+        lightColor = at("uLightColor");
+        shadowLight = at("uShadowLight");
+        shadowDistance = at("uShadowDistance");
+        fog = at("uFog");
+        fogRange = at("uFogRange");
+        fogColor = at("uFogColor");
+        color = at("uColor");
+        rimColor = at("uRimColor");
+        rimPower = at("uRimPower");
+        wrap = at("uWrap");
+        ambient = at("uAmbient");
+        ambientOcclusion = at("uAmbientOcclusion");
+        specColor = at("uSpecColor");
+        shininess = at("uShininess");
+        mainTexGray = at("uMainTexGray");
+        opacity = at("uOpacity");
+        gridSize = at("uGridSize");
+        gridColor = at("uGridColor");
+        hasMainTex = at("uHasMainTex");
+        hasSplat = at("uHasSplat");
+        color2 = at("uColor2");
+        color3 = at("uColor3");
+        color4 = at("uColor4");
         glUniformBlockBinding(p, glGetUniformBlockIndex(p, "Bones"), 0);
     }
 };
 
+// The standard shader in one variant: its program and where its uniforms are.
+struct MeshProgram {
+    GLuint program = 0;
+    MeshUniforms u{};
+};
+
 struct GlRenderer::Impl {
-    GLuint meshProgram = 0, shadowProgram = 0, gradientProgram = 0, fishEyeProgram = 0, contactShadowProgram = 0;
-    MeshUniforms meshU{}, shadowU{};
+    // The standard shader without and with the shadow map; `mesh` is the one this frame draws with.
+    MeshProgram lit, shadowed;
+    const MeshProgram* mesh = &lit;
+    GLuint shadowProgram = 0, gradientProgram = 0, fishEyeProgram = 0, contactShadowProgram = 0;
+    MeshUniforms shadowU{};
     GLuint bonesUbo = 0, emptyVao = 0, shadowFbo = 0, shadowMap = 0, whiteTexture = 0;
     Framebuffer msaa, color, post;
     Vec2i size{0, 0};
@@ -178,14 +220,27 @@ struct GlRenderer::Impl {
     void drawItems(const RenderFrame& frame, const MeshUniforms& u, DrawPass pass);
     void drawTranslucent(const RenderFrame& frame);
     void drawContactShadows(const RenderFrame& frame);
-    void setMaterial(const Material& m);
-    void drawRanges(const DrawItem& item, const GpuMesh& g, DrawPass pass);
+    bool startMeshProgram(MeshProgram& variant, const char* prefix);
+    void setMaterial(const Material& m, const MeshUniforms& u);
+    void drawRanges(const DrawItem& item, const GpuMesh& g, const MeshUniforms& u, DrawPass pass);
     const Framebuffer& final() const { return fishEye ? post : color; }
-    GLint loc(const char* name) const { return glGetUniformLocation(meshProgram, name); }
+    // The material last set in this pass: draws in a row with one material set it once.
+    const Material* currentMaterial = nullptr;
 };
 
+bool GlRenderer::Impl::startMeshProgram(MeshProgram& variant, const char* prefix) {
+    variant.program = linkProgram(kMeshVertex, kMeshFragment, prefix);
+    if (!variant.program) return false;
+    variant.u.find(variant.program);
+    glUseProgram(variant.program);
+    glUniform1i(glGetUniformLocation(variant.program, "uShadowMap"), 1);
+    glUniform1i(glGetUniformLocation(variant.program, "uMainTex"), 0);
+    glUniform1i(glGetUniformLocation(variant.program, "uSplat"), 2);
+    return true;
+}
+
 bool GlRenderer::Impl::init() {
-    meshProgram = linkProgram(kMeshVertex, kMeshFragment);
+    const bool meshPrograms = startMeshProgram(lit, "") && startMeshProgram(shadowed, "#define SHADOWS 1\n");
     shadowProgram = linkProgram(kShadowVertex, kShadowFragment);
     gradientProgram = linkProgram(kScreenVertex, kGradientFragment);
     fishEyeProgram = linkProgram(kScreenVertex, kFishEyeFragment);
@@ -193,14 +248,9 @@ bool GlRenderer::Impl::init() {
     gizmos = GlGizmoPass::create();
     ui = GlUiPass::create();
     debug = GlDebugOverlay::create();
-    if (!meshProgram || !shadowProgram || !gradientProgram || !fishEyeProgram || !contactShadowProgram || !gizmos || !ui)
+    if (!meshPrograms || !shadowProgram || !gradientProgram || !fishEyeProgram || !contactShadowProgram || !gizmos || !ui)
         return false;
-    meshU.find(meshProgram);
     shadowU.find(shadowProgram);
-    glUseProgram(meshProgram);
-    glUniform1i(loc("uShadowMap"), 1);
-    glUniform1i(loc("uMainTex"), 0);
-    glUniform1i(loc("uSplat"), 2);
 
     glGenBuffers(1, &bonesUbo);
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &uboAlign);
@@ -253,7 +303,7 @@ void GlRenderer::Impl::release() {
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteBuffers(1, &bonesUbo);
     glDeleteVertexArrays(1, &emptyVao);
-    for (GLuint p : {meshProgram, shadowProgram, gradientProgram, fishEyeProgram, contactShadowProgram}) glDeleteProgram(p);
+    for (GLuint p : {lit.program, shadowed.program, shadowProgram, gradientProgram, fishEyeProgram, contactShadowProgram}) glDeleteProgram(p);
 }
 
 void GlRenderer::Impl::ensureTargets(Vec2i want, int wantSamples, bool wantFishEye) {
@@ -392,52 +442,55 @@ void GlRenderer::Impl::sortFrontToBack(const RenderFrame& frame) {
     std::stable_sort(drawOrder.begin(), drawOrder.end(), [&](std::size_t a, std::size_t b) { return distance[a] < distance[b]; });
 }
 
-void GlRenderer::Impl::setMaterial(const Material& m) {
+void GlRenderer::Impl::setMaterial(const Material& m, const MeshUniforms& u) {
+    if (currentMaterial == &m) return;
+    currentMaterial = &m;
     const Color c = m.color("_Color");
-    glUniform4f(loc("uColor"), c.r, c.g, c.b, c.a);
+    glUniform4f(u.color, c.r, c.g, c.b, c.a);
     const Color rim = m.color("_RimColor");
-    glUniform3f(loc("uRimColor"), rim.r, rim.g, rim.b);
-    glUniform1f(loc("uRimPower"), std::max(m.number("_RimPower"), 0.01f));
-    glUniform1f(loc("uWrap"), m.color("_LightWrap").r);
-    glUniform1f(loc("uAmbient"), m.number("_DiffuseAmbLight"));
-    glUniform1f(loc("uAmbientOcclusion"), m.number("_DiffuseAmbOcclusion"));
+    glUniform3f(u.rimColor, rim.r, rim.g, rim.b);
+    glUniform1f(u.rimPower, std::max(m.number("_RimPower"), 0.01f));
+    glUniform1f(u.wrap, m.color("_LightWrap").r);
+    glUniform1f(u.ambient, m.number("_DiffuseAmbLight"));
+    glUniform1f(u.ambientOcclusion, m.number("_DiffuseAmbOcclusion"));
     const Color spec = m.color("_SpecColor");
-    glUniform3f(loc("uSpecColor"), spec.r, spec.g, spec.b);
-    glUniform1f(loc("uShininess"), std::max(m.number("_Shininess"), 1.0f));
-    glUniform1f(loc("uMainTexGray"), m.number("_MainTexGray"));
-    glUniform1f(loc("uOpacity"), isTranslucent(&m) ? std::clamp(c.a, 0.0f, 1.0f) : 1.0f);
-    glUniform1f(loc("uGridSize"), m.number("_GridSize"));
+    glUniform3f(u.specColor, spec.r, spec.g, spec.b);
+    glUniform1f(u.shininess, std::max(m.number("_Shininess"), 1.0f));
+    glUniform1f(u.mainTexGray, m.number("_MainTexGray"));
+    glUniform1f(u.opacity, isTranslucent(&m) ? std::clamp(c.a, 0.0f, 1.0f) : 1.0f);
+    glUniform1f(u.gridSize, m.number("_GridSize"));
     const Color grid = m.color("_GridColor");
-    glUniform4f(loc("uGridColor"), grid.r, grid.g, grid.b, grid.a);
+    glUniform4f(u.gridColor, grid.r, grid.g, grid.b, grid.a);
     const Asset<Texture> tex = m.texture("_MainTex");
-    glUniform1i(loc("uHasMainTex"), tex ? 1 : 0);
+    glUniform1i(u.hasMainTex, tex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? upload(tex) : whiteTexture);
-    for (const auto& [name, uniform] : {std::pair{"_Color2", "uColor2"}, {"_Color3", "uColor3"}, {"_Color4", "uColor4"}}) {
+    for (const auto& [name, uniform] : {std::pair{"_Color2", u.color2}, {"_Color3", u.color3}, {"_Color4", u.color4}}) {
         const Color k = m.color(name);
-        glUniform4f(loc(uniform), k.r, k.g, k.b, k.a);
+        glUniform4f(uniform, k.r, k.g, k.b, k.a);
     }
     const Asset<Texture> splat = m.texture("_ColorSplat");
-    glUniform1i(loc("uHasSplat"), splat ? 1 : 0);
+    glUniform1i(u.hasSplat, splat ? 1 : 0);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, splat ? upload(splat) : whiteTexture);
 }
 
 // Range i in slot i, the last slot for ranges beyond the slots; each pass takes its own ranges.
-void GlRenderer::Impl::drawRanges(const DrawItem& item, const GpuMesh& g, DrawPass pass) {
+void GlRenderer::Impl::drawRanges(const DrawItem& item, const GpuMesh& g, const MeshUniforms& u, DrawPass pass) {
     static const Material defaultMaterial;
     for (std::size_t i = 0; i < g.ranges.size(); ++i) {
         const auto [first, count] = g.ranges[i];
         if (count == 0) continue;
         const Material* m = item.materials.empty() ? nullptr : item.materials[std::min(i, item.materials.size() - 1)].get();
         if (isTranslucent(m) != (pass == DrawPass::Translucent)) continue;
-        setMaterial(m ? *m : defaultMaterial);
+        setMaterial(m ? *m : defaultMaterial, u);
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
     }
 }
 
 void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u, DrawPass pass) {
+    currentMaterial = nullptr;
     for (std::size_t i : drawOrder) {
         const DrawItem& item = frame.items[i];
         if (!item.mesh || item.mesh->indices.empty()) continue;
@@ -454,7 +507,7 @@ void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u
         glBindVertexArray(g->vao);
         // Depth alone needs no materials: the shadow map takes the whole mesh in one draw.
         if (pass == DrawPass::Shadow) glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-        else drawRanges(item, *g, pass);
+        else drawRanges(item, *g, u, pass);
     }
     glBindVertexArray(0);
 }
@@ -463,13 +516,13 @@ void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u
 // so overlapping shells do not stack up into an opaque patch.
 void GlRenderer::Impl::drawTranslucent(const RenderFrame& frame) {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    drawItems(frame, meshU, DrawPass::Translucent);
+    drawItems(frame, mesh->u, DrawPass::Translucent);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    drawItems(frame, meshU, DrawPass::Translucent);
+    drawItems(frame, mesh->u, DrawPass::Translucent);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -500,7 +553,7 @@ void GlRenderer::Impl::drawContactShadows(const RenderFrame& frame) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glUseProgram(meshProgram);
+    glUseProgram(mesh->program);
 }
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -580,14 +633,16 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(d.meshProgram);
+    d.mesh = shadowLight >= 0 ? &d.shadowed : &d.lit;
+    const MeshUniforms& u = d.mesh->u;
+    glUseProgram(d.mesh->program);
     const Mat4 viewProj = frame.camera.viewProjection();
-    glUniformMatrix4fv(d.meshU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniformMatrix4fv(d.meshU.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
     const Vec3 camPos = frame.camera.position;
     const Vec3 camFwd = frame.camera.rotation * kForward;
-    glUniform3f(d.loc("uCameraPos"), camPos.x, camPos.y, camPos.z);
-    glUniform3f(d.loc("uCameraForward"), camFwd.x, camFwd.y, camFwd.z);
+    glUniform3f(u.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(u.cameraForward, camFwd.x, camFwd.y, camFwd.z);
     const int lightCount = static_cast<int>(std::min<std::size_t>(frame.lights.size(), 2));
     Vec3 dirs[2]{}, colors[2]{};
     for (int i = 0; i < lightCount; ++i) {
@@ -595,18 +650,18 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
         dirs[i] = glm::length(l.direction) > 0.0f ? normalize(l.direction) : -kUp;
         colors[i] = Vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
     }
-    glUniform1i(d.loc("uLightCount"), lightCount);
-    glUniform3fv(d.loc("uLightDir"), 2, &dirs[0].x);
-    glUniform3fv(d.loc("uLightColor"), 2, &colors[0].x);
-    glUniform1i(d.loc("uShadowLight"), shadowLight);
-    glUniform1f(d.loc("uShadowDistance"), settings.shadowDistance());
+    glUniform1i(u.lightCount, lightCount);
+    glUniform3fv(u.lightDir, 2, &dirs[0].x);
+    glUniform3fv(u.lightColor, 2, &colors[0].x);
+    glUniform1i(u.shadowLight, shadowLight);
+    glUniform1f(u.shadowDistance, settings.shadowDistance());
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, d.shadowMap);
-    glUniform1i(d.loc("uFog"), settings.fog() ? 1 : 0);
-    glUniform2f(d.loc("uFogRange"), settings.fogStart(), settings.fogEnd());
+    glUniform1i(u.fog, settings.fog() ? 1 : 0);
+    glUniform2f(u.fogRange, settings.fogStart(), settings.fogEnd());
     const Color fog = settings.fogColor();
-    glUniform3f(d.loc("uFogColor"), fog.r, fog.g, fog.b);
-    d.drawItems(frame, d.meshU, DrawPass::Opaque);
+    glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
+    d.drawItems(frame, u, DrawPass::Opaque);
     glDisable(GL_CULL_FACE);
     d.drawContactShadows(frame);
     glEnable(GL_CULL_FACE);

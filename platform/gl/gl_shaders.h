@@ -1,4 +1,6 @@
 // gl_shaders.h: GLSL 3.30 sources of the standard shader, the shadow pass and the screen passes.
+// The standard shader is built twice: with SHADOWS defined for frames with a shadow map, and
+// without, so that frames without shadows pay nothing for them.
 #pragma once
 
 namespace plat::gl {
@@ -71,6 +73,7 @@ uniform vec2 uFogRange;
 uniform vec3 uFogColor;
 out vec4 outColor;
 
+#ifdef SHADOWS
 // The light position is found here rather than interpolated: fewer varyings set up per triangle.
 float shadowFactor() {
     vec3 p = (uLightViewProj * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
@@ -84,6 +87,7 @@ float shadowFactor() {
                 texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), p.z));
     return lit * 0.25;
 }
+#endif
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -114,7 +118,11 @@ void main() {
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l = -uLightDir[i];
         float diffuse = max((dot(n, l) + uWrap) / (1.0 + uWrap), 0.0);
+#ifdef SHADOWS
         float shadow = i == uShadowLight ? shadowFactor() : 1.0;
+#else
+        float shadow = 1.0;
+#endif
         light += uLightColor[i] * diffuse * shadow;
         spec += uSpecColor * uLightColor[i] * shadow * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
     }

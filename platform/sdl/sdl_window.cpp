@@ -96,6 +96,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options) {
 
 SdlWindow::~SdlWindow() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+#ifdef GESTO_SANITIZE
+    // Holds the GL library past the window: unloaded, the driver's own leaks at exit reach
+    // LeakSanitizer without a module name to suppress them by.
+    SDL_GL_LoadLibrary(nullptr);
+#endif
     SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
 #ifndef GESTO_SANITIZE
     // Unloading the GL driver under LeakSanitizer reports leaks inside Mesa.

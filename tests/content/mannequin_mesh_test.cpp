@@ -161,6 +161,24 @@ TEST(MannequinMesh, FacesPointOutwards) {
     EXPECT_GT(body.normals[front].z, 0.5f);
 }
 
+// A shoe is written piece by piece into one mesh: the toe's faces turn as they do on a mesh of
+// their own.
+TEST(MannequinMesh, AppendedSurfaceWindsAsItDoesAlone) {
+    const RigLayout rig = figureOf(shipped().families[0]);
+    const int foot = rig.find("LeftFoot"), toe = rig.find("LeftToeBase");
+    auto alone = plat::Mesh::create();
+    appendSegmentSurface(*alone, rig, toe, 1.12f);
+    auto shoe = plat::Mesh::create();
+    appendSegmentSurface(*shoe, rig, foot, 1.12f);
+    const auto base = static_cast<std::uint32_t>(shoe->vertexCount());
+    const std::size_t first = shoe->indices.size();
+    appendSegmentSurface(*shoe, rig, toe, 1.12f);
+    ASSERT_GT(alone->indices.size(), 0u);
+    ASSERT_EQ(shoe->indices.size() - first, alone->indices.size());
+    for (std::size_t i = 0; i < alone->indices.size(); ++i)
+        ASSERT_EQ(shoe->indices[first + i], alone->indices[i] + base) << "index " << i;
+}
+
 TEST(MannequinMesh, HighlightPartsCoverPoseJointsWithFingersOnTheHand) {
     const RigLayout rig = figureOf(shipped().families[0]);
     const MannequinMeshes m = buildMannequinMeshes(rig, {});

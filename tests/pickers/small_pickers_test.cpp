@@ -1,6 +1,6 @@
-// The starting-pose picker after the model picker, the hand-pose presets from a selected hand and
-// the shoulder presets from a selected arm, clicked through as a user does: one undo step per
-// visit, none when the visit ends where it began, the base-type table and the toasts.
+// The starting-pose picker after the model picker and the shoulder presets from a selected arm,
+// clicked through as a user does: one undo step per visit, none when the visit ends where it began;
+// the hand-pose base-type table and the toasts.
 #include "../editor/editor_fixture.h"
 #include "../support/picker_road.h"
 
@@ -110,55 +110,6 @@ TEST_F(SmallPickersTest, TheStartingPosePickerFollowsTheModelPicker) {
     EXPECT_NEAR(posed.node().localPosition().x, 0.9f, 1e-4f) << "beside the first";
 }
 
-TEST_F(SmallPickersTest, HandPresetsFromTheSelectedHandAreOneStepPerVisit) {
-    openWithFigure();
-    m->DeselectAllObjects();
-    clickJoint("Rot_RightHand");
-    const GestoJointSliderController& panel = *m->mainJointController.get();
-    ASSERT_TRUE(panel.buttonHandPose->node().activeInTree());
-    ASSERT_TRUE(clickWidget(panel.buttonHandPose.get()));
-    gestoPresetLoadPopupManager& p = *m->handPresetPopupManager.get();
-    ASSERT_TRUE(p.isShown());
-    EXPECT_EQ(p.labelTitle->text(), m->GetXmlString(30));
-    EXPECT_TRUE(m->popupsBG->ownActive());
-    EXPECT_FALSE(m->underMainMenu->ownActive());
-    ASSERT_EQ(static_cast<int>(p.myPoseList.size()), m->GetCountHandPreset());
-    EXPECT_GE(p.myPoseList.size(), 10u);
-    for (const auto& slot : p.myPoseList) {
-        const ui::Sprite& icon = *slot->spriteIcon.get();
-        EXPECT_TRUE(icon.atlas()->contains(icon.spriteName())) << icon.spriteName();
-    }
-    EXPECT_TRUE(p.myPoseList[0]->spriteSelector->enabled()) << "the hand's pose is marked";
-
-    const std::size_t steps = m->myWorkHitoryList.size();
-    for (std::size_t slot : {1u, 4u, 6u}) ASSERT_TRUE(clickWidget(picker_road::slotAt(p.myPoseList, slot)));
-    EXPECT_EQ(figure->curRightHandPose, 6);
-    EXPECT_EQ(figure->curLeftHandPose, 0);
-    EXPECT_EQ(m->myWorkHitoryList.size(), steps);
-    ASSERT_TRUE(clickNamed(p, "Close"));
-    EXPECT_TRUE(m->underMainMenu->ownActive());
-    ASSERT_EQ(m->myWorkHitoryList.size(), steps + 1);
-    const gestoWorkHistoryData& w = m->myWorkHitoryList.back();
-    EXPECT_EQ(w.workType, HistoryType::setRightHand);
-    EXPECT_EQ(w.prevIntValue, 0);
-    EXPECT_EQ(w.changedIntValue, 6);
-
-    // Back to the opening pose: nothing recorded.
-    ASSERT_TRUE(clickWidget(panel.buttonHandPose.get()));
-    ASSERT_TRUE(clickWidget(picker_road::slotAt(p.myPoseList, 2)));
-    ASSERT_TRUE(clickWidget(picker_road::slotAt(p.myPoseList, 6)));
-    ASSERT_TRUE(clickNamed(p, "Close"));
-    EXPECT_EQ(m->myWorkHitoryList.size(), steps + 1);
-
-    // The left hand's title, and Escape closes the picker.
-    clickJoint("Rot_LeftHand");
-    ASSERT_TRUE(clickWidget(panel.buttonHandPose.get()));
-    EXPECT_EQ(p.labelTitle->text(), m->GetXmlString(29));
-    harness.pressKey(input::Key::Escape);
-    harness.frame();
-    EXPECT_FALSE(p.isShown());
-}
-
 TEST_F(SmallPickersTest, HandPresetTablesAndToasts) {
     openWithFigure();
     const struct {
@@ -178,7 +129,7 @@ TEST_F(SmallPickersTest, HandPresetTablesAndToasts) {
     clearToast(*m);
     m->OnClickOpenHandPosePopup();
     EXPECT_EQ(toastText(*m), m->GetXmlString(6));
-    EXPECT_FALSE(m->handPresetPopupManager->isShown());
+    EXPECT_FALSE(m->handPoseAndPropPopupManager->isShown());
     m->DeselectAllObjects();
     clearToast(*m);
     m->SetHandPose(1);

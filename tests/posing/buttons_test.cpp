@@ -74,12 +74,18 @@ TEST_F(PanelTest, ResetOfAHandAlsoResetsTheHandPoseAndUnlocks) {
     gestoModelController& figure = addFigure();
     Node* hand = jointNamed(figure.myJointsList, "Rot_RightHand");
     panel().SetData(figure.uniqueID, hand->name(), refOf(hand), {}, {}, 0.0f, {}, kUp);
+    const ui::Sprite& fill = *panel().lockFill->fillSprite.get();
+    EXPECT_FALSE(fill.enabled());
     panel().OnClickLockJoint();
     ASSERT_TRUE(panel().isLockJoint);
+    EXPECT_TRUE(fill.enabled()) << "the lock button shows the lock";
+    panel().SetData(figure.uniqueID, hand->name(), refOf(hand), {}, {}, 0.0f, {}, kUp);
+    EXPECT_TRUE(fill.enabled()) << "and shows it again for the locked joint";
     hand->setLocalScale(Vec3(1.4f));
     panel().OnClickResetJoint();
     EXPECT_EQ(hand->localScale(), Vec3(1.0f));
     EXPECT_FALSE(panel().isLockJoint);
+    EXPECT_FALSE(fill.enabled());
     EXPECT_FALSE(figure.isJointLock(figure.GetJointArry(hand)));
     ASSERT_EQ(rec.calls.size(), 1u);
     EXPECT_EQ(rec.calls[0].name, "rotateAndScaleJoint");

@@ -194,3 +194,33 @@ TEST_F(GlTest, ColorSplatPaintsTheSecondColourWhereItsRedChannelIs) {
     EXPECT_NEAR(top.r, top.g, 0.05f);            // plain grey
     EXPECT_GT(bottom.g, bottom.r + 0.2f);        // painted green
 }
+
+// Draws share a material without setting it again: an edit between frames still reaches each of
+// them, and a different material between them keeps its own colour. Nearest first, the frame
+// begins and ends with the shared material.
+TEST_F(GlTest, SharedMaterialEditedBetweenFramesShowsOnEveryDrawThatUsesIt) {
+    RenderFrame f = baseFrame();
+    f.transparentBackground = true;
+    const Asset<Material> shared = flat({1, 0, 0, 1});
+    const Vec3 spots[3] = {{0, 0, 0}, {1.5f, 0, 0}, {-1.5f, 0, 2}};
+    f.items.push_back(item(box(Vec3(0.4f)), spots[0], shared));
+    f.items.push_back(item(box(Vec3(0.4f)), spots[1], flat({0, 1, 0, 1})));
+    f.items.push_back(item(box(Vec3(0.4f)), spots[2], shared));
+    auto colourAt = [&](const Image& img, Vec3 at) {
+        const Vec3 px = f.camera.worldToPixel(at);
+        return img.pixel(int(px.x), int(px.y));
+    };
+    for (const bool shadows : {false, true}) {
+        render::settings().setShadows(shadows);
+        shared->set("_Color", Color{1, 0, 0, 1});
+        draw(f);
+        shared->set("_Color", Color{0, 0, 1, 1});
+        const Image img = draw(f);
+        for (const Vec3& at : {spots[0], spots[2]}) {
+            const Color c = colourAt(img, at);
+            EXPECT_GT(c.b, c.r + 0.3f) << "shadows " << shadows;
+        }
+        const Color middle = colourAt(img, spots[1]);
+        EXPECT_GT(middle.g, middle.b + 0.3f) << "shadows " << shadows;
+    }
+}

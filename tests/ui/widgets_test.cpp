@@ -3,6 +3,8 @@
 // so one UI pixel is one screen pixel and UI (0, 0) is the screen centre (640, 360).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/input.h"
 #include "platform/testing/harness.h"
 #include "platform/ui.h"
@@ -299,6 +301,20 @@ TEST_F(Widgets, ClicksAreRaisedBeforeComponentsUpdate) {
     h.frame();
     h.click(kCentre);  // press frame, release frame
     EXPECT_EQ(w.seen, (std::vector<int>{0, 0, 1})) << "the release frame's update sees the click";
+}
+
+// A harness kept until exit (as a fuzz target keeps one) still holds its canvas when the statics go:
+// retiring it then must find the widget registry alive.
+TEST(WidgetsAtExit, ACanvasLeftInTheSceneRetiresCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static testing::Harness kept;
+            createCanvas("Kept");
+            kept.frame();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
