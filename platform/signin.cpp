@@ -72,7 +72,8 @@ public:
     void graphGet(std::string query, GraphCompletion done) override {
         const OAuthClient& client = clients().facebook;
         if (accessToken_.empty() || client.graphUrl.empty()) {
-            later(std::move(done), json::Value{{"error", {{"message", "not signed in"}}}});
+            const char* why = isAvailable() ? "not signed in" : kNotAvailable;
+            later(std::move(done), json::Value{{"error", {{"message", why}}}});
             return;
         }
         http::Request::get(client.graphUrl + query)
