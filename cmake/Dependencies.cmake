@@ -9,6 +9,8 @@ find_package(expat REQUIRED CONFIG)
 find_package(Freetype REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
+# The tests' https servers make their own certificates (libssl-dev comes with cpp-httplib).
+find_package(OpenSSL REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 pkg_check_modules(EPOXY   REQUIRED IMPORTED_TARGET epoxy)

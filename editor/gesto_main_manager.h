@@ -37,6 +37,9 @@
 #include "figures/gesto_vehicle_controller.h"
 #include "figures/renewal_gesto_preset_controller.h"
 #include "online/asset_bundle_manager.h"
+#include "online/gesto_certification_info.h"
+#include "online/gesto_select_account.h"
+#include "online/gesto_user_account_manager.h"
 #include "online/content_packs.h"
 #include "online/material_loader.h"
 #include "pickers/gesto_add_object_manager.h"
@@ -104,7 +107,9 @@ class gestoMainManager : public plat::Component,
                          public gestoPopupReceiver,
                          public GestoSaveLoadOwner,
                          public gestoStartMenuHost,
-                         public gestoPrivacyPolicyHost {
+                         public gestoPrivacyPolicyHost,
+                         public gestoAccountHost,
+                         public gestoBackupHost {
 public:
     enum class TouchedModelType { eNone = -1, eHumanModel = 0, eDragon = 1, eHorse = 2, eVehicle = 3, eDino = 4, eProps = 5 };
     enum class ControlModeType { CameraMove = 0, ModelMove = 1 };
@@ -1163,6 +1168,35 @@ public:
     plat::Ref<GestoPrivacyPolicyPopup> privacyPolicyPopup;
     void AgreePrivacyPolicy() override;
     // ---- end of start menu -----------------------------------------------------------------------
+
+    // ---- account and cloud backup (main_manager_account.cpp, main_manager_backup.cpp) -------------
+    // The stored sign-in, read when the manager starts.
+    gestoCertificationInfo myOfflineCertification;
+    plat::Ref<GestoUserAccountManager> userAccountManager;
+    plat::Ref<GestoSelectAccount> selectAccountPopup;
+    gestoCertificationInfo& Certification() override { return myOfflineCertification; }
+    bool isSignedIn() const override { return myOfflineCertification.isSuccessCertification; }
+    int SignedInType() const override { return myOfflineCertification.loginType; }
+    std::string UserIDString() const override { return myOfflineCertification.GetUserIDString(); }
+    std::string UserKey() const override;
+    void OpenAccountPopup(int depth) override;
+    bool isAccountPopupShown() const;
+    // The backup file every press writes and uploads, and the file a download is written to.
+    static constexpr const char* kBackupFileName = "cloudBackup.save";
+    static constexpr const char* kDownloadFileName = "test.save";
+    // Writes every occupied project slot into the backup file and uploads it for the signed-in user;
+    // a toast tells the outcome.
+    void OnClickOpenCloudBackupPopup() override;
+    // Asks the server for the user's backup, downloads it and, when the whole file is sound, puts
+    // its slots in place of the project slots.
+    void OnClickRestoreCloudBackup() override;
+    void ConvertSlotsToBackup(const std::string& name);
+    bool ConvertBackupToSlots(const std::string& name);
+    void OnRequestQueryBackupFile(const plat::http::Request& req, const plat::http::Response* resp);
+    void OnRequestFinishedUpload(const plat::http::Request& req, const plat::http::Response* resp);
+    // The running backup request, so that a second press does not start another one.
+    plat::http::RequestRef backupRequest;
+    // ---- end of account and cloud backup ---------------------------------------------------------
 
     // ---- main menu, top bar and work mode (main_manager_menus.cpp) -------------------------------
     static constexpr int kPopupExit = 6;

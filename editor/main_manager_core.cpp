@@ -34,6 +34,7 @@ void gestoMainManager::onStart() {
     render::settings().setVSyncCount(0);
     if (GestoRotationChecker* checker = rotaionChecker.get()) checker->LockByRotation(static_cast<int>(myOptionData.screen_rot));
     OpenStartMenu();
+    if (GestoUserAccountManager* accounts = userAccountManager.get()) accounts->Init();
 }
 
 std::string gestoMainManager::GetXmlString(int index) const {

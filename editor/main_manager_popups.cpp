@@ -26,6 +26,12 @@ const Node* objectOf(const Ref<T>& ref) {
 const PopupRow kPopups[] = {
     {0, [](const gestoMainManager& m) { return objectOf(m.privacyPolicyPopup); }, nullptr},
     {0, [](const gestoMainManager& m) { return objectOf(m.startMenu); }, nullptr},
+    {0, [](const gestoMainManager& m) { return objectOf(m.selectAccountPopup); }, nullptr},
+    {0, [](const gestoMainManager& m) {
+         const GestoUserAccountManager* accounts = m.userAccountManager.get();
+         return accounts ? objectOf(accounts->popup) : nullptr;
+     },
+     nullptr},
     {1, [](const gestoMainManager& m) { return objectOf(m.modelPosePopupManager); },
      [](gestoMainManager& m) { m.modelPosePopupManager->onClickClose(); }},
     {2, [](const gestoMainManager& m) { return objectOf(m.myMainPropPopup); },

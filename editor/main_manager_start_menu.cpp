@@ -57,7 +57,7 @@ void gestoMainManager::ShowEditingLayer() {
 
 bool gestoMainManager::isStartMenuEscapeBlocked() const {
     const GestoPrivacyPolicyPopup* popup = privacyPolicyPopup.get();
-    return popup && popup->node().activeInTree();
+    return (popup && popup->node().activeInTree()) || isAccountPopupShown();
 }
 
 void gestoMainManager::AgreePrivacyPolicy() {

@@ -38,6 +38,8 @@
 #include "shell/gesto_rotation_checker.h"
 #include "shell/gesto_start_menu.h"
 #include "shell/scroll_show.h"
+#include "online/gesto_server_config.h"
+#include "platform/signin.h"
 
 #include <algorithm>
 #include <charconv>
@@ -391,6 +393,43 @@ void buildStartMenu(gestoMainManager& m, const Ref<Node>& uiRoot) {
     }
 }
 
+// The account: the server and the sign-in services from configuration, the account manager on
+// the manager's object, the login popup and the account selection above the start menu.
+void buildAccount(gestoMainManager& m, const Ref<Node>& uiRoot, Node& managerNode) {
+    const GestoServerConfig config = GestoServerConfig::Read();
+    GestoPacketManager::Configure(config);
+    const auto client = [](const GestoOAuthClient& c) {
+        return signin::OAuthClient{c.clientId, c.clientSecret, c.authorizeUrl, c.tokenUrl, c.graphUrl, c.scope};
+    };
+    signin::setDesktopClients(client(config.google), client(config.facebook));
+    ui::LayoutOptions options;
+    options.parent = uiRoot;
+    options.atlas = ::content::uiAtlas();
+    const ui::Layout select = GestoSelectAccount::build(options);
+    const ui::Layout login = GestoLoginPopup::build(options);
+    Node* selectNode = select.root().get();
+    Node* loginNode = login.root().get();
+    if (!selectNode || !loginNode) return;
+    GestoSelectAccount& selectPopup = *selectNode->component<GestoSelectAccount>();
+    GestoLoginPopup& loginPopup = *loginNode->component<GestoLoginPopup>();
+    GestoUserAccountManager& accounts = managerNode.attach<GestoUserAccountManager>();
+    accounts.webClientId_Adnroid = accounts.webClientId_IOS = config.google.clientId;
+    accounts.Init_GooglePlus();
+    accounts.popup = refOf(loginPopup);
+    accounts.startMenu = m.startMenu;
+    accounts.host = Ref<Component>(&m);
+    selectPopup.accountManager = refOf(accounts);
+    selectPopup.host = Ref<Component>(&m);
+    loginPopup.startMenu = m.startMenu;
+    loginPopup.selectAccountPopup = refOf(selectPopup);
+    loginPopup.host = Ref<Component>(&m);
+    loginPopup.onCancel = [manager = refOf(accounts)] {
+        if (GestoUserAccountManager* a = manager.get()) a->Abortconnect();
+    };
+    m.userAccountManager = refOf(accounts);
+    m.selectAccountPopup = refOf(selectPopup);
+}
+
 // The group popup and the folder choice, with the built-in group presets they place.
 void buildGroupPopups(gestoMainManager& m, const Ref<Node>& uiRoot) {
     ui::LayoutOptions options;
@@ -545,6 +584,7 @@ void build() {
     pickers::buildPickers(m, screen.root());
     buildRotationChecker(m, *uiRoot);
     buildStartMenu(m, screen.root());
+    buildAccount(m, screen.root(), *managerNode.get());
     attachFixedStrings(*uiRoot);
     bindModeLabel(m, screen);
     alignButtonRows(screen);

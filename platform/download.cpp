@@ -41,6 +41,7 @@ Download download(const std::string& url, std::size_t maxBytes) {
     setup.streamTimeout = false;
     setup.maxBytes = maxBytes;
     setup.timeouts = http::timeouts();
+    setup.caFile = http::trustedCertificates();
     auto transfer = std::make_shared<net::Transfer>(std::move(setup));
     transfer->start(nullptr);
     return Download(std::move(transfer));

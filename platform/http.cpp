@@ -58,6 +58,11 @@ net::Timeouts& currentTimeouts() {
     return t;
 }
 
+std::string& currentCaFile() {
+    static std::string file;
+    return file;
+}
+
 }  // namespace
 
 Response::Response(int statusCode, std::string message, Bytes body)
@@ -71,6 +76,12 @@ Request Request::post(std::string url) {
     impl->setup.post = true;
     impl->setup.maxBytes = kDefaultMaxResponseBytes;
     return Request(std::move(impl));
+}
+
+Request Request::get(std::string url) {
+    Request request = post(std::move(url));
+    request.impl_->setup.post = false;
+    return request;
 }
 
 bool Request::configurable() const {
@@ -119,6 +130,7 @@ RequestRef Request::send(Completion completion) {
     if (!configurable()) return RequestRef(impl_);
     Impl& impl = *impl_;
     impl.setup.timeouts = currentTimeouts();
+    impl.setup.caFile = currentCaFile();
     impl.completion = std::move(completion);
     impl.state = State::Running;
     impl.transfer = std::make_unique<net::Transfer>(std::move(impl.setup));
@@ -146,6 +158,9 @@ void RequestRef::abort() {
 bool RequestRef::isDone() const { return !impl_ || Request(impl_).isDone(); }
 State RequestRef::state() const { return impl_ ? impl_->state : State::Unsent; }
 int RequestRef::tag() const { return impl_ ? impl_->tag : 0; }
+
+void setTrustedCertificates(std::string caFile) { currentCaFile() = std::move(caFile); }
+const std::string& trustedCertificates() { return currentCaFile(); }
 
 void setTimeouts(const net::Timeouts& timeouts) { currentTimeouts() = timeouts; }
 const net::Timeouts& timeouts() { return currentTimeouts(); }

@@ -46,6 +46,7 @@ using Completion = std::function<void(const Request&, const Response*)>;
 class Request {
 public:
     static Request post(std::string url);
+    static Request get(std::string url);
 
     // The setters configure an unsent request; on a sent one they do nothing (one warning).
     // A header whose name or value holds CR or LF is refused (one warning) and not sent.
@@ -94,6 +95,12 @@ private:
     explicit RequestRef(std::shared_ptr<Request::Impl> impl) : impl_(std::move(impl)) {}
     std::shared_ptr<Request::Impl> impl_;
 };
+
+// The certificate authorities that https peers of requests and downloads started from now on are
+// checked against, as a PEM bundle file (a deployment's own authority, a test server's
+// certificate); empty, the default: the system's. Peers are checked either way.
+void setTrustedCertificates(std::string caFile);
+const std::string& trustedCertificates();
 
 // Time-outs for requests and downloads started from now on (tests shorten them).
 void setTimeouts(const net::Timeouts& timeouts);

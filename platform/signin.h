@@ -1,10 +1,13 @@
 // signin.h: seams for the four account services. Completions arrive in the event phase.
 //
-// On the desktop every request fails with kNotAvailable in the next event phase; tests install
-// scripted services (platform/testing/scripted_signin.h) that answer as told.
+// On the desktop, Google and Facebook accounts sign in through the OAuth 2.0 flow for installed
+// programs (the system browser, a loopback redirect on 127.0.0.1, PKCE) once setDesktopClients gave
+// them a client; the game services and Apple are not available and fail with kNotAvailable in the
+// next event phase. Tests install scripted services (platform/testing/scripted_signin.h).
 #pragma once
 
 #include "platform/json.h"
+#include "platform/oauth_loopback.h"
 
 #include <functional>
 #include <memory>
@@ -20,8 +23,12 @@ class GameServices {
 public:
     using Completion = std::function<void(bool success, std::string error)>;
     virtual ~GameServices() = default;
+    // The service exists on this system (its sign-in button shows).
+    virtual bool isAvailable() const { return true; }
     virtual void authenticate(Completion done) = 0;
     virtual std::string localUserId() const = 0;
+    // A one-time code the app's server redeems to check the player (empty when there is none).
+    virtual std::string serverAuthCode() const { return {}; }
     virtual void signOut() = 0;
 };
 
@@ -32,12 +39,14 @@ public:
         bool cancelled = false;
         std::string error;
         std::string userId;
+        std::string accessToken;  // for the app's server to check who signed in
     };
     using InitCompletion = std::function<void()>;
     using VisibilityFn = std::function<void(bool shown)>;
     using LoginCompletion = std::function<void(Result)>;
     using GraphCompletion = std::function<void(json::Value)>;
     virtual ~Facebook() = default;
+    virtual bool isAvailable() const { return true; }
     virtual bool isInitialized() const = 0;
     // `visibility` reports when the service's own screens hide the app (false) and give it back.
     virtual void init(InitCompletion done, VisibilityFn visibility) = 0;
@@ -54,9 +63,11 @@ public:
         Kind kind = Kind::Faulted;
         std::string email;                // Completed
         std::vector<std::string> errors;  // Faulted
+        std::string idToken;              // Completed: for the app's server to check
     };
     using Completion = std::function<void(Outcome)>;
     virtual ~Google() = default;
+    virtual bool isAvailable() const { return true; }
     virtual void configure(std::string webClientId, bool requestEmail, bool gameSignIn) = 0;
     virtual void signIn(Completion done) = 0;
     virtual void signOut() = 0;
@@ -68,6 +79,7 @@ public:
     using LoginCompletion = std::function<void(std::string error, std::string userId)>;
     using StateCompletion = std::function<void(State state, std::string error)>;
     virtual ~Apple() = default;
+    virtual bool isAvailable() const { return true; }
     virtual void logIn(LoginCompletion done) = 0;
     virtual void credentialState(std::string userId, StateCompletion done) = 0;
 };
@@ -76,6 +88,10 @@ GameServices& gameServices();
 Facebook& facebook();
 Google& google();
 Apple& apple();
+
+// The desktop's OAuth clients (configuration); a client that is not usable leaves its service
+// unavailable. Google's client id may also come through Google::configure.
+void setDesktopClients(OAuthClient google, OAuthClient facebook);
 
 // Install a service; none restores the desktop implementation.
 void setGameServices(std::unique_ptr<GameServices> service);

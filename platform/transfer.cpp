@@ -112,6 +112,7 @@ bool Transfer::configure() {
     set(CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!setup_.caFile.empty()) set(CURLOPT_CAINFO, setup_.caFile.c_str());
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(setup_.timeouts.connect.count()));
     set(CURLOPT_FOLLOWLOCATION, setup_.followRedirects ? 1L : 0L);
     set(CURLOPT_MAXREDIRS, 10L);

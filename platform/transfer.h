@@ -40,6 +40,9 @@ struct TransferSetup {
     bool streamTimeout = true;
     std::size_t maxBytes = 0;  // 0: unbounded
     Timeouts timeouts;
+    // A bundle of certificate authorities that https peers are checked against in place of the
+    // system's; empty: the system's.
+    std::string caFile;
 };
 
 class Transfer {

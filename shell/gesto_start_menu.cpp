@@ -10,6 +10,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui_grid.h"
+#include "platform/ui_panel.h"
 #include "shell/gesto_fixed_string.h"
 #include "shell/gesto_text_source.h"
 
@@ -27,6 +28,8 @@ constexpr const char* kLog = "GestoStartMenu";
 constexpr const char* kNoticeKey = "LastestNotice";
 // Without a sign-in the account area and the support mail name the guest.
 constexpr const char* kGuest = "Guest";
+// The provider mark of the account area is this wide, its height following the picture.
+constexpr int kProviderMarkWidth = 40;
 
 // data/start_menu_links.json: the six addresses of OpenUrl 6..11 in order, the support address and
 // the names of the languages in their own script, by language value.
@@ -124,6 +127,7 @@ ui::Layout GestoStartMenu::build(const ui::LayoutOptions& options) {
         {"CloseSubPopup", call(&GestoStartMenu::CloseSubPopup)},
         {"SendMailContact", call(&GestoStartMenu::SendMailContact)},
         {"SendMainTranslate", call(&GestoStartMenu::SendMainTranslate)},
+        {"OpenAccountPopup", call(&GestoStartMenu::OpenAccountPopup)},
         {"OpenUrl6", link(6)},
         {"OpenUrl7", link(7)},
         {"OpenUrl8", link(8)},
@@ -238,20 +242,43 @@ void GestoStartMenu::CloseMenu2() {
 void GestoStartMenu::OnClickExit() { app::quit(); }
 
 std::string GestoStartMenu::LoginText() const {
-    return gestoTextSource::text(kTextAccount) + "\n(ID: " + kGuest + ")";
+    const gestoStartMenuHost* h = hostOf();
+    return gestoTextSource::text(kTextAccount) + "\n(ID: " + (h ? h->UserIDString() : std::string(kGuest)) + ")";
 }
 
 void GestoStartMenu::UpdateLoginSprite(bool isConnected) {
     setFixedText(labelMyTier, kTextTier);
     if (ui::Sprite* icon = loginSprite.get()) icon->setSprite("Img_GestoUI_Icon_StartingIcon_Certificate01");
     setLabel(loginLabel, LoginText());
-    setLabel(tokenLabel, std::string("ID: ") + kGuest);
+    const gestoStartMenuHost* h = hostOf();
+    setLabel(tokenLabel, "ID: " + (h ? h->UserIDString() : std::string(kGuest)));
     ResetAccountPopup();
 }
 
 void GestoStartMenu::ResetAccountPopup() {
-    // No sign-in record is kept yet: the signed-in part stays hidden.
-    if (const GestoStartMenuButton* button = loginButton.get()) show(button->activityThis, false);
+    const GestoStartMenuButton* button = loginButton.get();
+    const gestoStartMenuHost* h = hostOf();
+    if (!button || !h) return;
+    show(button->activityThis, h->isSignedIn());
+    const char* provider = nullptr;
+    switch (h->SignedInType()) {
+        case 0: provider = "Img_GestoUI_Icon_StartingIcon_GameCenter01"; break;
+        case 1: provider = "Img_GestoUI_Icon_StartingIcon_Facebook01"; break;
+        case 2: provider = "Img_GestoUI_Icon_StartingIcon_GoogleLogin01"; break;
+        default: return;
+    }
+    Node* mark = button->activityThis.get();
+    ui::Sprite* sprite = mark ? mark->componentInSubtree<ui::Sprite>(Include::All) : nullptr;
+    if (!sprite) return;
+    sprite->setSprite(provider);
+    sprite->sizeToSprite();
+    const int width = sprite->width();
+    if (width > 0) sprite->setSize(kProviderMarkWidth, sprite->height() * kProviderMarkWidth / width);
+}
+
+void GestoStartMenu::OpenAccountPopup() {
+    const ui::Panel* panel = node().component<ui::Panel>();
+    if (gestoStartMenuHost* h = hostOf()) h->OpenAccountPopup((panel ? panel->depth() : 0) + 10);
 }
 
 void GestoStartMenu::CloseAll() {
@@ -328,8 +355,9 @@ std::string GestoStartMenu::MailAddress(const std::string& address, const std::s
 void GestoStartMenu::SendMailContact() {
     const gestoStartMenuHost* h = hostOf();
     const std::string version = h ? h->VersionString() : std::string();
+    const std::string key = h ? h->UserKey() : std::string();
     app::openLink(MailAddress(supportMail, gestoTextSource::text(kTextMailSubject),
-                              format(gestoTextSource::text(kTextMailBody), version, std::string(kGuest))));
+                              format(gestoTextSource::text(kTextMailBody), version, key.empty() ? std::string(kGuest) : key)));
 }
 
 void GestoStartMenu::SendMainTranslate() {

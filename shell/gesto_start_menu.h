@@ -8,8 +8,9 @@
 // version, the tier label, the current language and the account, a mark while the shipped notice is
 // unread, and six sub-pages (help, community, contact with the credits below it, the notice and the
 // language choice). While it shows, Escape closes the open sub-page and, with none open, quits.
-// The link addresses and the support mail address are configuration (data/start_menu_links.json);
-// only https and mailto addresses are opened.
+// The account area shows the stored sign-in (its user id and provider) and opens the account
+// selection. The link addresses and the support mail address are configuration
+// (data/start_menu_links.json); only https and mailto addresses are opened.
 #pragma once
 
 #include "platform/fields.h"
@@ -54,6 +55,15 @@ public:
     virtual void ShowEditingLayer() = 0;
     // Escape belongs to these while they show.
     virtual bool isStartMenuEscapeBlocked() const = 0;
+    // The stored sign-in: complete or not, its kind (0 game services, 1 Facebook, 2 Google, 3
+    // Apple) and the user id ("Guest" without one).
+    virtual bool isSignedIn() const = 0;
+    virtual int SignedInType() const = 0;
+    virtual std::string UserIDString() const = 0;
+    // The user id the server gave this run; empty when nobody signed in during this run.
+    virtual std::string UserKey() const = 0;
+    // The account-selection popup, above the menu at `depth`.
+    virtual void OpenAccountPopup(int depth) = 0;
 };
 
 class GestoStartMenu : public plat::Component, public gestoLanguageMenu {
@@ -112,6 +122,8 @@ public:
 
     void UpdateLoginSprite(bool isConnected);
     void ResetAccountPopup();
+    // The account area's button: the account-selection popup.
+    void OpenAccountPopup();
 
     void CloseAll();
     void OnClickHelp();

@@ -13,10 +13,12 @@ public:
     bool succeed = true;
     std::string error;
     std::string userId = "player-1";  // reads as the local user once authenticated
+    std::string authCode;             // the server code once authenticated
     int signOuts = 0;
 
     void authenticate(Completion done) override;
     std::string localUserId() const override { return authenticated_ ? userId : std::string(); }
+    std::string serverAuthCode() const override { return authenticated_ ? authCode : std::string(); }
     void signOut() override;
 
 private:

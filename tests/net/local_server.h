@@ -53,6 +53,12 @@ public:
         cv_.notify_all();
     }
 
+    // For a handler: waits until release() or `limit` passed.
+    void waitForRelease(std::chrono::seconds limit) {
+        std::unique_lock lock(mutex_);
+        cv_.wait_for(lock, limit, [this] { return released_; });
+    }
+
     httplib::Server& server;
 
 private:
