@@ -609,7 +609,8 @@ void dressCostume(gestoModelController& figure, const CostumeFigure& costume, Re
     constexpr int kBonesFamily = 6;
     figure.costumeMaterialVersion = costume.version;
     figure.costumMaterialType = costume.family;
-    figure.MaterialArry_Skin = 0;
+    // A skeleton has no skin: the body colour reaches its bones, which the costume slot draws.
+    figure.MaterialArry_Skin = costume.family == kBonesFamily ? figure.MaterialArry_Costume : 0;
     // The body renderer's slots: skin, costume, second costume; each drawn over its own range.
     const bool armour = costume.version == kArmourScheme;
     if (plat::SkinnedRenderer* body = figure.bodyRenderer.get()) {

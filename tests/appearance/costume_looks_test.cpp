@@ -17,6 +17,7 @@ using namespace plat;
 
 namespace {
 
+constexpr int kBodyTab = 0;
 constexpr int kCostumeTab = 9;
 
 class CostumeLooksTest : public EditorTest {
@@ -36,18 +37,19 @@ protected:
         ASSERT_TRUE(ContentBundle::write(path, *entries));
         m.myDownloadedBundle[eArmorPack1] = ContentBundle::open(path);
     }
-    // Colour button, costume tab, swatch; then the picker closes so that it hides nothing.
-    void pickCostumeColour(gestoMainManager& m, int swatch) {
+    // Colour button, tab, swatch; then the picker closes so that it hides nothing.
+    void pickColour(gestoMainManager& m, int tab, int swatch) {
         ASSERT_TRUE(clickWidget(appearanceButton(m, "ButtonColour")));
         GestoColorPickPopup& p = *m.myColorPopup_skin.get();
         ASSERT_TRUE(p.isShown());
-        ASSERT_TRUE(p.tapList[kCostumeTab]->node().activeInTree()) << "no costume tab";
-        ASSERT_TRUE(clickWidget(p.tapList[kCostumeTab]->thisButton.get()));
+        ASSERT_TRUE(p.tapList[static_cast<std::size_t>(tab)]->node().activeInTree()) << "no tab " << tab;
+        ASSERT_TRUE(clickWidget(p.tapList[static_cast<std::size_t>(tab)]->thisButton.get()));
         ASSERT_LT(swatch, static_cast<int>(p.colorPicks.size()));
         ASSERT_TRUE(clickWidget(p.colorPicks[static_cast<std::size_t>(swatch)]->button.get()));
         p.ClosePopup();
         harness.frame();
     }
+    void pickCostumeColour(gestoMainManager& m, int swatch) { pickColour(m, kCostumeTab, swatch); }
     // The screen point between two joints (`share` of the way from the first).
     static Vec2 between(const gestoModelController& rig, const char* a, const char* b, float share) {
         const Vec3 p = glm::mix(rig.GetJointAtName(a)->worldPosition(), rig.GetJointAtName(b)->worldPosition(), share);
@@ -115,6 +117,26 @@ TEST_F(CostumeLooksTest, TheCostumeColourRecoloursItsOwnPieceOnly) {
         const Vec3 px = render::mainCamera()->worldToPixel(kept);
         EXPECT_LT(difference(before, after, {px.x, px.y}), 0.02f) << "a part the colour does not name changed";
     }
+}
+
+// A skeleton has no skin: the body colour reaches its bones, as on every other figure the body.
+TEST_F(CostumeLooksTest, TheBodyColourRecoloursASkeletonsBones) {
+    if (!harness.rendering()) GTEST_SKIP() << "no headless GL context here";
+    gestoMainManager& m = open();
+    loadArmourPack(m);
+    gestoModelController& rig = addFigure(m, 32);
+    m.SetSelectModel(rig.uniqueID, false, true);
+    harness.frame();
+    pickColour(m, kBodyTab, 1);
+    EXPECT_EQ(rig.materialIndex, 1);
+    const Image before = plat::testing::drawFrame(harness);
+    pickColour(m, kBodyTab, 5);
+    EXPECT_EQ(rig.materialIndex, 5);
+    const Image after = plat::testing::drawFrame(harness);
+    plat::testing::keepArtifact(after, "body_colour_32.png");
+    EXPECT_GT(difference(before, after, between(rig, "Rot_LeftUpLeg", "Rot_LeftLeg", 0.5f)), 0.08f) << "the thigh bone kept its colour";
+    const Vec3 skull = render::mainCamera()->worldToPixel(rig.GetJointAtName("Rot_Head")->worldPosition() + Vec3(0.0f, 0.1f, 0.0f));
+    EXPECT_GT(difference(before, after, {skull.x, skull.y}), 0.08f) << "the skull kept its colour";
 }
 
 // The joint whose pick part a ray through a world point hits; empty for none.
