@@ -27,7 +27,7 @@ GLuint compileStage(GLenum type, const char* prefix, const char* body) {
 
 }  // namespace
 
-GLuint linkProgram(const char* vertex, const char* fragment, const char* prefix) {
+GLuint linkProgram(const char* vertex, const char* fragment, const char* prefix, std::span<const char* const> feedback) {
     GLuint vs = compileStage(GL_VERTEX_SHADER, prefix, vertex);
     GLuint fs = compileStage(GL_FRAGMENT_SHADER, prefix, fragment);
     if (!vs || !fs) {
@@ -38,6 +38,8 @@ GLuint linkProgram(const char* vertex, const char* fragment, const char* prefix)
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
+    if (!feedback.empty())
+        glTransformFeedbackVaryings(p, static_cast<GLsizei>(feedback.size()), feedback.data(), GL_INTERLEAVED_ATTRIBS);
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);

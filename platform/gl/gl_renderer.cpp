@@ -21,23 +21,79 @@ namespace {
 
 constexpr int kShadowMapSize = 2048;
 
-// Interleaved vertex as uploaded.
+// Interleaved vertex as uploaded (52 bytes): bone indices fit a byte, the shader has 128 bones.
 struct Vertex {
     float pos[3];
     float normal[3];
     float uv[2];
-    std::uint16_t bones[4];
+    std::uint8_t bones[4];
     float weights[4];
+};
+
+// What a skinned copy holds per vertex: the skinned position (w as the weights gave it) and normal.
+struct SkinnedVertex {
+    float pos[4];
+    float normal[3];
+};
+
+// A mesh skinned in one pose, drawn with the mesh's uvs and indices.
+struct SkinnedCopy {
+    GLuint vao = 0, vbo = 0;
+    std::uint64_t hash = 0;
+    std::vector<Mat4> skin;
+    bool used = false;  // drawn this frame; unused copies are dropped or re-skinned
 };
 
 struct GpuMesh {
     std::weak_ptr<Mesh> owner;
     std::uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
+    GLsizei vertexCount = 0, indexCount = 0;
     // The mesh's drawn ranges back to back in ibo: first index and count of each.
     std::vector<std::pair<GLsizei, GLsizei>> ranges;
+    std::vector<SkinnedCopy> copies;
 };
+
+void destroy(SkinnedCopy& c) {
+    glDeleteVertexArrays(1, &c.vao);
+    glDeleteBuffers(1, &c.vbo);
+}
+
+void destroy(GpuMesh& g) {
+    for (SkinnedCopy& c : g.copies) destroy(c);
+    g.copies.clear();
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+}
+
+std::uint64_t hashOf(const std::vector<Mat4>& skin) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ skin.size();
+    const auto* words = reinterpret_cast<const std::uint32_t*>(skin.data());
+    for (std::size_t i = 0; i < skin.size() * 16; ++i) h = (h ^ words[i]) * 0x100000001b3ull;
+    return h;
+}
+
+bool sameSkin(const std::vector<Mat4>& a, const std::vector<Mat4>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Mat4)) == 0;
+}
+
+// A copy of `g` to be skinned: its own positions and normals, the mesh's uvs and indices.
+SkinnedCopy newCopy(const GpuMesh& g) {
+    SkinnedCopy c;
+    glGenVertexArrays(1, &c.vao);
+    glGenBuffers(1, &c.vbo);
+    glBindVertexArray(c.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertexCount * sizeof(SkinnedVertex)), nullptr, GL_DYNAMIC_COPY);
+    floatAttribute(0, 4, sizeof(SkinnedVertex), offsetof(SkinnedVertex, pos));
+    floatAttribute(1, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, normal));
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBindVertexArray(0);
+    return c;
+}
 
 // The range's triangles whose indices all name a vertex, appended to `out`.
 void appendRange(const Mesh& mesh, SubMesh range, std::vector<std::uint32_t>& out) {
@@ -131,24 +187,39 @@ Mat4 lightViewProjection(const LightItem& light, const CameraView& cam, float di
 // Materials with "_Blend" above 0 are drawn after the opaque ones, blended by their colour's alpha.
 bool isTranslucent(const Material* m) { return m && m->number("_Blend") > 0.0f; }
 
-enum class DrawPass { Shadow, Opaque, Translucent };
+enum class DrawPass { Opaque, Translucent };
+
+// The parts of the standard shader a draw needs; each set is a program variant of its own.
+enum Feature : unsigned { kShadows = 1, kMainTex = 2, kSplat = 4, kGrid = 8, kSpecular = 16, kRim = 32, kFog = 64 };
+
+bool nonZero(const Color& c) { return c.r != 0.0f || c.g != 0.0f || c.b != 0.0f; }
+
+std::string definesOf(unsigned features) {
+    static const std::pair<Feature, const char*> names[] = {{kShadows, "SHADOWS"}, {kMainTex, "MAIN_TEX"},
+                                                            {kSplat, "SPLAT"},     {kGrid, "GRID"},
+                                                            {kSpecular, "SPECULAR"}, {kRim, "RIM"},
+                                                            {kFog, "FOG"}};
+    std::string out;
+    for (const auto& [bit, name] : names)
+        if (features & bit) out += std::string("#define ") + name + " 1\n";
+    return out;
+}
 
 }  // namespace
 
 // Uniform locations, found once per program (-1 for those a program does not have).
 struct MeshUniforms {
-    GLint model, normalMatrix, viewProj, lightViewProj, skinned;
+    GLint model, normalMatrix, viewProj, lightViewProj;
     GLint cameraPos, cameraForward, lightCount, lightDir, lightColor, shadowLight, shadowDistance;
-    GLint fog, fogRange, fogColor;
+    GLint fogRange, fogColor;
     GLint color, rimColor, rimPower, wrap, ambient, ambientOcclusion, specColor, shininess, mainTexGray;
-    GLint opacity, gridSize, gridColor, hasMainTex, hasSplat, color2, color3, color4;
+    GLint opacity, gridSize, gridColor, color2, color3, color4;
     void find(GLuint p) {
         auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
         model = at("uModel");
         normalMatrix = at("uNormalMatrix");
         viewProj = at("uViewProj");
         lightViewProj = at("uLightViewProj");
-        skinned = at("uSkinned");
         cameraPos = at("uCameraPos");
         cameraForward = at("uCameraForward");
         lightCount = at("uLightCount");
@@ -156,7 +227,6 @@ struct MeshUniforms {
         lightColor = at("uLightColor");
         shadowLight = at("uShadowLight");
         shadowDistance = at("uShadowDistance");
-        fog = at("uFog");
         fogRange = at("uFogRange");
         fogColor = at("uFogColor");
         color = at("uColor");
@@ -171,26 +241,38 @@ struct MeshUniforms {
         opacity = at("uOpacity");
         gridSize = at("uGridSize");
         gridColor = at("uGridColor");
-        hasMainTex = at("uHasMainTex");
-        hasSplat = at("uHasSplat");
         color2 = at("uColor2");
         color3 = at("uColor3");
         color4 = at("uColor4");
-        glUniformBlockBinding(p, glGetUniformBlockIndex(p, "Bones"), 0);
     }
 };
 
-// The standard shader in one variant: its program and where its uniforms are.
+// The standard shader in one variant: its program, where its uniforms are and what they hold.
 struct MeshProgram {
     GLuint program = 0;
     MeshUniforms u{};
+    std::uint64_t frame = 0;  // the frame whose camera, lights and fog it holds
+    std::size_t item = SIZE_MAX;  // the item whose model matrix it holds, in this pass
+    const Material* material = nullptr;  // the material it holds, in this pass
+};
+
+// What every variant is told once per frame.
+struct FrameUniforms {
+    Mat4 viewProj{1.0f}, lightViewProj{1.0f};
+    Vec3 cameraPos{0.0f}, cameraForward{0.0f};
+    int lightCount = 0, shadowLight = -1;
+    Vec3 lightDirs[2]{}, lightColors[2]{};
+    float shadowDistance = 0.0f;
+    Vec2 fogRange{0.0f};
+    Color fogColor;
+    unsigned features = 0;  // kShadows and kFog
 };
 
 struct GlRenderer::Impl {
-    // The standard shader without and with the shadow map; `mesh` is the one this frame draws with.
-    MeshProgram lit, shadowed;
-    const MeshProgram* mesh = &lit;
-    GLuint shadowProgram = 0, gradientProgram = 0, fishEyeProgram = 0, contactShadowProgram = 0;
+    // The standard shader's variants by their features, each built when first drawn with.
+    std::unordered_map<unsigned, MeshProgram> variants;
+    const MeshProgram* active = nullptr;  // the variant in use (none after another program)
+    GLuint skinProgram = 0, shadowProgram = 0, gradientProgram = 0, fishEyeProgram = 0, contactShadowProgram = 0;
     MeshUniforms shadowU{};
     GLuint bonesUbo = 0, emptyVao = 0, shadowFbo = 0, shadowMap = 0, whiteTexture = 0;
     Framebuffer msaa, color, post;
@@ -199,10 +281,17 @@ struct GlRenderer::Impl {
     bool fishEye = false;
     int maxSamples = 0;
     GLint uboAlign = 256;
-    // Byte offset of each item's bones in bonesUbo this frame (-1: not skinned).
-    std::vector<std::ptrdiff_t> boneOffsets;
+    std::uint64_t frameNumber = 0;
+    FrameUniforms frameUniforms;
+    // Per item this frame: its uploaded mesh and the vertex array it draws from (a skinned copy for
+    // a skinned item); null for an item with nothing to draw.
+    std::vector<const GpuMesh*> itemMeshes;
+    std::vector<GLuint> itemVaos;
     // Items nearest the camera first, so hidden fragments fail the depth test early.
     std::vector<std::size_t> drawOrder;
+    // Each material's features, found once per frame (materials may change between frames).
+    std::unordered_map<const Material*, unsigned> materialFeatures;
+    const Material* boundTextures = nullptr;  // whose textures units 0 and 2 hold, in this pass
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unique_ptr<GlGizmoPass> gizmos;  // gizmo handles, over the finished 3D image and under the UI
@@ -212,35 +301,80 @@ struct GlRenderer::Impl {
     bool init();
     void release();
     void ensureTargets(Vec2i want, int wantSamples, bool wantFishEye);
-    const GpuMesh* upload(const Asset<Mesh>& mesh);
+    GpuMesh* upload(const Asset<Mesh>& mesh);
     GLuint upload(const Asset<Texture>& texture);
     void collectGarbage();
-    void uploadBones(const RenderFrame& frame);
+    void prepareItems(const RenderFrame& frame);
+    void skin(const RenderFrame& frame, const std::vector<std::pair<std::size_t, SkinnedCopy*>>& work);
     void sortFrontToBack(const RenderFrame& frame);
-    void drawItems(const RenderFrame& frame, const MeshUniforms& u, DrawPass pass);
+    MeshProgram* variant(unsigned features);
+    MeshProgram* use(unsigned features);
+    unsigned featuresOf(const Material& m);
+    void drawShadowCasters(const RenderFrame& frame);
+    void drawItems(const RenderFrame& frame, DrawPass pass);
     void drawTranslucent(const RenderFrame& frame);
     void drawContactShadows(const RenderFrame& frame);
-    bool startMeshProgram(MeshProgram& variant, const char* prefix);
     void setMaterial(const Material& m, const MeshUniforms& u);
-    void drawRanges(const DrawItem& item, const GpuMesh& g, const MeshUniforms& u, DrawPass pass);
+    void bindTextures(const Material& m);
     const Framebuffer& final() const { return fishEye ? post : color; }
-    // The material last set in this pass: draws in a row with one material set it once.
-    const Material* currentMaterial = nullptr;
 };
 
-bool GlRenderer::Impl::startMeshProgram(MeshProgram& variant, const char* prefix) {
-    variant.program = linkProgram(kMeshVertex, kMeshFragment, prefix);
-    if (!variant.program) return false;
-    variant.u.find(variant.program);
-    glUseProgram(variant.program);
-    glUniform1i(glGetUniformLocation(variant.program, "uShadowMap"), 1);
-    glUniform1i(glGetUniformLocation(variant.program, "uMainTex"), 0);
-    glUniform1i(glGetUniformLocation(variant.program, "uSplat"), 2);
-    return true;
+MeshProgram* GlRenderer::Impl::variant(unsigned features) {
+    auto [it, fresh] = variants.try_emplace(features);
+    MeshProgram& v = it->second;
+    if (!fresh) return v.program ? &v : nullptr;
+    v.program = linkProgram(kMeshVertex, kMeshFragment, definesOf(features).c_str());
+    if (!v.program) return nullptr;
+    v.u.find(v.program);
+    glUseProgram(v.program);
+    active = nullptr;
+    glUniform1i(glGetUniformLocation(v.program, "uShadowMap"), 1);
+    glUniform1i(glGetUniformLocation(v.program, "uMainTex"), 0);
+    glUniform1i(glGetUniformLocation(v.program, "uSplat"), 2);
+    return &v;
+}
+
+// The variant in use, told this frame's camera, lights and fog at its first use in the frame.
+MeshProgram* GlRenderer::Impl::use(unsigned features) {
+    MeshProgram* v = variant(features);
+    if (!v) return nullptr;
+    if (active != v) {
+        glUseProgram(v->program);
+        active = v;
+    }
+    if (v->frame == frameNumber) return v;
+    v->frame = frameNumber;
+    const FrameUniforms& f = frameUniforms;
+    const MeshUniforms& u = v->u;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &f.lightViewProj[0][0]);
+    glUniform3f(u.cameraPos, f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
+    glUniform3f(u.cameraForward, f.cameraForward.x, f.cameraForward.y, f.cameraForward.z);
+    glUniform1i(u.lightCount, f.lightCount);
+    glUniform3fv(u.lightDir, 2, &f.lightDirs[0].x);
+    glUniform3fv(u.lightColor, 2, &f.lightColors[0].x);
+    glUniform1i(u.shadowLight, f.shadowLight);
+    glUniform1f(u.shadowDistance, f.shadowDistance);
+    glUniform2f(u.fogRange, f.fogRange.x, f.fogRange.y);
+    glUniform3f(u.fogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+    return v;
+}
+
+unsigned GlRenderer::Impl::featuresOf(const Material& m) {
+    auto [it, fresh] = materialFeatures.try_emplace(&m, 0u);
+    if (!fresh) return it->second;
+    unsigned f = 0;
+    if (m.texture("_MainTex")) f |= kMainTex;
+    if (m.texture("_ColorSplat")) f |= kSplat;
+    if (m.number("_GridSize") > 0.0f) f |= kGrid;
+    if (nonZero(m.color("_SpecColor"))) f |= kSpecular;
+    if (nonZero(m.color("_RimColor"))) f |= kRim;
+    it->second = f;
+    return f;
 }
 
 bool GlRenderer::Impl::init() {
-    const bool meshPrograms = startMeshProgram(lit, "") && startMeshProgram(shadowed, "#define SHADOWS 1\n");
+    skinProgram = linkProgram(kSkinVertex, kShadowFragment, "", kSkinOutputs);
     shadowProgram = linkProgram(kShadowVertex, kShadowFragment);
     gradientProgram = linkProgram(kScreenVertex, kGradientFragment);
     fishEyeProgram = linkProgram(kScreenVertex, kFishEyeFragment);
@@ -248,9 +382,12 @@ bool GlRenderer::Impl::init() {
     gizmos = GlGizmoPass::create();
     ui = GlUiPass::create();
     debug = GlDebugOverlay::create();
-    if (!meshPrograms || !shadowProgram || !gradientProgram || !fishEyeProgram || !contactShadowProgram || !gizmos || !ui)
+    // The plainest and the fullest variant show at once whether the standard shader builds here.
+    if (!variant(0) || !variant(kShadows | kMainTex | kSplat | kGrid | kSpecular | kRim | kFog) || !skinProgram ||
+        !shadowProgram || !gradientProgram || !fishEyeProgram || !contactShadowProgram || !gizmos || !ui)
         return false;
     shadowU.find(shadowProgram);
+    glUniformBlockBinding(skinProgram, glGetUniformBlockIndex(skinProgram, "Bones"), 0);
 
     glGenBuffers(1, &bonesUbo);
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &uboAlign);
@@ -289,11 +426,7 @@ void GlRenderer::Impl::release() {
     gizmos.reset();
     debug.reset();
     ui.reset();
-    for (auto& [key, m] : meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (auto& [key, m] : meshes) destroy(m);
     for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
     destroy(msaa);
     destroy(color);
@@ -303,9 +436,9 @@ void GlRenderer::Impl::release() {
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteBuffers(1, &bonesUbo);
     glDeleteVertexArrays(1, &emptyVao);
-    for (GLuint p : {lit.program, shadowed.program, shadowProgram, gradientProgram, fishEyeProgram, contactShadowProgram}) glDeleteProgram(p);
+    for (auto& [features, v] : variants) glDeleteProgram(v.program);
+    for (GLuint p : {skinProgram, shadowProgram, gradientProgram, fishEyeProgram, contactShadowProgram}) glDeleteProgram(p);
 }
-
 void GlRenderer::Impl::ensureTargets(Vec2i want, int wantSamples, bool wantFishEye) {
     wantSamples = std::min(wantSamples, maxSamples);
     if (want == size && wantSamples == samples && wantFishEye == fishEye && color.fbo) return;
@@ -320,7 +453,8 @@ void GlRenderer::Impl::ensureTargets(Vec2i want, int wantSamples, bool wantFishE
     if (fishEye) post = makeFramebuffer(size, 0, false);
 }
 
-const GpuMesh* GlRenderer::Impl::upload(const Asset<Mesh>& mesh) {
+
+GpuMesh* GlRenderer::Impl::upload(const Asset<Mesh>& mesh) {
     GpuMesh& g = meshes[mesh.get()];
     if (g.vao && g.version == mesh->version() && !g.owner.expired()) return &g;
     if (!g.vao) {
@@ -328,6 +462,8 @@ const GpuMesh* GlRenderer::Impl::upload(const Asset<Mesh>& mesh) {
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
     }
+    for (SkinnedCopy& c : g.copies) destroy(c);
+    g.copies.clear();
     g.owner = mesh;
     g.version = mesh->version();
     std::vector<Vertex> verts(mesh->positions.size());
@@ -340,7 +476,8 @@ const GpuMesh* GlRenderer::Impl::upload(const Asset<Mesh>& mesh) {
         const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0.0f);
         std::memcpy(v.uv, &uv, sizeof v.uv);
         for (int k = 0; k < 4; ++k) {
-            v.bones[k] = skinned ? mesh->skin[i].bones[k] : 0;
+            // Bones past the shader's last one read as its last one.
+            v.bones[k] = skinned ? static_cast<std::uint8_t>(std::min<int>(mesh->skin[i].bones[k], kMaxBones - 1)) : 0;
             v.weights[k] = skinned ? mesh->skin[i].weights[k] : 0.0f;
         }
     }
@@ -352,6 +489,7 @@ const GpuMesh* GlRenderer::Impl::upload(const Asset<Mesh>& mesh) {
         appendRange(*mesh, range, indices);
         g.ranges.emplace_back(first, static_cast<GLsizei>(indices.size()) - first);
     }
+    g.vertexCount = static_cast<GLsizei>(verts.size());
     g.indexCount = static_cast<GLsizei>(indices.size());
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -363,7 +501,7 @@ const GpuMesh* GlRenderer::Impl::upload(const Asset<Mesh>& mesh) {
     floatAttribute(1, 3, stride, offsetof(Vertex, normal));
     floatAttribute(2, 2, stride, offsetof(Vertex, uv));
     glEnableVertexAttribArray(3);
-    glVertexAttribIPointer(3, 4, GL_UNSIGNED_SHORT, stride, reinterpret_cast<void*>(offsetof(Vertex, bones)));
+    glVertexAttribIPointer(3, 4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(offsetof(Vertex, bones)));
     floatAttribute(4, 4, stride, offsetof(Vertex, weights));
     glBindVertexArray(0);
     return &g;
@@ -394,9 +532,7 @@ void GlRenderer::Impl::collectGarbage() {
             ++it;
             continue;
         }
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
+        destroy(it->second);
         it = meshes.erase(it);
     }
     for (auto it = textures.begin(); it != textures.end();) {
@@ -409,27 +545,98 @@ void GlRenderer::Impl::collectGarbage() {
     }
 }
 
-// Every skinned item's bones in one upload per frame, each at an aligned block bound per draw:
-// rewriting one small buffer between draws makes the driver copy or wait for it every time.
-void GlRenderer::Impl::uploadBones(const RenderFrame& frame) {
+// Finds what each item draws from. A skinned item draws from a copy of its mesh skinned in its
+// pose: the copy of an earlier frame when the pose is the same (or of another item in the same
+// pose), else a copy no item wants any more, skinned again, else a new one. Copies no item drew
+// this frame are dropped.
+void GlRenderer::Impl::prepareItems(const RenderFrame& frame) {
+    const std::size_t n = frame.items.size();
+    itemMeshes.assign(n, nullptr);
+    itemVaos.assign(n, 0);
+    for (auto& [key, g] : meshes)
+        for (SkinnedCopy& c : g.copies) c.used = false;
+    std::vector<std::uint64_t> hashes(n, 0);
+    std::vector<std::pair<std::size_t, GpuMesh*>> unmatched;
+    auto match = [&](const GpuMesh& g, std::size_t i) -> std::ptrdiff_t {
+        for (std::size_t k = 0; k < g.copies.size(); ++k)
+            if (g.copies[k].hash == hashes[i] && sameSkin(g.copies[k].skin, frame.items[i].skin))
+                return static_cast<std::ptrdiff_t>(k);
+        return -1;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const DrawItem& item = frame.items[i];
+        if (!item.mesh || item.mesh->indices.empty()) continue;
+        GpuMesh* g = upload(item.mesh);
+        if (g->indexCount == 0) continue;
+        itemMeshes[i] = g;
+        if (item.skin.empty()) {
+            itemVaos[i] = g->vao;
+            continue;
+        }
+        hashes[i] = hashOf(item.skin);
+        if (const std::ptrdiff_t k = match(*g, i); k >= 0) {
+            g->copies[k].used = true;
+            itemVaos[i] = g->copies[k].vao;
+        } else {
+            unmatched.emplace_back(i, g);
+        }
+    }
+    // Copies are taken only after every match, so that one still wanted is never skinned over.
+    std::vector<std::pair<std::size_t, SkinnedCopy*>> work;
+    std::vector<std::pair<GpuMesh*, std::size_t>> workCopies;
+    for (const auto& [i, g] : unmatched) {
+        std::ptrdiff_t k = match(*g, i);
+        if (k < 0) {
+            const auto spare = std::find_if(g->copies.begin(), g->copies.end(), [](const SkinnedCopy& c) { return !c.used; });
+            k = spare - g->copies.begin();
+            if (spare == g->copies.end()) g->copies.push_back(newCopy(*g));
+            SkinnedCopy& c = g->copies[k];
+            c.hash = hashes[i];
+            c.skin = frame.items[i].skin;
+            workCopies.emplace_back(g, static_cast<std::size_t>(k));
+            work.emplace_back(i, nullptr);
+        }
+        g->copies[k].used = true;
+        itemVaos[i] = g->copies[k].vao;
+    }
+    for (std::size_t w = 0; w < work.size(); ++w) work[w].second = &workCopies[w].first->copies[workCopies[w].second];
+    skin(frame, work);
+    for (auto& [key, g] : meshes) {
+        std::erase_if(g.copies, [](SkinnedCopy& c) {
+            if (!c.used) destroy(c);
+            return !c.used;
+        });
+    }
+}
+
+// Every pose to skin this frame in one upload of bones, each at an aligned block bound per copy,
+// then one transform feedback pass per copy with the rasteriser off.
+void GlRenderer::Impl::skin(const RenderFrame& frame, const std::vector<std::pair<std::size_t, SkinnedCopy*>>& work) {
+    if (work.empty()) return;
     const std::size_t block = kMaxBones * sizeof(Mat4);
     const std::size_t stride = (block + uboAlign - 1) / uboAlign * uboAlign;
-    boneOffsets.assign(frame.items.size(), -1);
-    std::size_t used = 0;
-    for (std::size_t i = 0; i < frame.items.size(); ++i)
-        if (!frame.items[i].skin.empty()) {
-            boneOffsets[i] = static_cast<std::ptrdiff_t>(used);
-            used += stride;
-        }
-    if (used == 0) return;
-    std::vector<std::uint8_t> data(used, 0);
-    for (std::size_t i = 0; i < frame.items.size(); ++i) {
-        if (boneOffsets[i] < 0) continue;
-        const std::size_t n = std::min<std::size_t>(frame.items[i].skin.size(), kMaxBones);
-        std::memcpy(data.data() + boneOffsets[i], frame.items[i].skin.data(), n * sizeof(Mat4));
+    std::vector<std::uint8_t> data(stride * work.size(), 0);
+    for (std::size_t w = 0; w < work.size(); ++w) {
+        const std::vector<Mat4>& bones = frame.items[work[w].first].skin;
+        std::memcpy(data.data() + w * stride, bones.data(), std::min<std::size_t>(bones.size(), kMaxBones) * sizeof(Mat4));
     }
     glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo);
-    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(used), data.data(), GL_STREAM_DRAW);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(), GL_STREAM_DRAW);
+    glUseProgram(skinProgram);
+    active = nullptr;
+    glEnable(GL_RASTERIZER_DISCARD);
+    for (std::size_t w = 0; w < work.size(); ++w) {
+        const GpuMesh* g = itemMeshes[work[w].first];
+        glBindBufferRange(GL_UNIFORM_BUFFER, 0, bonesUbo, static_cast<GLintptr>(w * stride), static_cast<GLsizeiptr>(block));
+        glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, work[w].second->vbo);
+        glBindVertexArray(g->vao);
+        glBeginTransformFeedback(GL_POINTS);
+        glDrawArrays(GL_POINTS, 0, g->vertexCount);
+        glEndTransformFeedback();
+    }
+    glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
+    glBindVertexArray(0);
+    glDisable(GL_RASTERIZER_DISCARD);
 }
 
 void GlRenderer::Impl::sortFrontToBack(const RenderFrame& frame) {
@@ -442,9 +649,8 @@ void GlRenderer::Impl::sortFrontToBack(const RenderFrame& frame) {
     std::stable_sort(drawOrder.begin(), drawOrder.end(), [&](std::size_t a, std::size_t b) { return distance[a] < distance[b]; });
 }
 
+
 void GlRenderer::Impl::setMaterial(const Material& m, const MeshUniforms& u) {
-    if (currentMaterial == &m) return;
-    currentMaterial = &m;
     const Color c = m.color("_Color");
     glUniform4f(u.color, c.r, c.g, c.b, c.a);
     const Color rim = m.color("_RimColor");
@@ -461,53 +667,85 @@ void GlRenderer::Impl::setMaterial(const Material& m, const MeshUniforms& u) {
     glUniform1f(u.gridSize, m.number("_GridSize"));
     const Color grid = m.color("_GridColor");
     glUniform4f(u.gridColor, grid.r, grid.g, grid.b, grid.a);
-    const Asset<Texture> tex = m.texture("_MainTex");
-    glUniform1i(u.hasMainTex, tex ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex ? upload(tex) : whiteTexture);
     for (const auto& [name, uniform] : {std::pair{"_Color2", u.color2}, {"_Color3", u.color3}, {"_Color4", u.color4}}) {
         const Color k = m.color(name);
         glUniform4f(uniform, k.r, k.g, k.b, k.a);
     }
+}
+
+// Texture units are shared by the variants, so they follow the material drawn, whatever its variant.
+void GlRenderer::Impl::bindTextures(const Material& m) {
+    if (boundTextures == &m) return;
+    boundTextures = &m;
+    const Asset<Texture> tex = m.texture("_MainTex");
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex ? upload(tex) : whiteTexture);
     const Asset<Texture> splat = m.texture("_ColorSplat");
-    glUniform1i(u.hasSplat, splat ? 1 : 0);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, splat ? upload(splat) : whiteTexture);
 }
 
-// Range i in slot i, the last slot for ranges beyond the slots; each pass takes its own ranges.
-void GlRenderer::Impl::drawRanges(const DrawItem& item, const GpuMesh& g, const MeshUniforms& u, DrawPass pass) {
-    static const Material defaultMaterial;
-    for (std::size_t i = 0; i < g.ranges.size(); ++i) {
-        const auto [first, count] = g.ranges[i];
-        if (count == 0) continue;
-        const Material* m = item.materials.empty() ? nullptr : item.materials[std::min(i, item.materials.size() - 1)].get();
-        if (isTranslucent(m) != (pass == DrawPass::Translucent)) continue;
-        setMaterial(m ? *m : defaultMaterial, u);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
-    }
-}
-
-void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u, DrawPass pass) {
-    currentMaterial = nullptr;
+// Depth alone needs no materials: the shadow map takes each whole mesh in one draw.
+void GlRenderer::Impl::drawShadowCasters(const RenderFrame& frame) {
+    glUseProgram(shadowProgram);
+    active = nullptr;
+    glUniformMatrix4fv(shadowU.viewProj, 1, GL_FALSE, &frameUniforms.lightViewProj[0][0]);
     for (std::size_t i : drawOrder) {
         const DrawItem& item = frame.items[i];
-        if (!item.mesh || item.mesh->indices.empty()) continue;
+        if (!itemMeshes[i]) continue;
         // See-through overlays cast no shadow.
-        if (pass == DrawPass::Shadow && !item.materials.empty() && isTranslucent(item.materials.front().get())) continue;
-        const GpuMesh* g = upload(item.mesh);
-        if (g->indexCount == 0) continue;
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, &item.model[0][0]);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-        const bool skinned = boneOffsets[i] >= 0;
-        glUniform1i(u.skinned, skinned ? 1 : 0);
-        if (skinned) glBindBufferRange(GL_UNIFORM_BUFFER, 0, bonesUbo, boneOffsets[i], kMaxBones * sizeof(Mat4));
-        glBindVertexArray(g->vao);
-        // Depth alone needs no materials: the shadow map takes the whole mesh in one draw.
-        if (pass == DrawPass::Shadow) glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-        else drawRanges(item, *g, u, pass);
+        if (!item.materials.empty() && isTranslucent(item.materials.front().get())) continue;
+        glUniformMatrix4fv(shadowU.model, 1, GL_FALSE, &item.model[0][0]);
+        glBindVertexArray(itemVaos[i]);
+        glDrawElements(GL_TRIANGLES, itemMeshes[i]->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+}
+
+// Range i in slot i, the last slot for ranges beyond the slots; each pass takes its own ranges.
+// Each range draws with the variant its material needs; a variant keeps its model matrix and
+// material while draws in a row share them.
+void GlRenderer::Impl::drawItems(const RenderFrame& frame, DrawPass pass) {
+    static const Material defaultMaterial;
+    for (auto& [features, v] : variants) {
+        v.item = SIZE_MAX;
+        v.material = nullptr;
+    }
+    boundTextures = nullptr;
+    for (std::size_t i : drawOrder) {
+        const DrawItem& item = frame.items[i];
+        const GpuMesh* g = itemMeshes[i];
+        if (!g) continue;
+        bool bound = false, haveNormal = false;
+        glm::mat3 normalMatrix(1.0f);
+        for (std::size_t r = 0; r < g->ranges.size(); ++r) {
+            const auto [first, count] = g->ranges[r];
+            if (count == 0) continue;
+            const Material* slot = item.materials.empty() ? nullptr : item.materials[std::min(r, item.materials.size() - 1)].get();
+            if (isTranslucent(slot) != (pass == DrawPass::Translucent)) continue;
+            const Material& m = slot ? *slot : defaultMaterial;
+            const unsigned features = frameUniforms.features | featuresOf(m);
+            MeshProgram* v = use(features);
+            if (!v) continue;
+            if (v->item != i) {
+                if (!haveNormal) normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+                haveNormal = true;
+                v->item = i;
+                glUniformMatrix4fv(v->u.model, 1, GL_FALSE, &item.model[0][0]);
+                glUniformMatrix3fv(v->u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+            }
+            if (v->material != &m) {
+                v->material = &m;
+                setMaterial(m, v->u);
+            }
+            if (features & (kMainTex | kSplat)) bindTextures(m);
+            if (!bound) {
+                bound = true;
+                glBindVertexArray(itemVaos[i]);
+            }
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+        }
     }
     glBindVertexArray(0);
 }
@@ -516,13 +754,13 @@ void GlRenderer::Impl::drawItems(const RenderFrame& frame, const MeshUniforms& u
 // so overlapping shells do not stack up into an opaque patch.
 void GlRenderer::Impl::drawTranslucent(const RenderFrame& frame) {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    drawItems(frame, mesh->u, DrawPass::Translucent);
+    drawItems(frame, DrawPass::Translucent);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    drawItems(frame, mesh->u, DrawPass::Translucent);
+    drawItems(frame, DrawPass::Translucent);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -553,8 +791,9 @@ void GlRenderer::Impl::drawContactShadows(const RenderFrame& frame) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glUseProgram(mesh->program);
+    active = nullptr;
 }
+
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
@@ -580,7 +819,10 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     d.collectGarbage();
     const bool fishEye = frame.fishEyeStrength > 0.0f;
     d.ensureTargets(size, settings.antiAliasing(), fishEye);
-    d.uploadBones(frame);
+    ++d.frameNumber;
+    d.active = nullptr;  // the last frame's passes left other programs in use
+    d.materialFeatures.clear();
+    d.prepareItems(frame);
     d.sortFrontToBack(frame);
 
     int shadowLight = -1;
@@ -607,9 +849,8 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
         glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
-        glUseProgram(d.shadowProgram);
-        glUniformMatrix4fv(d.shadowU.viewProj, 1, GL_FALSE, &lightViewProj[0][0]);
-        d.drawItems(frame, d.shadowU, DrawPass::Shadow);
+        d.frameUniforms.lightViewProj = lightViewProj;
+        d.drawShadowCasters(frame);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -627,41 +868,34 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
         glBindVertexArray(d.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glEnable(GL_DEPTH_TEST);
+        d.active = nullptr;
     }
 
     // Clockwise front faces as seen; the Z flip in the view keeps the on-screen winding.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    d.mesh = shadowLight >= 0 ? &d.shadowed : &d.lit;
-    const MeshUniforms& u = d.mesh->u;
-    glUseProgram(d.mesh->program);
-    const Mat4 viewProj = frame.camera.viewProjection();
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
-    const Vec3 camPos = frame.camera.position;
-    const Vec3 camFwd = frame.camera.rotation * kForward;
-    glUniform3f(u.cameraPos, camPos.x, camPos.y, camPos.z);
-    glUniform3f(u.cameraForward, camFwd.x, camFwd.y, camFwd.z);
-    const int lightCount = static_cast<int>(std::min<std::size_t>(frame.lights.size(), 2));
-    Vec3 dirs[2]{}, colors[2]{};
-    for (int i = 0; i < lightCount; ++i) {
+    FrameUniforms& f = d.frameUniforms;
+    f.viewProj = frame.camera.viewProjection();
+    f.lightViewProj = lightViewProj;
+    f.cameraPos = frame.camera.position;
+    f.cameraForward = frame.camera.rotation * kForward;
+    f.lightCount = static_cast<int>(std::min<std::size_t>(frame.lights.size(), 2));
+    for (int i = 0; i < 2; ++i) {
+        f.lightDirs[i] = f.lightColors[i] = Vec3(0.0f);
+        if (i >= f.lightCount) continue;
         const LightItem& l = frame.lights[i];
-        dirs[i] = glm::length(l.direction) > 0.0f ? normalize(l.direction) : -kUp;
-        colors[i] = Vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
+        f.lightDirs[i] = glm::length(l.direction) > 0.0f ? normalize(l.direction) : -kUp;
+        f.lightColors[i] = Vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
     }
-    glUniform1i(u.lightCount, lightCount);
-    glUniform3fv(u.lightDir, 2, &dirs[0].x);
-    glUniform3fv(u.lightColor, 2, &colors[0].x);
-    glUniform1i(u.shadowLight, shadowLight);
-    glUniform1f(u.shadowDistance, settings.shadowDistance());
+    f.shadowLight = shadowLight;
+    f.shadowDistance = settings.shadowDistance();
+    f.fogRange = Vec2(settings.fogStart(), settings.fogEnd());
+    f.fogColor = settings.fogColor();
+    f.features = (shadowLight >= 0 ? kShadows : 0u) | (settings.fog() ? kFog : 0u);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, d.shadowMap);
-    glUniform1i(u.fog, settings.fog() ? 1 : 0);
-    glUniform2f(u.fogRange, settings.fogStart(), settings.fogEnd());
-    const Color fog = settings.fogColor();
-    glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
-    d.drawItems(frame, u, DrawPass::Opaque);
+    d.drawItems(frame, DrawPass::Opaque);
     glDisable(GL_CULL_FACE);
     d.drawContactShadows(frame);
     glEnable(GL_CULL_FACE);

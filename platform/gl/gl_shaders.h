@@ -1,36 +1,52 @@
 // gl_shaders.h: GLSL 3.30 sources of the standard shader, the shadow pass and the screen passes.
-// The standard shader is built twice: with SHADOWS defined for frames with a shadow map, and
-// without, so that frames without shadows pay nothing for them.
+// The standard shader is built in variants, one per set of the parts a draw needs (SHADOWS,
+// MAIN_TEX, SPLAT, GRID, SPECULAR, RIM, FOG defined or not): software GL runs both sides of every
+// branch, so a part that is off costs nothing only when it is not compiled in.
 #pragma once
 
 namespace plat::gl {
 
 inline constexpr int kMaxBones = 128;  // std140 mat4[128] = 8 KiB, inside GL 3.3's 16 KiB minimum
 
-inline constexpr const char* kMeshVertex = R"(
+// Skinning alone, run once for a pose into a buffer by transform feedback: a posed mesh is drawn
+// from that copy until its pose changes, so frames that change no pose skin nothing.
+inline constexpr const char* kSkinVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
 layout(location = 3) in uvec4 aBones;
 layout(location = 4) in vec4 aWeights;
 layout(std140) uniform Bones { mat4 uBones[128]; };
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform bool uSkinned;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
+out vec4 vSkinnedPos;
+out vec3 vSkinnedNormal;
 void main() {
     mat4 skin = mat4(1.0);
-    if (uSkinned && dot(aWeights, vec4(1.0)) > 0.0) {
+    if (dot(aWeights, vec4(1.0)) > 0.0) {
         uvec4 b = min(aBones, uvec4(127u));
         skin = uBones[b.x] * aWeights.x + uBones[b.y] * aWeights.y + uBones[b.z] * aWeights.z +
                uBones[b.w] * aWeights.w;
     }
-    vec4 world = uModel * (skin * vec4(aPos, 1.0));
+    vSkinnedPos = skin * vec4(aPos, 1.0);
+    vSkinnedNormal = mat3(skin) * aNormal;
+}
+)";
+
+inline constexpr const char* kSkinOutputs[] = {"vSkinnedPos", "vSkinnedNormal"};
+
+// Positions come as vec4: a static mesh's w is 1, a skinned copy keeps the w its weights gave.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * aPos;
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * (mat3(skin) * aNormal);
+    vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
     gl_Position = uViewProj * world;
 }
@@ -57,9 +73,7 @@ uniform float uAmbient;
 uniform float uAmbientOcclusion;
 uniform vec3 uSpecColor;
 uniform float uShininess;
-uniform bool uHasMainTex;
 uniform sampler2D uMainTex;
-uniform bool uHasSplat;
 uniform sampler2D uSplat;
 uniform vec4 uColor2;
 uniform vec4 uColor3;
@@ -68,7 +82,6 @@ uniform float uMainTexGray;
 uniform float uOpacity;
 uniform float uGridSize;
 uniform vec4 uGridColor;
-uniform bool uFog;
 uniform vec2 uFogRange;
 uniform vec3 uFogColor;
 out vec4 outColor;
@@ -94,16 +107,19 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 base = uColor.rgb;
-    if (uHasSplat) {
+#ifdef SPLAT
+    {
         // Red, green and blue of the splat map paint _Color2, _Color3 and _Color4 over _Color.
         vec3 w = texture(uSplat, vUv).rgb;
         base = base * max(1.0 - w.r - w.g - w.b, 0.0) + uColor2.rgb * w.r + uColor3.rgb * w.g + uColor4.rgb * w.b;
     }
-    if (uHasMainTex) {
-        vec3 t = texture(uMainTex, vUv).rgb;
-        base *= mix(t, vec3(dot(t, vec3(0.299, 0.587, 0.114))), uMainTexGray);
-    }
-    if (uGridSize > 0.0) {
+#endif
+#ifdef MAIN_TEX
+    vec3 t = texture(uMainTex, vUv).rgb;
+    base *= mix(t, vec3(dot(t, vec3(0.299, 0.587, 0.114))), uMainTexGray);
+#endif
+#ifdef GRID
+    {
         // Lines one pixel wide whatever the distance, fading out before they would crowd into moire.
         vec2 g = vWorld.xz / uGridSize;
         vec2 w = max(fwidth(g), vec2(1e-4));
@@ -112,27 +128,38 @@ void main() {
         float fade = 1.0 - smoothstep(0.15, 0.45, max(w.x, w.y));
         base = mix(base, uGridColor.rgb, line * fade * uGridColor.a);
     }
+#endif
     // Soft sky/ground ambient keeps the unlit side readable.
     vec3 light = vec3(uAmbient * uAmbientOcclusion * mix(0.7, 1.0, n.y * 0.5 + 0.5));
     vec3 spec = vec3(0.0);
+#ifdef SHADOWS
+    // Once, outside the loop: software GL would run it for every light.
+    float shadowed = shadowFactor();
+#endif
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l = -uLightDir[i];
         float diffuse = max((dot(n, l) + uWrap) / (1.0 + uWrap), 0.0);
 #ifdef SHADOWS
-        float shadow = i == uShadowLight ? shadowFactor() : 1.0;
+        float shadow = i == uShadowLight ? shadowed : 1.0;
 #else
         float shadow = 1.0;
 #endif
         light += uLightColor[i] * diffuse * shadow;
+#ifdef SPECULAR
         spec += uSpecColor * uLightColor[i] * shadow * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
+#endif
     }
-    vec3 rim = uRimColor * pow(1.0 - max(dot(n, v), 0.0), uRimPower);
-    vec3 color = base * light + spec + rim;
-    if (uFog) {
+    vec3 color = base * light + spec;
+#ifdef RIM
+    color += uRimColor * pow(1.0 - max(dot(n, v), 0.0), uRimPower);
+#endif
+#ifdef FOG
+    {
         float d = length(vWorld - uCameraPos);
         float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
         color = mix(uFogColor, color, f);
     }
+#endif
     outColor = vec4(color, uOpacity);
 }
 )";
@@ -161,24 +188,12 @@ void main() {
 }
 )";
 
-// Depth only: positions, no lighting inputs.
+// Depth only: positions (skinned copies included), no lighting inputs.
 inline constexpr const char* kShadowVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 3) in uvec4 aBones;
-layout(location = 4) in vec4 aWeights;
-layout(std140) uniform Bones { mat4 uBones[128]; };
+layout(location = 0) in vec4 aPos;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform bool uSkinned;
-void main() {
-    vec4 p = vec4(aPos, 1.0);
-    if (uSkinned && dot(aWeights, vec4(1.0)) > 0.0) {
-        uvec4 b = min(aBones, uvec4(127u));
-        p = (uBones[b.x] * aWeights.x + uBones[b.y] * aWeights.y + uBones[b.z] * aWeights.z +
-             uBones[b.w] * aWeights.w) * p;
-    }
-    gl_Position = uViewProj * (uModel * p);
-}
+void main() { gl_Position = uViewProj * (uModel * aPos); }
 )";
 
 inline constexpr const char* kShadowFragment = R"(
