@@ -52,7 +52,7 @@ CostumePiece pieceOf(const json& j) {
     }
     p.from = number(j, "from", 0.0f);
     p.to = number(j, "to", 1.0f);
-    if (!(p.from >= 0.0f && p.from < p.to && p.to <= 1.0f)) throw Malformed{"a piece's 'from' and 'to' are not 0 <= from < to <= 1"};
+    if (!(p.from >= -1.0f && p.from < p.to && p.to <= 1.0f)) throw Malformed{"a piece's 'from' and 'to' are not -1 <= from < to <= 1"};
     p.grow = number(j, "grow", p.grow);
     if (!(p.grow >= 1.0f && p.grow <= 3.0f)) throw Malformed{"a piece's 'grow' is not between 1 and 3"};
     const float plates = number(j, "plates", 0.0f);
@@ -60,7 +60,30 @@ CostumePiece pieceOf(const json& j) {
     p.plates = static_cast<int>(plates);
     p.flare = number(j, "flare", 0.0f);
     p.hides = flag(j, "hides", p.plates == 0);
+    p.rim = flag(j, "rim", false);
+    const float colour = number(j, "colour", 0.0f);
+    if (colour < 0.0f || colour > 3.0f || colour != static_cast<float>(static_cast<int>(colour)))
+        throw Malformed{"a piece's 'colour' is not 0, 1, 2 or 3"};
+    p.colour = static_cast<int>(colour);
     return p;
+}
+
+plat::Color colourOf(const json& j) {
+    const std::string text = j.is_string() ? j.get<std::string>() : std::string();
+    if (text.size() != 7 || text[0] != '#' || text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        throw Malformed{"'" + text + "' is not a colour #rrggbb"};
+    const auto byte = [&](std::size_t at) { return std::stoi(text.substr(at, 2), nullptr, 16); };
+    return plat::Color::fromBytes(byte(1), byte(3), byte(5));
+}
+
+// A slot's colour set: four colours, or none when the look leaves the slot's own.
+std::vector<plat::Color> colourSet(const json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end()) return {};
+    if (!it->is_array() || it->size() != 4) throw Malformed{std::string("'") + key + "' is not a list of four colours"};
+    std::vector<plat::Color> out;
+    for (const json& c : *it) out.push_back(colourOf(c));
+    return out;
 }
 
 }  // namespace
@@ -77,6 +100,9 @@ std::optional<std::vector<CostumeLook>> parseCostumeLooks(std::string_view jsonT
             CostumeLook look;
             look.type = type->get<int>();
             look.skeleton = flag(l, "skeleton", false);
+            look.shine = flag(l, "shine", false);
+            look.colours = colourSet(l, "colours");
+            look.colours2 = colourSet(l, "colours2");
             if (auto pieces = l.find("pieces"); pieces != l.end()) {
                 if (!pieces->is_array()) throw Malformed{"a look's pieces are not a list"};
                 for (const json& p : *pieces) look.pieces.push_back(pieceOf(p));
@@ -88,6 +114,12 @@ std::optional<std::vector<CostumeLook>> parseCostumeLooks(std::string_view jsonT
         plat::log::error("Content", "costume looks: " + m.what);
         return std::nullopt;
     }
+}
+
+bool CostumeLook::painted() const {
+    for (const CostumePiece& p : pieces)
+        if (p.colour > 0) return true;
+    return false;
 }
 
 const CostumeLook* costumeLook(int type) {

@@ -10,6 +10,8 @@
 //   const CostumeLook* look = costumeLook(22);
 #pragma once
 
+#include "platform/math.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,18 +24,26 @@ enum class CostumeLayer { Costume = 1, Costume2 = 2, Suit = 3 };
 struct CostumePiece {
     CostumeLayer layer = CostumeLayer::Costume;
     std::vector<std::string> bones;  // right twins of "Left" bones already added when mirrored
-    float from = 0.0f;                // share of each bone's segment the piece covers
-    float to = 1.0f;
+    float from = 0.0f;                // share of each bone's segment the piece covers; below 0 it hangs
+    float to = 1.0f;                  // on past the segment's start (a coat's skirts below the trunk)
     float grow = 1.05f;               // radius multiple of the piece over the body
     int plates = 0;                   // 0: cloth; more: that many overlapping plates
-    float flare = 0.0f;               // plates widen by this share towards their far (>0) or near (<0) edge
+    float flare = 0.0f;               // widens by this share towards the far (>0) or near (<0) edge
     bool hides = true;                // the skin under it is left out
+    bool rim = false;                 // cloth with a hem at its open edges (a wide sleeve, a coat)
+    int colour = 0;                   // which colour of its slot's set paints it (0 _Color .. 3 _Color4)
 };
 
 struct CostumeLook {
     int type = 0;
     bool skeleton = false;
+    bool shine = false;                      // the costume slot catches the light (plate)
+    std::vector<plat::Color> colours;        // the costume slot's colour set before any is chosen
+    std::vector<plat::Color> colours2;       // the second costume slot's
     std::vector<CostumePiece> pieces;
+
+    // Pieces painted by colours of the set other than the first need the slot's colour map.
+    bool painted() const;
 };
 
 std::optional<std::vector<CostumeLook>> parseCostumeLooks(std::string_view jsonText);

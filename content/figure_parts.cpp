@@ -2,6 +2,7 @@
 
 #include "figures/humanoid_pose_handler.h"
 
+#include "content/costume_look.h"
 #include "content/data_files.h"
 #include "content/human_figures.h"
 #include "content/mannequin_mesh.h"
@@ -603,6 +604,33 @@ void addWeapons(gestoModelController& figure, const CostumeFigure& costume, cons
     }
 }
 
+// The colour map of a look whose pieces take different colours of their slot's set: four texels,
+// none, red, green and blue, that each piece's texture coordinates sit on.
+const plat::Asset<plat::Texture>& colourMap() {
+    static const plat::Asset<plat::Texture> map = [] {
+        plat::Image image(4, 1, plat::PixelFormat::Rgba32);
+        const plat::Color texels[] = {{0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f},
+                                      {0.0f, 0.0f, 1.0f, 1.0f}};
+        image.setPixels(std::span<const plat::Color>(texels));
+        return plat::Texture::fromImage(image);
+    }();
+    return map;
+}
+
+// A look's own colour set for a slot, painted through the colour map; the plain one without.
+plat::Asset<plat::Material> lookMaterial(const CostumeLook& look, const std::vector<plat::Color>& set,
+                                         const plat::Asset<plat::Material>& plain) {
+    if (set.size() != 4 && !look.painted()) return plain;
+    plat::Asset<plat::Material> m = set.size() == 4 ? colourMaterial(plain->name(), {set[0], set[1], set[2], set[3]})
+                                                    : plat::Material::copyOf(plain);
+    if (look.painted()) m->set("_ColorSplat", colourMap());
+    if (look.shine) {
+        m->set("_SpecColor", plat::Color{0.45f, 0.45f, 0.45f, 1.0f});
+        m->set("_Shininess", 28.0f);
+    }
+    return m;
+}
+
 void dressCostume(gestoModelController& figure, const CostumeFigure& costume, Ref<Node> root, const RigLayout& rig,
                   const std::vector<Ref<Node>>& realBones) {
     constexpr int kArmourScheme = 3;
@@ -618,8 +646,11 @@ void dressCostume(gestoModelController& figure, const CostumeFigure& costume, Re
         const plat::Asset<plat::Material> main = armour ? armourMaterial("CostumeArmour", {0.62f, 0.64f, 0.66f, 1.0f})
                                                  : costume.family == kBonesFamily ? plainMaterial("Bones", {0.88f, 0.85f, 0.78f, 1.0f})
                                                  : plainMaterial("Costume", {0.36f, 0.42f, 0.52f, 1.0f});
-        body->setMaterialAsset(1, main);
-        body->setMaterialAsset(2, plainMaterial("CostumeSecond", {0.3f, 0.3f, 0.33f, 1.0f}));
+        const plat::Asset<plat::Material> second = plainMaterial("CostumeSecond", {0.3f, 0.3f, 0.33f, 1.0f});
+        const CostumeLook* look = costumeLook(costume.type);
+        body->setMaterialAsset(1, look ? lookMaterial(*look, look->colours, main) : main);
+        body->setMaterialAsset(2, look ? lookMaterial(*look, look->colours2, second) : second);
+        if (look && look->painted()) figure.myCostumeSplatmapTexture = colourMap();
     }
     if (plat::SkinnedRenderer* suit = figure.suitRenderer.get())
         suit->setMaterialAsset(0, plainMaterial("CostumeSuit", {0.5f, 0.36f, 0.3f, 1.0f}));

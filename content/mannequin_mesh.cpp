@@ -56,6 +56,7 @@ public:
         for (HighlightMesh& h : meshes) {
             of_[h.bone] = static_cast<int>(writers_.size());
             writers_.emplace_back(*h.mesh);
+            meshes_.push_back(h.mesh.get());
         }
     }
     // The pick mesh that shows a bone; none when no pose joint owns it.
@@ -63,11 +64,16 @@ public:
         const int owner = highlightOwner(rig_, bone);
         return owner >= 0 && of_[owner] >= 0 ? &writers_[of_[owner]] : nullptr;
     }
+    plat::Mesh* meshOf(int bone) {
+        const int owner = highlightOwner(rig_, bone);
+        return owner >= 0 && of_[owner] >= 0 ? meshes_[of_[owner]] : nullptr;
+    }
 
 private:
     const RigLayout& rig_;
     std::vector<int> of_;
     std::vector<MeshWriter> writers_;
+    std::vector<plat::Mesh*> meshes_;
 };
 
 // Where cloth covers the body: the skin there is left out, and so are the joint balls and forms
@@ -176,16 +182,120 @@ void writePlates(MeshWriter& out, const RigLayout& rig, int bone, const CostumeP
     }
 }
 
+// What hangs on past a segment's start keeps the outline at its widest there and a little more,
+// so that a coat's skirts fall round both thighs instead of narrowing into them.
+RigSegment hangingOutline(const RigSegment& s) {
+    constexpr float kRoom = 1.15f, kDepthRoom = 1.4f;
+    RigSegment out = s;
+    if (out.profile.empty()) return out;
+    ProfileKey widest = out.profile.front();
+    for (const ProfileKey& k : out.profile)
+        if (k.t <= 0.3f && k.width > widest.width) widest = k;
+    // The room in depth fades out above the widest outline, where the skirts meet the body of the coat.
+    const float fade = widest.t + 0.2f;
+    for (ProfileKey& k : out.profile) {
+        if (k.t >= fade) break;
+        const float room = 1.0f + (kDepthRoom - 1.0f) * std::min((fade - k.t) / 0.2f, 1.0f);
+        if (k.t <= widest.t) k.width = std::max(k.width, widest.width);
+        k.front = std::max(k.front, widest.front) * room;
+        k.back = std::max(k.back, widest.back) * room;
+    }
+    out.profile.insert(out.profile.begin(), {widest.t - 0.2f, widest.width * kRoom, widest.front * kDepthRoom, widest.back * kDepthRoom, widest.square});
+    return out;
+}
+
+// The share along a segment of a point.
+float shareAlong(const RigSegment& s, const Vec3& p) {
+    const Vec3 axis = s.end - s.start;
+    return plat::dot(p - s.start, axis) / std::max(plat::dot(axis, axis), 1e-8f);
+}
+
+// Below the trunk the skirts swing with the thigh on their side, more towards the hem and the side.
+void hangFromTrunk(plat::Mesh& mesh, std::uint32_t first, const RigLayout& rig, int bone, const RigSegment& s, float hem) {
+    const int legs[2] = {rig.find("LeftUpLeg"), rig.find("RightUpLeg")};
+    if (legs[0] < 0 || legs[1] < 0) return;
+    const float half = s.radiusStart * 0.6f;
+    for (std::uint32_t i = first; i < mesh.positions.size(); ++i) {
+        const Vec3& p = mesh.positions[i];
+        const float t = shareAlong(s, p);
+        if (t >= 0.0f) continue;
+        const float across = p.x - s.start.x;
+        const float w = 0.95f * smoothstep(0.0f, 0.3f, t / hem) * smoothstep(0.0f, half, std::abs(across));
+        mesh.skin[i] = blend(bone, 1.0f - w, legs[across < 0.0f ? 0 : 1], w);
+    }
+}
+
+// Keeps only the triangles written since `first` whose middle is on one side of x = `middle`.
+void keepSide(plat::Mesh& mesh, std::size_t first, float middle, bool left) {
+    std::vector<std::uint32_t> kept(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(first));
+    for (std::size_t i = first; i + 2 < mesh.indices.size(); i += 3) {
+        const float x = (mesh.positions[mesh.indices[i]].x + mesh.positions[mesh.indices[i + 1]].x +
+                         mesh.positions[mesh.indices[i + 2]].x) / 3.0f;
+        if ((x < middle) == left) kept.insert(kept.end(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                                              mesh.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    mesh.indices = std::move(kept);
+}
+
+// The skirts below the trunk are picked as the thigh behind them, each half its own side's.
+void writeHangingPicks(HighlightWriters& picks, const RigLayout& rig, int bone, const RigSegment& s,
+                       const CostumePiece& p, float reach) {
+    const char* legs[2] = {"LeftUpLeg", "RightUpLeg"};
+    for (int side = 0; side < 2; ++side) {
+        const int leg = rig.find(legs[side]);
+        MeshWriter* pick = leg >= 0 ? picks.of(leg) : nullptr;
+        plat::Mesh* mesh = leg >= 0 ? picks.meshOf(leg) : nullptr;
+        if (!pick || !mesh) continue;
+        const auto vertices = static_cast<std::uint32_t>(mesh->positions.size());
+        const std::size_t indices = mesh->indices.size();
+        writeLoft(*pick, s, {reach * 1.02f, p.flare, true, true}, skinOf(rig, bone), loftDetail(rig, bone), p.from, 0.0f);
+        hangFromTrunk(*mesh, vertices, rig, bone, s, p.from);
+        keepSide(*mesh, indices, s.start.x, side == 0);
+    }
+}
+
+// A cloth piece: a loft a little off the body, with hems at its open edges when it has them.
+void writeCloth(MeshWriter& out, const RigLayout& rig, int bone, const RigSegment& s, const CostumePiece& p) {
+    const SegmentSkin skin = skinOf(rig, bone);
+    const LoftDetail d = loftDetail(rig, bone);
+    const Growth grow{p.grow, p.flare, p.from < 0.0f, false};
+    writeLoft(out, s, grow, skin, d, p.from, p.to);
+    if (!p.rim) return;
+    if (p.to < 1.0f) {
+        const float outer = radiusAt(s, p.to) * grow.at(1.0f);
+        writeRim(out, s, skin, d.around, p.to, outer, radiusAt(s, p.to), 1.0f);
+    }
+    if (p.from != 0.0f) {
+        const float base = radiusAt(s, std::max(p.from, 0.0f));
+        const float outer = base * grow.at(0.0f);
+        writeRim(out, s, skin, d.around, p.from, outer, p.from < 0.0f ? outer * 0.94f : base, -1.0f);
+    }
+}
+
+// Each piece takes its colour of the slot's set from where it sits on the slot's colour map.
+void paint(plat::Mesh& mesh, std::uint32_t first, int colour) {
+    const plat::Vec2 uv((static_cast<float>(colour) + 0.5f) / 4.0f, 0.5f);
+    for (std::uint32_t i = first; i < mesh.uvs.size(); ++i) mesh.uvs[i] = uv;
+}
+
 // A piece over each of its bones, and what stands off the body in the pick meshes too.
-void writePiece(MeshWriter& out, HighlightWriters& picks, const RigLayout& rig, const CostumePiece& p,
+void writePiece(MeshWriter& out, plat::Mesh& mesh, HighlightWriters& picks, const RigLayout& rig, const CostumePiece& p,
                 const Covering& covered) {
     const MeshDetail& d = rig.detail;
     const float reach = p.grow + std::abs(p.flare);
+    const auto first = static_cast<std::uint32_t>(mesh.positions.size());
     for (const std::string& name : p.bones) {
         const int bone = rig.find(name);
         if (bone < 0 || !rig.bones[bone].segment) continue;
+        const bool hangs = p.from < 0.0f;
+        const RigSegment s = hangs ? hangingOutline(*rig.bones[bone].segment) : *rig.bones[bone].segment;
+        const auto before = static_cast<std::uint32_t>(mesh.positions.size());
         if (p.plates > 0) writePlates(out, rig, bone, p);
-        else writeLoft(out, *rig.bones[bone].segment, {p.grow}, skinOf(rig, bone), loftDetail(rig, bone), p.from, p.to);
+        else writeCloth(out, rig, bone, s, p);
+        if (hangs) {
+            hangFromTrunk(mesh, before, rig, bone, s, p.from);
+            writeHangingPicks(picks, rig, bone, s, p, reach);
+        }
         // Cloth over a joint bends round it as the body's joint ball does.
         if (p.hides && p.from <= 0.0f && rig.bones[bone].ball > 0.0f)
             writeBall(out, rig.bones[bone].position, rig.bones[bone].ball * 0.9f * p.grow, bone, d.ballAround, d.ballRings);
@@ -202,10 +312,10 @@ void writePiece(MeshWriter& out, HighlightWriters& picks, const RigLayout& rig, 
         for (const auto& [owner, from, to] : chainShares(rig, bone)) {
             const float lo = std::max(from, p.from), hi = std::min(to, p.to);
             MeshWriter* pick = picks.of(owner);
-            if (pick && lo < hi)
-                writeLoft(*pick, *rig.bones[bone].segment, {reach * 1.02f}, skinOf(rig, bone), loftDetail(rig, bone), lo, hi);
+            if (pick && lo < hi) writeLoft(*pick, s, {reach * 1.02f}, skinOf(rig, bone), loftDetail(rig, bone), lo, hi);
         }
     }
+    paint(mesh, first, p.colour);
 }
 
 // One mesh of the ranges in order, each range a sub-mesh (the renderer's material slots).
@@ -283,8 +393,11 @@ MannequinMeshes buildMannequinMeshes(const RigLayout& rig, const std::set<std::s
         // One writer per mesh: a writer keeps what it needs of every vertex it wrote.
         MeshWriter costume(*ranges[1]), second(*ranges[2]);
         std::array<MeshWriter*, 4> layers = {nullptr, &costume, &second, &suit};
-        for (const CostumePiece& piece : look->pieces)
-            writePiece(*layers[static_cast<std::size_t>(piece.layer)], picks, rig, piece, covered);
+        std::array<plat::Mesh*, 4> meshes = {nullptr, ranges[1].get(), ranges[2].get(), out.suit.get()};
+        for (const CostumePiece& piece : look->pieces) {
+            const auto layer = static_cast<std::size_t>(piece.layer);
+            writePiece(*layers[layer], *meshes[layer], picks, rig, piece, covered);
+        }
     }
     out.body = look ? joinRanges(rig, ranges) : ranges[0];
     out.body->recalculateNormals();

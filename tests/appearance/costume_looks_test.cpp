@@ -1,4 +1,4 @@
-// Costume, armour and skeleton figures as the user sees them: made in the editing scene, recoloured
+// Costume, armour, collaboration and skeleton figures as the user sees them: made in the editing scene, recoloured
 // through the colour button's costume tab, and drawn. A costume colour changes the piece its tables
 // name and nothing else; picks hit what is drawn (a skeleton's bones, an armour's plates). The
 // pictures are kept under $GESTO_ARTIFACT_DIR.
@@ -92,6 +92,8 @@ TEST_F(CostumeLooksTest, TheCostumeColourRecoloursItsOwnPieceOnly) {
         {30, "armour plates on the thigh", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.4f, "Rot_LeftHand", {0.0f, -0.04f, 0.0f}, 0, 1},
         {29, "pants", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.3f, "Rot_Head", {0.0f, 0.1f, 0.06f}, 0, 1},
         {32, "thigh bone", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.5f, nullptr, {0.06f, 0.0f, 0.0f}, 0, 2},
+        {23, "long coat", "Rot_Spine1", "Rot_Neck", 0.3f, "Rot_Head", {0.0f, 0.1f, 0.06f}, 0, 3},
+        {26, "jeans", "Rot_LeftUpLeg", "Rot_LeftLeg", 0.5f, "Rot_LeftHand", {0.0f, -0.04f, 0.0f}, 0, 2},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -169,6 +171,18 @@ TEST_F(CostumeLooksTest, PicksFindWhatIsDrawn) {
     const Vec3 outward = glm::dot(out, Vec3(-1.0f, 0.0f, 0.0f)) > 0.0f ? out : -out;
     const Vec3 onPlate = glm::mix(shoulder, elbow, 0.3f) + outward * 0.09f;
     EXPECT_EQ(jointPickedAt(armour, onPlate), "Rot_LeftArm");
+
+    // A long coat's skirts are picked as the thigh behind them, out to their edge beside it.
+    gestoModelController& coat = addFigure(restart(), 23);
+    for (const char* side : {"Left", "Right"}) {
+        SCOPED_TRACE(side);
+        const std::string hipJoint = std::string("Rot_") + side + "UpLeg", knee = std::string("Rot_") + side + "Leg";
+        const Vec3 hipAt = coat.GetJointAtName(hipJoint)->worldPosition();
+        const Vec3 upper = glm::mix(hipAt, coat.GetJointAtName(knee)->worldPosition(), 0.3f);
+        const Vec3 out(hipAt.x < 0.0f ? -0.1f : 0.1f, 0.0f, 0.0f);
+        EXPECT_EQ(jointPickedAt(coat, upper), hipJoint);
+        EXPECT_EQ(jointPickedAt(coat, upper + out), hipJoint) << "the skirt beside the thigh";
+    }
 }
 
 }  // namespace

@@ -32,6 +32,11 @@ TEST(CostumeLooks, MalformedDescriptionsAreRefused) {
         R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Hips"], "from": 0.6, "to": 0.5}]}]})",
         R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Hips"], "grow": 0.5}]}]})",
         R"({"looks": [{"type": 1, "pieces": [{"slot": "suit", "bones": ["Hips"], "plates": 40}]}]})",
+        R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Hips"], "from": -1.5}]}]})",
+        R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Hips"], "colour": 4}]}]})",
+        R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Hips"], "colour": 1.5}]}]})",
+        R"({"looks": [{"type": 1, "colours": ["#102030"], "pieces": []}]})",
+        R"({"looks": [{"type": 1, "colours": ["#102030", "#102030", "#102030", "red"], "pieces": []}]})",
         "not json",
     };
     for (const char* text : bad) EXPECT_FALSE(parseCostumeLooks(text)) << text;
@@ -42,6 +47,14 @@ TEST(CostumeLooks, MalformedDescriptionsAreRefused) {
     EXPECT_EQ(p.layer, CostumeLayer::Suit);
     EXPECT_EQ(p.bones, (std::vector<std::string>{"LeftArm", "RightArm"}));
     EXPECT_FALSE(p.hides) << "plates stand over the skin";
+    const auto coat = parseCostumeLooks(
+        R"({"looks": [{"type": 6, "colours": ["#ff0000", "#00ff00", "#0000ff", "#ffffff"], "pieces": [{"slot": 1, "bones": ["Hips"], "from": -0.5, "rim": true, "colour": 2}]}]})");
+    ASSERT_TRUE(coat);
+    EXPECT_EQ(coat->front().pieces.front().colour, 2);
+    EXPECT_TRUE(coat->front().pieces.front().rim);
+    EXPECT_TRUE(coat->front().painted());
+    ASSERT_EQ(coat->front().colours.size(), 4u);
+    EXPECT_EQ(coat->front().colours[1].g, 1.0f);
     EXPECT_NE(costumeLook(22), nullptr);
     EXPECT_TRUE(costumeLook(32)->skeleton);
     EXPECT_EQ(costumeLook(1), nullptr);
@@ -116,6 +129,57 @@ TEST(CostumeLooks, PiecesLandInTheirSlotsOverTheBonesTheyName) {
         if (h.bone == rig.find("LeftArm"))
             for (const plat::Vec3& p : h.mesh->positions) pickReach = std::max(pickReach, p.z);
     EXPECT_GE(pickReach, platesReach);
+}
+
+// A coat's skirts hang on below the trunk round both thighs, swing with the thigh on their side, are
+// picked as that thigh, and every piece sits on the colour of its slot's set that it names.
+TEST(CostumeLooks, ACoatsSkirtsHangRoundTheThighsAndArePickedAsThem) {
+    const RigLayout rig = standardFigure();
+    CostumeLook look;
+    look.pieces = {{CostumeLayer::Costume, {"Hips"}, -0.5f, 0.97f, 1.1f, 0, -0.1f, true, true, 0},
+                   {CostumeLayer::Costume, {"LeftUpLeg", "RightUpLeg"}, 0.0f, 1.0f, 1.05f, 0, 0.0f, true, false, 2}};
+    const MannequinMeshes m = buildMannequinMeshes(rig, {}, &look);
+    const int hips = rig.find("Hips"), left = rig.find("LeftUpLeg"), right = rig.find("RightUpLeg");
+    const RigSegment& trunk = *rig.bones[hips].segment;
+    const float hem = trunk.start.y + (trunk.end.y - trunk.start.y) * -0.5f;
+    const plat::Mesh& body = *m.body;
+    const plat::SubMesh cloth = body.subMeshes.at(1);
+    float lowest = 1e9f, widest = 0.0f;
+    int swinging = 0;
+    for (std::uint32_t i = cloth.start; i < cloth.start + cloth.count; ++i) {
+        const std::uint32_t v = body.indices[i];
+        const plat::Vec3& p = body.positions[v];
+        if (body.uvs[v].x < 0.5f) {
+            lowest = std::min(lowest, p.y);
+            widest = std::max(widest, std::abs(p.x));
+            // Below the crotch, away from the middle, the skirts follow the thigh of their side.
+            if (p.y < trunk.start.y - 0.15f && std::abs(p.x) > 0.12f) {
+                const int leg = p.x < 0.0f ? left : right;
+                EXPECT_EQ(body.skin[v].bones[1], leg) << "a vertex at x " << p.x << " follows the other thigh";
+                swinging += body.skin[v].weights[1] > 0.5f ? 1 : 0;
+            }
+        } else {
+            EXPECT_NEAR(body.uvs[v].x, 0.625f, 1e-6f) << "the trousers sit on their colour";
+        }
+    }
+    EXPECT_NEAR(lowest, hem, 0.02f);
+    EXPECT_GT(swinging, 0);
+    // Round both thighs: wider than the thighs' own cloth at the widest.
+    float thighs = 0.0f;
+    for (std::uint32_t i = cloth.start; i < cloth.start + cloth.count; ++i)
+        if (body.uvs[body.indices[i]].x > 0.5f) thighs = std::max(thighs, std::abs(body.positions[body.indices[i]].x));
+    EXPECT_GT(widest, thighs);
+    // The skirts' pick parts: each thigh's part reaches the hem on its own side only.
+    for (const HighlightMesh& h : m.highlights) {
+        if (h.bone != left && h.bone != right) continue;
+        float low = 1e9f;
+        for (std::uint32_t i : h.mesh->indices) {
+            const plat::Vec3& p = h.mesh->positions[i];
+            low = std::min(low, p.y);
+            EXPECT_LT(p.x * (h.bone == left ? 1.0f : -1.0f), 0.08f) << "a thigh's pick part on the other side";
+        }
+        EXPECT_LT(low, hem + 0.03f) << rig.bones[h.bone].name;
+    }
 }
 
 // Half the width across the body at a height, over the points within `x` of the thigh.
