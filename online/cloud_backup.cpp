@@ -13,112 +13,158 @@ namespace {
 
 constexpr const char* kLog = "CloudBackup";
 
+// Each function below pairs a slot object's fields with its backup record's, once for both
+// directions: `copy(slotField, recordField)` is kToRecord or kToSlot.
+const auto kToRecord = [](const auto& slotField, auto& recordField) { recordField = slotField; };
+const auto kToSlot = [](auto& slotField, const auto& recordField) { slotField = recordField; };
+
+template <class Figure, class Record, class Copy>
+void figurePairs(Figure& f, Record& m, Copy copy) {
+    auto& r = f.record;
+    copy(r._uniqueID, m.uniqueID);
+    copy(r._modelType, m.modelID);
+    copy(r.myPosition, m.position);
+    copy(r.myRotation, m.rotation);
+    copy(f.scale, m.scale);
+    copy(r.leftHandIndex, m.LeftHandPose);
+    copy(r.rightHandIndex, m.RightHandPose);
+    copy(r.myJointList, m.listJoint);
+    copy(r.mySubJoints, m.listSubJoint);
+    copy(r.hairType, m.hairType);
+    copy(r.faceAcceType, m.faceAcce);
+    copy(r.hairAcceType, m.hairAcce);
+    copy(r.EquipLeftHandPropIndex, m.propLeftHand_Index);
+    copy(r.EquipLeftHandPropCategory, m.propLeftHand_Category);
+    copy(r.LeftHandProp_LocalPos, m.propLeftHand_Position);
+    copy(r.LeftHandProp_LocalRot, m.propLeftHand_Rot);
+    copy(r.LeftHandProp_LocalScale, m.propLeftHand_Scale);
+    copy(r.EquipRightHandPropIndex, m.propRightHand_Index);
+    copy(r.EquipRightHandPropCategory, m.propRightHand_Category);
+    copy(r.shoeIndex, m.propShoes_Index);
+    copy(r.RightHandProp_LocalPos, m.propRightHand_Position);
+    copy(r.RightHandProp_LocalRot, m.propRightHand_Rot);
+    copy(r.RightHandProp_LocalScale, m.propRightHand_Scale);
+    copy(r.scaleLeftHand, m.jointScale_LeftHand);
+    copy(r.scaleRightHand, m.jointScale_RightHand);
+    copy(r.scaleHead, m.jointScale_Head);
+    copy(r.materialIndex, m.colorIndex_Body);
+    copy(r.materialIndex_Hair, m.colorIndex_Hair);
+    copy(r.LeftHandProp_Material, m.colorIndex_LeftHand);
+    copy(r.RightHandProp_Material, m.colorIndex_RightHand);
+    copy(f.costumeMaterial, m.colorIndex_Costume);
+    copy(r.Glasses_Material, m.colorIndex_FaceAcce);
+    copy(r.hairAcceMaterial, m.colorIndex_HairAcce);
+    copy(r.shoeMaterial, m.colorIndex_Shoes);
+    copy(r.LeftEye_Material, m.colorIndex_LeftEye);
+    copy(r.RightEye_Material, m.colorIndex_RightEye);
+    copy(r.LeftEye_Direction, m.EyeDirectionLeft);
+    copy(r.RightEye_Direction, m.EyeDirectionRight);
+    copy(r.isEditedLeftHand, m.isEditedFingerLeft);
+    copy(r.isEditedRightHand, m.isEditedFingerRight);
+    if (r.isEditedLeftHand) copy(r.EditedLeftFingerList, m.leftFingerJoints);
+    if (r.isEditedRightHand) copy(r.EditedRightFingerList, m.rightFingerJoints);
+    copy(f.dressID, m.EquipedDress);
+}
+
 SaveSlotData_ModelInfo figureRecord(const storage::SlotFigure& f) {
-    const gestoModelSaveData& r = f.record;
     SaveSlotData_ModelInfo m;
-    m.uniqueID = r._uniqueID;
-    m.modelID = r._modelType;
-    m.position = r.myPosition;
-    m.rotation = r.myRotation;
-    m.scale = f.scale;
-    m.LeftHandPose = r.leftHandIndex;
-    m.RightHandPose = r.rightHandIndex;
-    m.cntJoint = static_cast<int>(r.myJointList.size());
-    m.cntSubjoint = static_cast<int>(r.mySubJoints.size());
-    m.listJoint = r.myJointList;
-    m.listSubJoint = r.mySubJoints;
-    m.hairType = r.hairType;
-    m.faceAcce = r.faceAcceType;
-    m.hairAcce = r.hairAcceType;
-    m.propLeftHand_Index = r.EquipLeftHandPropIndex;
-    m.propLeftHand_Category = r.EquipLeftHandPropCategory;
-    m.propLeftHand_Position = r.LeftHandProp_LocalPos;
-    m.propLeftHand_Rot = r.LeftHandProp_LocalRot;
-    m.propLeftHand_Scale = r.LeftHandProp_LocalScale;
-    m.propRightHand_Index = r.EquipRightHandPropIndex;
-    m.propRightHand_Category = r.EquipRightHandPropCategory;
-    m.propShoes_Index = r.shoeIndex;
-    m.propRightHand_Position = r.RightHandProp_LocalPos;
-    m.propRightHand_Rot = r.RightHandProp_LocalRot;
-    m.propRightHand_Scale = r.RightHandProp_LocalScale;
-    m.jointScale_LeftHand = r.scaleLeftHand;
-    m.jointScale_RightHand = r.scaleRightHand;
-    m.jointScale_Head = r.scaleHead;
-    m.jointScale_LeftFoot = Vec3(r.scaleLeftFoot);
-    m.jointScale_RightFoot = Vec3(r.scaleRightFoot);
-    m.colorIndex_Body = r.materialIndex;
-    m.colorIndex_Hair = r.materialIndex_Hair;
-    m.colorIndex_LeftHand = r.LeftHandProp_Material;
-    m.colorIndex_RightHand = r.RightHandProp_Material;
-    m.colorIndex_Costume = f.costumeMaterial;
-    m.colorIndex_FaceAcce = r.Glasses_Material;
-    m.colorIndex_HairAcce = r.hairAcceMaterial;
-    m.colorIndex_Shoes = r.shoeMaterial;
-    m.colorIndex_LeftEye = r.LeftEye_Material;
-    m.colorIndex_RightEye = r.RightEye_Material;
-    m.EyeDirectionLeft = r.LeftEye_Direction;
-    m.EyeDirectionRight = r.RightEye_Direction;
-    m.isEditedFingerLeft = r.isEditedLeftHand;
-    m.isEditedFingerRight = r.isEditedRightHand;
-    if (r.isEditedLeftHand) m.leftFingerJoints = r.EditedLeftFingerList;
-    if (r.isEditedRightHand) m.rightFingerJoints = r.EditedRightFingerList;
-    m.EquipedDress = f.dressID;
+    figurePairs(f, m, kToRecord);
+    m.cntJoint = static_cast<int>(m.listJoint.size());
+    m.cntSubjoint = static_cast<int>(m.listSubJoint.size());
+    // The record keeps a foot's scale on three axes, the slot one number.
+    m.jointScale_LeftFoot = Vec3(f.record.scaleLeftFoot);
+    m.jointScale_RightFoot = Vec3(f.record.scaleRightFoot);
     return m;
 }
 
 storage::SlotFigure slotFigure(const SaveSlotData_ModelInfo& m) {
     storage::SlotFigure f;
+    figurePairs(f, m, kToSlot);
     gestoModelSaveData& r = f.record;
-    r._uniqueID = m.uniqueID;
-    r._modelType = m.modelID;
-    r.myPosition = m.position;
-    r.myRotation = m.rotation;
-    f.scale = m.scale;
-    r.leftHandIndex = m.LeftHandPose;
-    r.rightHandIndex = m.RightHandPose;
-    r.myJointList = m.listJoint;
-    r.mySubJoints = m.listSubJoint;
     r.countJoint = static_cast<int>(m.listJoint.size());
     r.countSubJoint = static_cast<int>(m.listSubJoint.size());
-    r.hairType = m.hairType;
-    r.faceAcceType = m.faceAcce;
-    r.hairAcceType = m.hairAcce;
-    r.EquipLeftHandPropIndex = m.propLeftHand_Index;
-    r.EquipLeftHandPropCategory = m.propLeftHand_Category;
-    r.LeftHandProp_LocalPos = m.propLeftHand_Position;
-    r.LeftHandProp_LocalRot = m.propLeftHand_Rot;
-    r.LeftHandProp_LocalScale = m.propLeftHand_Scale;
-    r.EquipRightHandPropIndex = m.propRightHand_Index;
-    r.EquipRightHandPropCategory = m.propRightHand_Category;
-    r.shoeIndex = m.propShoes_Index;
-    r.RightHandProp_LocalPos = m.propRightHand_Position;
-    r.RightHandProp_LocalRot = m.propRightHand_Rot;
-    r.RightHandProp_LocalScale = m.propRightHand_Scale;
-    r.scaleLeftHand = m.jointScale_LeftHand;
-    r.scaleRightHand = m.jointScale_RightHand;
-    r.scaleHead = m.jointScale_Head;
     r.scaleLeftFoot = m.jointScale_LeftFoot.x;
     r.scaleRightFoot = m.jointScale_RightFoot.x;
-    r.materialIndex = m.colorIndex_Body;
-    r.materialIndex_Hair = m.colorIndex_Hair;
-    r.LeftHandProp_Material = m.colorIndex_LeftHand;
-    r.RightHandProp_Material = m.colorIndex_RightHand;
-    f.costumeMaterial = m.colorIndex_Costume;
     r.material_Costume = m.colorIndex_Costume;
-    r.Glasses_Material = m.colorIndex_FaceAcce;
-    r.hairAcceMaterial = m.colorIndex_HairAcce;
-    r.shoeMaterial = m.colorIndex_Shoes;
-    r.LeftEye_Material = m.colorIndex_LeftEye;
-    r.RightEye_Material = m.colorIndex_RightEye;
-    r.LeftEye_Direction = m.EyeDirectionLeft;
-    r.RightEye_Direction = m.EyeDirectionRight;
-    r.isEditedLeftHand = m.isEditedFingerLeft;
-    r.isEditedRightHand = m.isEditedFingerRight;
-    r.EditedLeftFingerList = m.leftFingerJoints;
-    r.EditedRightFingerList = m.rightFingerJoints;
-    f.dressID = m.EquipedDress;
     return f;
 }
+
+template <class Prop, class Record, class Copy>
+void propPairs(Prop& p, Record& r, Copy copy) {
+    copy(p.uniqueID, r.uniqueID);
+    copy(p.category, r.category);
+    copy(p.propID, r.Index);
+    copy(p.position, r.position);
+    copy(p.scale, r.scale);
+    copy(p.euler, r.rotate);
+    copy(p.material, r.colorIndex);
+}
+
+template <class Horse, class Record, class Copy>
+void horsePairs(Horse& h, Record& r, Copy copy) {
+    copy(h.uniqueID, r.uniqueID);
+    copy(h.materialIndex_Main, r.colorIndex);
+    copy(h.isEquipArmor, r.isEquip);
+    copy(h.PelvisPos, r.pelvisPos);
+    copy(h.Position, r.position);
+    copy(h.Rotation, r.rotation);
+    copy(h.Scale, r.scale);
+    copy(h.StirrupPositionLeft, r.StirrupLeftPos);
+    copy(h.StirrupPositionRight, r.StirrupRightPos);
+    copy(h.StirrupScaleLeft, r.StirrupLeftScale);
+    copy(h.StirrupScaleRight, r.StirrupRightScale);
+    copy(h.listJoints, r.jointInfo);
+}
+
+template <class Dragon, class Record, class Copy>
+void dragonPairs(Dragon& d, Record& r, Copy copy) {
+    copy(d.uniqueID, r.uniqueID);
+    copy(d.materialIndex_Main, r.colorIndex);
+    copy(d.PelvisPos, r.pelvisPos);
+    copy(d.Position, r.position);
+    copy(d.Scale, r.scale);
+    copy(d.Rotation, r.rotate);
+    copy(d.listJoints, r.jointInfo);
+}
+
+template <class Dino, class Record, class Copy>
+void dinoPairs(Dino& d, Record& r, Copy copy) {
+    dragonPairs(d, r, copy);
+    copy(d.modelType, r.modelType);
+}
+
+template <class Vehicle, class Record, class Copy>
+void vehiclePairs(Vehicle& v, Record& r, Copy copy) {
+    copy(v.uniqueID, r.uniqueID);
+    copy(v.materialIndex_Main, r.colorIndex);
+    copy(v.vehicleType, r.modelType);
+    copy(v.Position, r.position);
+    copy(v.scale, r.scale);
+    copy(v.rootRotation, r.rotate);
+    copy(v.listJointRot, r.jointInfo_rot);
+    copy(v.listJointPos, r.jointInfo_pos);
+}
+
+// Every object of a kind, one way or the other.
+template <class To, class From, class Pairs>
+std::vector<To> records(const std::vector<From>& objects, Pairs pairs) {
+    std::vector<To> out(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) pairs(objects[i], out[i], kToRecord);
+    return out;
+}
+
+template <class To, class From, class Pairs>
+std::vector<To> slotObjects(const std::vector<From>& records, Pairs pairs) {
+    std::vector<To> out(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) pairs(out[i], records[i], kToSlot);
+    return out;
+}
+
+const auto kProp = [](auto& p, auto& r, auto copy) { propPairs(p, r, copy); };
+const auto kHorse = [](auto& h, auto& r, auto copy) { horsePairs(h, r, copy); };
+const auto kDragon = [](auto& d, auto& r, auto copy) { dragonPairs(d, r, copy); };
+const auto kDino = [](auto& d, auto& r, auto copy) { dinoPairs(d, r, copy); };
+const auto kVehicle = [](auto& v, auto& r, auto copy) { vehiclePairs(v, r, copy); };
 
 // The stored thumbnail as a 90 x 90 JPEG: kept as it is when it already is one, else converted;
 // none when there is nothing readable.
@@ -191,24 +237,15 @@ SaveSlotData toRecord(const storage::ProjectSlot& slot, int slotNumber) {
     r.BackLightIntensity = slot.lights.backIntensity;
     for (const storage::SlotFigure& f : slot.figures) r.myModels.push_back(figureRecord(f));
     r.SeedProp = slot.propSeed;
-    for (const storage::SlotProp& p : slot.props)
-        r.myProps.push_back({p.uniqueID, p.category, p.propID, p.position, p.scale, p.euler, p.material});
+    r.myProps = records<SaveSlotData_PropInfo>(slot.props, kProp);
     r.SeedHorse = slot.horseSeed;
-    for (const HorsePoseData& h : slot.horses)
-        r.myHorses.push_back({h.uniqueID, h.materialIndex_Main, h.isEquipArmor, h.PelvisPos, h.Position, h.Rotation,
-                              h.Scale, h.StirrupPositionLeft, h.StirrupPositionRight, h.StirrupScaleLeft,
-                              h.StirrupScaleRight, h.listJoints});
+    r.myHorses = records<SaveSlotData_Horse>(slot.horses, kHorse);
     r.SeedDragon = slot.dragonSeed;
-    for (const DragonPoseData& d : slot.dragons)
-        r.myDragons.push_back({d.uniqueID, d.materialIndex_Main, d.PelvisPos, d.Position, d.Scale, d.Rotation, d.listJoints});
+    r.myDragons = records<SaveSlotData_Dragon>(slot.dragons, kDragon);
     r.SeedDino = slot.dinoSeed;
-    for (const DinoPoseData& d : slot.dinos)
-        r.myDinos.push_back(
-            {d.uniqueID, d.materialIndex_Main, d.modelType, d.PelvisPos, d.Position, d.Scale, d.Rotation, d.listJoints});
+    r.myDinos = records<SaveSlotData_Dino>(slot.dinos, kDino);
     r.SeedVehicle = slot.vehicleSeed;
-    for (const VehiclePoseData& v : slot.vehicles)
-        r.myVehicles.push_back(
-            {v.uniqueID, v.materialIndex_Main, v.vehicleType, v.Position, v.scale, v.rootRotation, v.listJointRot, v.listJointPos});
+    r.myVehicles = records<SaveSlotData_Vehicle>(slot.vehicles, kVehicle);
     r.SeedFolder = slot.folderSeed;
     for (const storage::SlotFolder& f : slot.folders) {
         SaveSlotData_Folder folder{f.uniqueID, static_cast<int>(f.children.size()), f.position, f.scale, f.euler, {}, {}};
@@ -241,63 +278,16 @@ storage::ProjectSlot fromRecord(const SaveSlotData& r) {
     slot.hasLights = true;
     for (const SaveSlotData_ModelInfo& m : r.myModels) slot.figures.push_back(slotFigure(m));
     slot.propSeed = r.SeedProp;
-    for (const SaveSlotData_PropInfo& p : r.myProps)
-        slot.props.push_back({p.uniqueID, p.category, p.Index, p.position, p.scale, p.rotate, p.colorIndex});
+    slot.props = slotObjects<storage::SlotProp>(r.myProps, kProp);
     slot.horseSeed = r.SeedHorse;
-    for (const SaveSlotData_Horse& h : r.myHorses) {
-        HorsePoseData pose;
-        pose.uniqueID = h.uniqueID;
-        pose.materialIndex_Main = h.colorIndex;
-        pose.isEquipArmor = h.isEquip;
-        pose.PelvisPos = h.pelvisPos;
-        pose.Position = h.position;
-        pose.Rotation = h.rotation;
-        pose.Scale = h.scale;
-        pose.StirrupPositionLeft = h.StirrupLeftPos;
-        pose.StirrupPositionRight = h.StirrupRightPos;
-        pose.StirrupScaleLeft = h.StirrupLeftScale;
-        pose.StirrupScaleRight = h.StirrupRightScale;
-        pose.SetJointsInfo(h.jointInfo);
-        slot.horses.push_back(std::move(pose));
-    }
+    slot.horses = slotObjects<HorsePoseData>(r.myHorses, kHorse);
     slot.dragonSeed = r.SeedDragon;
-    for (const SaveSlotData_Dragon& d : r.myDragons) {
-        DragonPoseData pose;
-        pose.uniqueID = d.uniqueID;
-        pose.materialIndex_Main = d.colorIndex;
-        pose.PelvisPos = d.pelvisPos;
-        pose.Position = d.position;
-        pose.Scale = d.scale;
-        pose.Rotation = d.rotate;
-        pose.SetJointsInfo(d.jointInfo);
-        slot.dragons.push_back(std::move(pose));
-    }
+    slot.dragons = slotObjects<DragonPoseData>(r.myDragons, kDragon);
     slot.dinoSeed = r.SeedDino;
-    for (const SaveSlotData_Dino& d : r.myDinos) {
-        DinoPoseData pose;
-        pose.uniqueID = d.uniqueID;
-        pose.materialIndex_Main = d.colorIndex;
-        pose.modelType = d.modelType;
-        pose.PelvisPos = d.pelvisPos;
-        pose.Position = d.position;
-        pose.Scale = d.scale;
-        pose.Rotation = d.rotate;
-        pose.SetJointsInfo(d.jointInfo);
-        slot.dinos.push_back(std::move(pose));
-    }
+    slot.dinos = slotObjects<DinoPoseData>(r.myDinos, kDino);
     slot.vehicleSeed = r.SeedVehicle;
-    for (const SaveSlotData_Vehicle& v : r.myVehicles) {
-        VehiclePoseData pose;
-        pose.uniqueID = v.uniqueID;
-        pose.materialIndex_Main = v.colorIndex;
-        pose.vehicleType = v.modelType;
-        pose.srcModelID = v.modelType;
-        pose.Position = v.position;
-        pose.scale = v.scale;
-        pose.rootRotation = v.rotate;
-        pose.SetJointsInfo(v.jointInfo_rot, v.jointInfo_pos);
-        slot.vehicles.push_back(std::move(pose));
-    }
+    slot.vehicles = slotObjects<VehiclePoseData>(r.myVehicles, kVehicle);
+    for (VehiclePoseData& v : slot.vehicles) v.srcModelID = v.vehicleType;
     slot.folderSeed = r.SeedFolder;
     for (const SaveSlotData_Folder& f : r.myFolders) {
         storage::SlotFolder folder{f.uniqueID, f.position, f.scale, f.rotate, {}};
