@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 namespace content {
 namespace {
 
@@ -65,6 +67,14 @@ CostumePiece pieceOf(const json& j) {
     if (colour < 0.0f || colour > 3.0f || colour != static_cast<float>(static_cast<int>(colour)))
         throw Malformed{"a piece's 'colour' is not 0, 1, 2 or 3"};
     p.colour = static_cast<int>(colour);
+    if (auto shift = j.find("shift"); shift != j.end()) {
+        if (!shift->is_array() || shift->size() != 3) throw Malformed{"a piece's 'shift' is not three numbers"};
+        for (int i = 0; i < 3; ++i) {
+            const json& v = (*shift)[static_cast<std::size_t>(i)];
+            if (!v.is_number() || std::abs(v.get<float>()) > 0.2f) throw Malformed{"a piece's 'shift' is not three numbers within 0.2"};
+            p.shift[i] = v.get<float>();
+        }
+    }
     return p;
 }
 

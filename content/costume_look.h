@@ -32,6 +32,7 @@ struct CostumePiece {
     bool hides = true;                // the skin under it is left out
     bool rim = false;                 // cloth with a hem at its open edges (a wide sleeve, a coat)
     int colour = 0;                   // which colour of its slot's set paints it (0 _Color .. 3 _Color4)
+    plat::Vec3 shift{0.0f};           // moved off the bone in the figure's frame (a hood lying behind the neck)
 };
 
 struct CostumeLook {

@@ -296,6 +296,7 @@ void writePiece(MeshWriter& out, plat::Mesh& mesh, HighlightWriters& picks, cons
             hangFromTrunk(mesh, before, rig, bone, s, p.from);
             writeHangingPicks(picks, rig, bone, s, p, reach);
         }
+        for (std::size_t i = before; i < mesh.positions.size(); ++i) mesh.positions[i] += p.shift;
         // Cloth over a joint bends round it as the body's joint ball does.
         if (p.hides && p.from <= 0.0f && rig.bones[bone].ball > 0.0f)
             writeBall(out, rig.bones[bone].position, rig.bones[bone].ball * 0.9f * p.grow, bone, d.ballAround, d.ballRings);

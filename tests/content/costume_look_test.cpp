@@ -36,6 +36,8 @@ TEST(CostumeLooks, MalformedDescriptionsAreRefused) {
         R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Hips"], "colour": 4}]}]})",
         R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Hips"], "colour": 1.5}]}]})",
         R"({"looks": [{"type": 1, "colours": ["#102030"], "pieces": []}]})",
+        R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Neck"], "shift": [0, 0]}]}]})",
+        R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Neck"], "shift": [0, 0, -0.5]}]}]})",
         R"({"looks": [{"type": 1, "colours": ["#102030", "#102030", "#102030", "red"], "pieces": []}]})",
         "not json",
     };
@@ -48,10 +50,11 @@ TEST(CostumeLooks, MalformedDescriptionsAreRefused) {
     EXPECT_EQ(p.bones, (std::vector<std::string>{"LeftArm", "RightArm"}));
     EXPECT_FALSE(p.hides) << "plates stand over the skin";
     const auto coat = parseCostumeLooks(
-        R"({"looks": [{"type": 6, "colours": ["#ff0000", "#00ff00", "#0000ff", "#ffffff"], "pieces": [{"slot": 1, "bones": ["Hips"], "from": -0.5, "rim": true, "colour": 2}]}]})");
+        R"({"looks": [{"type": 6, "colours": ["#ff0000", "#00ff00", "#0000ff", "#ffffff"], "pieces": [{"slot": 1, "bones": ["Hips"], "from": -0.5, "rim": true, "colour": 2, "shift": [0, 0, -0.04]}]}]})");
     ASSERT_TRUE(coat);
     EXPECT_EQ(coat->front().pieces.front().colour, 2);
     EXPECT_TRUE(coat->front().pieces.front().rim);
+    EXPECT_EQ(coat->front().pieces.front().shift, plat::Vec3(0.0f, 0.0f, -0.04f));
     EXPECT_TRUE(coat->front().painted());
     ASSERT_EQ(coat->front().colours.size(), 4u);
     EXPECT_EQ(coat->front().colours[1].g, 1.0f);
