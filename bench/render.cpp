@@ -5,10 +5,13 @@
 #include "platform/egl/egl_context.h"
 #include "platform/gl/gl_baseline.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/prefs.h"
 #include "platform/render_settings.h"
 #include "platform/skinning.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using namespace plat;
 
@@ -102,18 +105,32 @@ void BM_BareGlBaseline(benchmark::State& state) {
     state.counters["triangles"] = double(mesh->triangleCount() * state.range(0));
 }
 
-// The editing scene with `figures` figures, seen whole, as the renderer is handed it each frame.
+// The main camera in front of the figures and above them, their widest row filling the view.
+void frameFigures(int figures) {
+    Camera* cam = render::mainCamera();
+    if (!cam) return;
+    constexpr float kStep = 1.2f;  // as limits_scene::fill spaces them
+    const Vec3 first = limits_scene::spot(0, kStep);
+    const Vec3 rowEnd = limits_scene::spot(std::min(figures, 40) - 1, kStep);
+    const Vec3 centre((first.x + rowEnd.x) * 0.5f, 0.8f, limits_scene::spot(figures - 1, kStep).z * 0.5f);
+    const float halfWidth = (rowEnd.x - first.x) * 0.5f + 1.0f;
+    const float tanHalfFov = std::tan(glm::radians(cam->verticalFov()) * 0.5f) * kSize.x / kSize.y;
+    const float distance = halfWidth / tanHalfFov + 1.0f;
+    cam->node().setWorldPosition(centre + Vec3(0.0f, distance * 0.35f, -distance));
+    cam->node().lookAt(centre);
+}
+
+// The editing scene with `figures` figures, seen whole, as the renderer is handed it each frame:
+// consent given before (no privacy popup over it), the editing screen's interface over the image.
 struct EditingScene {
     testing::Harness harness{testing::Harness::Render::Gl, kSize};
     RenderFrame frame;
     explicit EditingScene(int figures, bool costumed = false) {
+        prefs().writeBool("PrivacyPolicy", true);
         gestoMainManager* m = limits_scene::open(harness);
         if (!m) return;
         limits_scene::fill(harness, *m, figures, false, costumed ? limits_scene::kCostumeTypes : limits_scene::kPlainTypes);
-        if (Camera* cam = render::mainCamera()) {
-            cam->node().setWorldPosition({0.0f, 4.0f, -14.0f});
-            cam->node().lookAt({0.0f, 0.8f, 1.0f});
-        }
+        frameFigures(figures);
         harness.frames(3);
         frame = render::gatherFrame(kSize);
     }
@@ -136,6 +153,25 @@ void BM_EditingScene(benchmark::State& state) {
     state.counters["draws"] = double(scene.frame.items.size());
 }
 
+// The same while one figure is being posed: its skin changes every frame, so it is skinned again.
+void BM_EditingScenePosing(benchmark::State& state) {
+    render::settings().setShadows(false);
+    EditingScene scene(static_cast<int>(state.range(0)));
+    RenderBackend* renderer = render::backend();
+    const auto posed = std::find_if(scene.frame.items.begin(), scene.frame.items.end(),
+                                    [](const DrawItem& item) { return item.skin.size() > 1; });
+    if (!renderer || posed == scene.frame.items.end()) return state.SkipWithError("no GL context or no skinned figure");
+    const Mat4 rest = posed->skin[1];
+    const Mat4 bent = rest * trsMatrix(Vec3(0.0f), angleAxis(10, kRight), Vec3(1.0f));
+    bool bend = false;
+    for (int i = 0; i < 3; ++i) renderer->renderFrame(scene.frame, kSize);
+    for (auto _ : state) {
+        posed->skin[1] = (bend = !bend) ? bent : rest;
+        renderer->renderFrame(scene.frame, kSize);
+        benchmark::DoNotOptimize(renderer->readPixels({0, 0, 1, 1}, PixelFormat::Rgba32));
+    }
+}
+
 void BM_EditingSceneBareGl(benchmark::State& state) {
     EditingScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     if (!render::backend() || scene.frame.items.empty()) return state.SkipWithError("no GL context or nothing to draw");
@@ -156,6 +192,7 @@ void BM_EditingSceneBareGl(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EditingScene)->ArgsProduct({{10, 100}, {0, 1}, {0, 1}})->ArgNames({"figures", "shadows", "costumed"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditingScenePosing)->Arg(10)->Arg(100)->ArgName("figures")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EditingSceneBareGl)->ArgsProduct({{10, 100}, {0, 1}})->ArgNames({"figures", "costumed"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Renderer)->ArgsProduct({{10, 50, 100}, {0, 1}})->ArgNames({"meshes", "shadows"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareGlBaseline)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();

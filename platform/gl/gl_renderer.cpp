@@ -189,8 +189,10 @@ bool isTranslucent(const Material* m) { return m && m->number("_Blend") > 0.0f; 
 
 enum class DrawPass { Opaque, Translucent };
 
-// The parts of the standard shader a draw needs; each set is a program variant of its own.
+// The parts of the standard shader a draw needs; each set is a program variant of its own. The
+// light count (0..2) takes the bits from kLightsShift on.
 enum Feature : unsigned { kShadows = 1, kMainTex = 2, kSplat = 4, kGrid = 8, kSpecular = 16, kRim = 32, kFog = 64 };
+constexpr unsigned kLightsShift = 7;
 
 bool nonZero(const Color& c) { return c.r != 0.0f || c.g != 0.0f || c.b != 0.0f; }
 
@@ -199,7 +201,7 @@ std::string definesOf(unsigned features) {
                                                             {kSplat, "SPLAT"},     {kGrid, "GRID"},
                                                             {kSpecular, "SPECULAR"}, {kRim, "RIM"},
                                                             {kFog, "FOG"}};
-    std::string out;
+    std::string out = "#define LIGHTS " + std::to_string(features >> kLightsShift) + "\n";
     for (const auto& [bit, name] : names)
         if (features & bit) out += std::string("#define ") + name + " 1\n";
     return out;
@@ -210,7 +212,7 @@ std::string definesOf(unsigned features) {
 // Uniform locations, found once per program (-1 for those a program does not have).
 struct MeshUniforms {
     GLint model, normalMatrix, viewProj, lightViewProj;
-    GLint cameraPos, cameraForward, lightCount, lightDir, lightColor, shadowLight, shadowDistance;
+    GLint cameraPos, cameraForward, lightDir, lightColor, shadowLight, shadowDistance;
     GLint fogRange, fogColor;
     GLint color, rimColor, rimPower, wrap, ambient, ambientOcclusion, specColor, shininess, mainTexGray;
     GLint opacity, gridSize, gridColor, color2, color3, color4;
@@ -222,7 +224,6 @@ struct MeshUniforms {
         lightViewProj = at("uLightViewProj");
         cameraPos = at("uCameraPos");
         cameraForward = at("uCameraForward");
-        lightCount = at("uLightCount");
         lightDir = at("uLightDir");
         lightColor = at("uLightColor");
         shadowLight = at("uShadowLight");
@@ -265,7 +266,7 @@ struct FrameUniforms {
     float shadowDistance = 0.0f;
     Vec2 fogRange{0.0f};
     Color fogColor;
-    unsigned features = 0;  // kShadows and kFog
+    unsigned features = 0;  // kShadows, kFog and the light count
 };
 
 struct GlRenderer::Impl {
@@ -350,7 +351,6 @@ MeshProgram* GlRenderer::Impl::use(unsigned features) {
     glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, &f.lightViewProj[0][0]);
     glUniform3f(u.cameraPos, f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
     glUniform3f(u.cameraForward, f.cameraForward.x, f.cameraForward.y, f.cameraForward.z);
-    glUniform1i(u.lightCount, f.lightCount);
     glUniform3fv(u.lightDir, 2, &f.lightDirs[0].x);
     glUniform3fv(u.lightColor, 2, &f.lightColors[0].x);
     glUniform1i(u.shadowLight, f.shadowLight);
@@ -383,7 +383,8 @@ bool GlRenderer::Impl::init() {
     ui = GlUiPass::create();
     debug = GlDebugOverlay::create();
     // The plainest and the fullest variant show at once whether the standard shader builds here.
-    if (!variant(0) || !variant(kShadows | kMainTex | kSplat | kGrid | kSpecular | kRim | kFog) || !skinProgram ||
+    if (!variant(0) || !variant(kShadows | kMainTex | kSplat | kGrid | kSpecular | kRim | kFog | 2u << kLightsShift) ||
+        !skinProgram ||
         !shadowProgram || !gradientProgram || !fishEyeProgram || !contactShadowProgram || !gizmos || !ui)
         return false;
     shadowU.find(shadowProgram);
@@ -892,7 +893,8 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     f.shadowDistance = settings.shadowDistance();
     f.fogRange = Vec2(settings.fogStart(), settings.fogEnd());
     f.fogColor = settings.fogColor();
-    f.features = (shadowLight >= 0 ? kShadows : 0u) | (settings.fog() ? kFog : 0u);
+    f.features = (shadowLight >= 0 ? kShadows : 0u) | (settings.fog() ? kFog : 0u) |
+                 static_cast<unsigned>(f.lightCount) << kLightsShift;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, d.shadowMap);
     d.drawItems(frame, DrawPass::Opaque);

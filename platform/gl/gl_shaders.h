@@ -1,7 +1,8 @@
 // gl_shaders.h: GLSL 3.30 sources of the standard shader, the shadow pass and the screen passes.
 // The standard shader is built in variants, one per set of the parts a draw needs (SHADOWS,
-// MAIN_TEX, SPLAT, GRID, SPECULAR, RIM, FOG defined or not): software GL runs both sides of every
-// branch, so a part that is off costs nothing only when it is not compiled in.
+// MAIN_TEX, SPLAT, GRID, SPECULAR, RIM, FOG defined or not, LIGHTS 0..2): software GL runs both
+// sides of every branch and every loop through masks, so a part that is off costs nothing only
+// when it is not compiled in, and a loop over the lights costs least when its count is known.
 #pragma once
 
 namespace plat::gl {
@@ -42,12 +43,16 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+#if defined(MAIN_TEX) || defined(SPLAT)
 out vec2 vUv;
+#endif
 void main() {
     vec4 world = uModel * aPos;
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#if defined(MAIN_TEX) || defined(SPLAT)
     vUv = aUv;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -55,11 +60,12 @@ void main() {
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#if defined(MAIN_TEX) || defined(SPLAT)
 in vec2 vUv;
+#endif
 uniform mat4 uLightViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
-uniform int uLightCount;
 uniform vec3 uLightDir[2];
 uniform vec3 uLightColor[2];
 uniform int uShadowLight;
@@ -136,7 +142,7 @@ void main() {
     // Once, outside the loop: software GL would run it for every light.
     float shadowed = shadowFactor();
 #endif
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int i = 0; i < LIGHTS; ++i) {
         vec3 l = -uLightDir[i];
         float diffuse = max((dot(n, l) + uWrap) / (1.0 + uWrap), 0.0);
 #ifdef SHADOWS
