@@ -313,7 +313,11 @@ void writePiece(MeshWriter& out, plat::Mesh& mesh, HighlightWriters& picks, cons
         for (const auto& [owner, from, to] : chainShares(rig, bone)) {
             const float lo = std::max(from, p.from), hi = std::min(to, p.to);
             MeshWriter* pick = picks.of(owner);
-            if (pick && lo < hi) writeLoft(*pick, s, {reach * 1.02f}, skinOf(rig, bone), loftDetail(rig, bone), lo, hi);
+            plat::Mesh* picked = picks.meshOf(owner);
+            if (!pick || !picked || lo >= hi) continue;
+            const std::size_t start = picked->positions.size();
+            writeLoft(*pick, s, {reach * 1.02f}, skinOf(rig, bone), loftDetail(rig, bone), lo, hi);
+            for (std::size_t i = start; i < picked->positions.size(); ++i) picked->positions[i] += p.shift;
         }
     }
     paint(mesh, first, p.colour);

@@ -135,24 +135,28 @@ TEST(CostumeLooks, PiecesLandInTheirSlotsOverTheBonesTheyName) {
 }
 
 // A coat's skirts hang on below the trunk round both thighs, swing with the thigh on their side, are
-// picked as that thigh, and every piece sits on the colour of its slot's set that it names.
+// picked as that thigh, and every piece sits on the colour of its slot's set that it names; a hood
+// moved behind the neck is picked where it is drawn.
 TEST(CostumeLooks, ACoatsSkirtsHangRoundTheThighsAndArePickedAsThem) {
     const RigLayout rig = standardFigure();
     CostumeLook look;
     look.pieces = {{CostumeLayer::Costume, {"Hips"}, -0.5f, 0.97f, 1.1f, 0, -0.1f, true, true, 0},
-                   {CostumeLayer::Costume, {"LeftUpLeg", "RightUpLeg"}, 0.0f, 1.0f, 1.05f, 0, 0.0f, true, false, 2}};
+                   {CostumeLayer::Costume, {"LeftUpLeg", "RightUpLeg"}, 0.0f, 1.0f, 1.05f, 0, 0.0f, true, false, 2},
+                   {CostumeLayer::Costume, {"Neck"}, 0.0f, 1.0f, 1.75f, 0, 0.0f, true, false, 1, {0.0f, 0.0f, -0.035f}}};
     const MannequinMeshes m = buildMannequinMeshes(rig, {}, &look);
     const int hips = rig.find("Hips"), left = rig.find("LeftUpLeg"), right = rig.find("RightUpLeg");
     const RigSegment& trunk = *rig.bones[hips].segment;
     const float hem = trunk.start.y + (trunk.end.y - trunk.start.y) * -0.5f;
     const plat::Mesh& body = *m.body;
     const plat::SubMesh cloth = body.subMeshes.at(1);
-    float lowest = 1e9f, widest = 0.0f;
+    float lowest = 1e9f, widest = 0.0f, hoodBack = 1e9f;
     int swinging = 0;
     for (std::uint32_t i = cloth.start; i < cloth.start + cloth.count; ++i) {
         const std::uint32_t v = body.indices[i];
         const plat::Vec3& p = body.positions[v];
-        if (body.uvs[v].x < 0.5f) {
+        if (body.uvs[v].x > 0.25f && body.uvs[v].x < 0.5f) {
+            hoodBack = std::min(hoodBack, p.z);
+        } else if (body.uvs[v].x < 0.5f) {
             lowest = std::min(lowest, p.y);
             widest = std::max(widest, std::abs(p.x));
             // Below the crotch, away from the middle, the skirts follow the thigh of their side.
@@ -182,6 +186,13 @@ TEST(CostumeLooks, ACoatsSkirtsHangRoundTheThighsAndArePickedAsThem) {
             EXPECT_LT(p.x * (h.bone == left ? 1.0f : -1.0f), 0.08f) << "a thigh's pick part on the other side";
         }
         EXPECT_LT(low, hem + 0.03f) << rig.bones[h.bone].name;
+    }
+    // A piece moved off its bone (a hood behind the neck) takes its pick part with it.
+    for (const HighlightMesh& h : m.highlights) {
+        if (h.bone != rig.find("Neck")) continue;
+        float back = 1e9f;
+        for (std::uint32_t i : h.mesh->indices) back = std::min(back, h.mesh->positions[i].z);
+        EXPECT_LE(back, hoodBack);
     }
 }
 
