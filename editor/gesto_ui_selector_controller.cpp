@@ -184,9 +184,13 @@ gestoTabElementController* GestoUISelectorController::MakeElement(ui::Grid* grid
 }
 
 void GestoUISelectorController::AddIcon(int category, int type, int uniqueID) {
-    if (!MakeElement(myGrid.get(), category, type, uniqueID)) return;
+    gestoTabElementController* made = MakeElement(myGrid.get(), category, type, uniqueID);
+    if (!made) return;
     layOut(myGrid);
-    myChildren = ReadGrid(myGrid.get());
+    // The grid as read again: the live entries so far, then the new last child. Appending keeps
+    // the rebuild of a project's list linear.
+    std::erase_if(myChildren, [](const Ref<gestoTabElementController>& e) { return !e; });
+    myChildren.push_back(refOf(*made));
     if (myChildren.size() == 1) {
         ShowMainBackground(true);
         ChangeFocus(category, uniqueID, false);

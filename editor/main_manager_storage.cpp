@@ -1,6 +1,7 @@
 // Project slots: capturing the scene into a slot, the thumbnail, loading and deleting.
 #include "editor/gesto_main_manager.h"
 #include "editor/manager_slot_limits.h"
+#include "figures/collider_bake_batch.h"
 
 #include "platform/format.h"
 #include "platform/log.h"
@@ -212,6 +213,8 @@ storage::ProjectSlot gestoMainManager::CaptureProjectSlot() const {
 
 bool gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
     LoadStoredPacksFor(s);  // content packs: what the slot's objects are made from
+    // Each object bakes its pick colliders once, at its stored pose, when the rebuild is done.
+    const ColliderBakeBatch bakes;
     bool whole = true;
     // An object that cannot be made is skipped; the slot then holds more than the scene shows.
     auto made = [&whole](bool ok) {
@@ -231,8 +234,8 @@ bool gestoMainManager::RestoreProjectSlot(const storage::ProjectSlot& s) {
         gestoModelController* figure =
             rigOf<gestoModelController>(LoadNewModel(f.record._modelType, true, f.record._uniqueID, 0, f.dressID));
         if (!made(figure)) continue;
-        // The record's pose bakes the colliders; they are baked at unit scale, so the scale set
-        // after it needs no second bake.
+        // The colliders are baked at unit scale, so the scale set after the pose changes nothing
+        // of them.
         figure->CopyModelInfo(f.record, true);
         keepAppearance(*figure, f.record);
         figure->node().setLocalScale(f.scale);

@@ -1,5 +1,6 @@
 #include "figures/gesto_model_controller.h"
 
+#include "figures/collider_bake_batch.h"
 #include "platform/anim.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -35,6 +36,8 @@ plat::Node* gestoModelController::HandNode(int side) const {
 plat::Node* gestoModelController::HeadNode() const { return GetJointAtName("Rot_Head").get(); }
 
 void gestoModelController::RefreshHighlightMesh() {
+    // Inside a batch (a project load) the bake waits for the figure's final pose.
+    if (ColliderBakeBatch::defer(*this, [this] { RefreshHighlightMesh(); })) return;
     // Bake at unit scale so the figure's own scale (and the part scales) apply once, through the
     // collider's node, and not a second time through the baked vertices.
     const std::array<plat::Node*, 4> scaled = {&node(), HeadNode(), HandNode(0), HandNode(1)};
@@ -60,7 +63,10 @@ void gestoModelController::RefreshHighlightMesh() {
 }
 
 float gestoModelController::GetLowestParts() {
-    RefreshHighlightMesh();
+    {
+        const ColliderBakeBatch::Pause now;
+        RefreshHighlightMesh();
+    }
     float lowest = kNoGround;
     bool found = false;
     for (const plat::Ref<GestoHighlightController>& part : HighlightArrys) {

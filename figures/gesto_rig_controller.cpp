@@ -1,6 +1,7 @@
 #include "figures/gesto_rig_controller.h"
 
 #include "common/rig_joint_angles.h"
+#include "figures/collider_bake_batch.h"
 #include "figures/name_rules.h"
 #include "platform/anim.h"
 #include "platform/log.h"
@@ -78,6 +79,8 @@ void GestoRigController::ExportDefaultInfomation() {
 }
 
 void GestoRigController::RefreshHighlightMesh() {
+    // Inside a batch (a project load) the bake waits for the rig's final pose.
+    if (ColliderBakeBatch::defer(*this, [this] { RefreshHighlightMesh(); })) return;
     const plat::Vec3 kept = node().localScale();
     node().setLocalScale(plat::Vec3(1.0f));
     for (const plat::Ref<GestoHighlightController>& part : HighlightArrys)
@@ -86,7 +89,10 @@ void GestoRigController::RefreshHighlightMesh() {
 }
 
 float GestoRigController::GetLowestParts() {
-    RefreshHighlightMesh();
+    {
+        const ColliderBakeBatch::Pause now;
+        RefreshHighlightMesh();
+    }
     float lowest = kNoGround;
     for (const plat::Ref<GestoHighlightController>& part : HighlightArrys) {
         const GestoHighlightController* p = part.get();

@@ -76,9 +76,17 @@ void updateAll() {
         e->live = false;
         return true;
     });
-    // Handlers may add or remove recognisers; the snapshot and the live flags keep this pass sound.
-    const std::vector<std::shared_ptr<Entry>> snapshot = t.entries;
     const Contacts contacts = currentContacts();
+    // Handlers may add or remove recognisers; the snapshot and the live flags keep this pass sound.
+    // With no touch down only the recognisers not at rest have anything to do (and none can begin,
+    // so none asks whether another blocks it): the idle frame does not step every drag script.
+    std::vector<std::shared_ptr<Entry>> snapshot;
+    if (contacts.count() > 0) {
+        snapshot = t.entries;
+    } else {
+        for (const auto& e : t.entries)
+            if (!e->recogniser->atRest()) snapshot.push_back(e);
+    }
     const double now = clock::unscaledTime();
     const float threshold = kStartDistance * t.density;
     for (const auto& e : snapshot) {

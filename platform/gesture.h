@@ -83,6 +83,9 @@ public:
     void update(const Contacts& contacts, double now, float threshold, const std::function<bool()>& blocked);
     // Back to Idle without a report (owner disabled or deactivated).
     void cancel();
+    // Idle, not tracking and not waiting for a release: a frame without touches leaves it so,
+    // whether it is updated or cancelled.
+    bool atRest() const { return state_ == State::Idle && !tracking_ && !waitForRelease_; }
 
 protected:
     Recogniser(int minTouches, int maxTouches);

@@ -1,39 +1,29 @@
 #include "platform/handle.h"
 
-#include <vector>
-
 namespace plat {
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 0;
-};
-
-struct SlotTable {
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> free;
-};
-
-// Leaked on purpose: handles may be read during static destruction.
-SlotTable& table() {
-    static SlotTable* t = new SlotTable();
-    return *t;
+// Slots freed for reuse.
+std::vector<std::uint32_t>& freeSlots() {
+    static std::vector<std::uint32_t>* free = new std::vector<std::uint32_t>();
+    return *free;
 }
 
 }  // namespace
 
 void ObjectSlots::add(Object& o) {
-    SlotTable& t = table();
+    std::vector<Slot>& slots = table();
+    std::vector<std::uint32_t>& free = freeSlots();
     std::uint32_t index;
-    if (!t.free.empty()) {
-        index = t.free.back();
-        t.free.pop_back();
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(t.slots.size());
-        t.slots.push_back({});
+        index = static_cast<std::uint32_t>(slots.size());
+        slots.push_back({});
     }
-    Slot& s = t.slots[index];
+    Slot& s = slots[index];
     // Generations only grow, so an old handle never matches a reused slot; 0 is never live.
     if (++s.generation == 0) s.generation = 1;
     s.object = &o;
@@ -42,19 +32,12 @@ void ObjectSlots::add(Object& o) {
 }
 
 void ObjectSlots::remove(Object& o) {
-    SlotTable& t = table();
-    if (o.slot_ >= t.slots.size()) return;
-    Slot& s = t.slots[o.slot_];
+    std::vector<Slot>& slots = table();
+    if (o.slot_ >= slots.size()) return;
+    Slot& s = slots[o.slot_];
     if (s.object != &o || s.generation != o.generation_) return;
     s.object = nullptr;
-    t.free.push_back(o.slot_);
-}
-
-Object* ObjectSlots::find(std::uint32_t slot, std::uint32_t generation) {
-    SlotTable& t = table();
-    if (slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
+    freeSlots().push_back(o.slot_);
 }
 
 }  // namespace plat

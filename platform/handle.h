@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace plat {
 
@@ -32,12 +33,30 @@ private:
 
 // The table of live objects behind every Ref.
 struct ObjectSlots {
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 0;
+    };
+
     // Gives `o` a slot; called by Node and Component constructors.
     static void add(Object& o);
     // Frees the slot: every handle to `o` reads as none from now on.
     static void remove(Object& o);
-    // The live object in that slot with that generation, or nullptr.
-    static Object* find(std::uint32_t slot, std::uint32_t generation);
+    // The live object in that slot with that generation, or nullptr. Inline: every handle read
+    // goes through it.
+    static Object* find(std::uint32_t slot, std::uint32_t generation) {
+        const std::vector<Slot>& slots = table();
+        if (slot >= slots.size()) return nullptr;
+        const Slot& s = slots[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
+
+private:
+    // Leaked on purpose: handles may be read during static destruction.
+    static std::vector<Slot>& table() {
+        static std::vector<Slot>* slots = new std::vector<Slot>();
+        return *slots;
+    }
 };
 
 template <class T>
@@ -59,9 +78,16 @@ public:
         }
     }
 
+    // A slot and generation name one object for good, and a handle is only ever made from an
+    // object of its type (the downcast above checks), so the object found needs no type check.
     T* get() const {
         if (generation_ == 0) return nullptr;
-        return dynamic_cast<T*>(ObjectSlots::find(slot_, generation_));
+        Object* found = ObjectSlots::find(slot_, generation_);
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return static_cast<T*>(found);
+        } else {
+            return dynamic_cast<T*>(found);
+        }
     }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }

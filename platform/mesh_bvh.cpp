@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace plat {
 namespace {
@@ -27,6 +28,17 @@ void MeshBvh::clear() {
     triangles_.clear();
     nodes_.clear();
     bounds_ = {};
+}
+
+Aabb MeshBvh::boundsOf(const Mesh& mesh) {
+    std::optional<Aabb> box;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const std::uint32_t ia = mesh.indices[i], ib = mesh.indices[i + 1], ic = mesh.indices[i + 2];
+        if (std::max({ia, ib, ic}) >= mesh.positions.size()) continue;
+        if (!box) box = Aabb{mesh.positions[ia], mesh.positions[ia]};
+        *box = grow(grow(grow(*box, mesh.positions[ia]), mesh.positions[ib]), mesh.positions[ic]);
+    }
+    return box.value_or(Aabb{});
 }
 
 void MeshBvh::build(const Mesh& mesh) {

@@ -19,6 +19,8 @@ class MeshBvh {
 public:
     void build(const Mesh& mesh);
     void clear();
+    // The bounds build() would give the mesh, without copying its triangles.
+    static Aabb boundsOf(const Mesh& mesh);
 
     bool empty() const { return triangles_.empty(); }
     std::size_t triangleCount() const { return triangles_.size(); }

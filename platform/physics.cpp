@@ -57,11 +57,7 @@ HitShape::~HitShape() {
     registry().membersChanged = true;
 }
 
-void HitShape::onCreate() {
-    // Instantiated copies get the fields but not the hierarchy; build it before the first cast.
-    if (mesh_ && bvh_.empty()) bvh_.build(*mesh_);
-    boundsChanged();
-}
+void HitShape::onCreate() { boundsChanged(); }
 
 void HitShape::boundsChanged() {
     boundsChanged_ = true;
@@ -95,12 +91,27 @@ void HitShape::setCapsule(float radius, float height) {
 void HitShape::setMesh(Asset<Mesh> mesh) {
     kind_ = Kind::Mesh;
     mesh_ = std::move(mesh);
-    if (mesh_) {
-        bvh_.build(*mesh_);
-    } else {
-        bvh_.clear();
-    }
+    bvh_.clear();
+    bvhTaken_ = false;
+    meshBoundsTaken_ = false;
     boundsChanged();
+}
+
+const MeshBvh& HitShape::meshBvh() const {
+    if (!bvhTaken_) {
+        if (mesh_) bvh_.build(*mesh_);
+        bvhTaken_ = true;
+    }
+    return bvh_;
+}
+
+Aabb HitShape::meshBounds() const {
+    if (bvhTaken_) return bvh_.bounds();
+    if (!meshBoundsTaken_) {
+        meshBounds_ = mesh_ ? MeshBvh::boundsOf(*mesh_) : Aabb{};
+        meshBoundsTaken_ = true;
+    }
+    return meshBounds_;
 }
 
 bool HitShape::hittable() const {
@@ -117,7 +128,7 @@ Aabb HitShape::localBounds() const {
             const Vec3 reach{radius_, 0.5f * height_, radius_};
             return {-reach, reach};
         }
-        case Kind::Mesh: return bvh_.bounds();
+        case Kind::Mesh: return meshBounds();
     }
     return {};
 }
@@ -135,7 +146,7 @@ std::optional<ShapeHit> HitShape::castLocal(const Ray& localRay, float maxDistan
         case Kind::Box: return intersectBox(localRay, 0.5f * size_, maxDistance);
         case Kind::Sphere: return intersectSphere(localRay, radius_, maxDistance);
         case Kind::Capsule: return intersectCapsule(localRay, radius_, height_, maxDistance);
-        case Kind::Mesh: return bvh_.castRay(localRay, maxDistance);
+        case Kind::Mesh: return meshBvh().castRay(localRay, maxDistance);
     }
     return std::nullopt;
 }

@@ -59,8 +59,10 @@ public:
     void setSphere(float radius);
     // Capsule along the node's Y axis; `height` is the whole length, caps included.
     void setCapsule(float radius, float height);
-    // Mesh in the node's local frame. The triangle hierarchy is rebuilt inside the call, every call,
-    // so edits to the mesh count once it is set again. None leaves a mesh collider that hits nothing.
+    // Mesh in the node's local frame. Its bounds and triangles are taken afresh after every call
+    // (edits to the mesh count once it is set again), when a bounds read or a cast first needs
+    // them: a collider set again and again between two casts costs nothing in between, and one no
+    // ray reaches never copies its triangles. None leaves a mesh collider that hits nothing.
     void setMesh(Asset<Mesh> mesh);
 
     Vec3 size() const { return size_; }
@@ -100,7 +102,14 @@ private:
     float height_ = 1.0f;
     Vec3 center_{0.0f};
     Asset<Mesh> mesh_;
-    MeshBvh bvh_;
+    // Taken from mesh_ when first needed after a setMesh (or an instantiation, which copies the
+    // mesh but not these): its bounds first, then its triangles.
+    const MeshBvh& meshBvh() const;
+    Aabb meshBounds() const;
+    mutable MeshBvh bvh_;
+    mutable Aabb meshBounds_;
+    mutable bool bvhTaken_ = false;
+    mutable bool meshBoundsTaken_ = false;
     std::uint64_t serial_ = 0;  // creation order, for ties
     std::size_t registryIndex_ = 0;
     bool boundsChanged_ = true;

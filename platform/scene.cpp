@@ -383,7 +383,9 @@ bool usableRotation(const Quat& q, const std::string& name) {
 
 void Node::setLocalRotation(const Quat& q) {
     if (!usableRotation(q, name_)) return;
-    rotation_ = normalize(q);
+    const Quat unit = normalize(q);
+    if (sameBits(unit, rotation_)) return;
+    rotation_ = unit;
     markDirty();
 }
 

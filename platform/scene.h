@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,12 @@ public:
     virtual ~NamedCallReceiver() = default;
     virtual void onNamedCall(const std::string& method, int value) = 0;
 };
+
+// The same floats, bit for bit (so -0 differs from 0).
+template <class V>
+bool sameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
 
 // Maps source objects (slot key) to their copies while instantiating.
 using RefRemap = std::unordered_map<std::uint64_t, Object*>;
@@ -94,7 +101,10 @@ public:
     // Transform (local TRS composed T*R*S; world through the parents). World values are cached
     // and rebuilt on the first read after a write to the node or an ancestor.
     Vec3 localPosition() const { return position_; }
+    // Writing the value a node already holds changes nothing, so it leaves the world values (and
+    // their version) alone.
     void setLocalPosition(const Vec3& v) {
+        if (sameBits(v, position_)) return;
         position_ = v;
         markDirty();
     }
@@ -110,6 +120,7 @@ public:
     void setWorldEuler(const Vec3& e) { setWorldRotation(fromEuler(e)); }
     Vec3 localScale() const { return scale_; }
     void setLocalScale(const Vec3& v) {
+        if (sameBits(v, scale_)) return;
         scale_ = v;
         markDirty();
     }

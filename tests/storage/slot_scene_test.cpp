@@ -3,7 +3,9 @@
 // empty and damaged slots, and a restart on the same data folder.
 #include "slot_scene_fixture.h"
 
+#include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "storage/project_slot.h"
 
@@ -120,6 +122,62 @@ TEST_F(SlotSceneTest, ADamagedSlotLoadsWhatItCan) {
     EXPECT_TRUE(m.myLoadedPropList.empty());
     EXPECT_TRUE(m.myLoadedHorseList.empty());
     EXPECT_GT(m.UniqueSeed, 50);
+}
+
+// Every collider vertex of a rig's pick parts, in world space.
+template <class Rig>
+std::vector<Vec3> colliderCorners(const Rig& rig) {
+    std::vector<Vec3> out;
+    for (const Ref<GestoHighlightController>& part : rig.HighlightArrys) {
+        const HitShape* shape = part ? part->node().template component<HitShape>() : nullptr;
+        if (!shape || !shape->mesh()) continue;
+        for (const Vec3& p : shape->mesh()->positions) out.push_back(part->node().localToWorldPoint(p));
+    }
+    return out;
+}
+
+// Bakes the rig's colliders afresh and tells whether they were already where the bake puts them.
+template <class Rig>
+::testing::AssertionResult bakedAtItsPose(Rig& rig) {
+    const std::vector<Vec3> loaded = colliderCorners(rig);
+    rig.RefreshHighlightMesh();
+    const std::vector<Vec3> fresh = colliderCorners(rig);
+    if (loaded.empty() || loaded.size() != fresh.size())
+        return ::testing::AssertionFailure() << loaded.size() << " collider vertices, " << fresh.size() << " baked afresh";
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        if (distance(loaded[i], fresh[i]) > 1e-4f) return ::testing::AssertionFailure() << "vertex " << i << " is off";
+    return ::testing::AssertionSuccess();
+}
+
+// The pick colliders of a loaded project are baked when the rebuild is done, at each object's
+// stored pose: right after the load they are what a fresh bake gives, and a ray through a part
+// of the posed figure hits the figure.
+TEST_F(SlotSceneTest, LoadedObjectsArePickedWhereTheyAreDrawn) {
+    gestoMainManager& m = openWithPacks();
+    populate(m);
+    ASSERT_TRUE(m.SaveFile_ProjectData(2));
+    turn(m.myLoadedModelList[0]->myJointsList, -80.0f);
+    m.myLoadedModelList[0]->RefreshHighlightMesh();
+    harness.frame();
+    ASSERT_TRUE(m.LoadFile_ProjectData(2));
+    harness.frame();  // the slot is rebuilt at the end of this frame
+
+    ASSERT_EQ(m.myLoadedModelList.size(), 2u);
+    gestoModelController& figure = *m.myLoadedModelList[0].get();
+    const Ref<GestoHighlightController> part = figure.HighlightArrys.front();
+    ASSERT_TRUE(part);
+    // Along the view, from just in front of the part (the dinosaur stands between it and the camera).
+    const Vec3 centre = part->node().component<HitShape>()->worldBounds().center();
+    const Vec3 view = normalize(centre - render::mainCamera()->node().worldPosition());
+    const std::optional<RayHit> hit = physics::castRay(Ray{centre - 0.4f * view, view}, kInfinity, layerBit(30));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->node->componentInAncestors<gestoModelController>(), &figure);
+
+    for (const auto& f : m.myLoadedModelList) EXPECT_TRUE(bakedAtItsPose(*f.get())) << "figure " << f->uniqueID;
+    EXPECT_TRUE(bakedAtItsPose(*m.myLoadedHorseList.front().get()));
+    EXPECT_TRUE(bakedAtItsPose(*m.myLoadedDragonList.front().get()));
+    EXPECT_TRUE(bakedAtItsPose(*m.myLoadedDinoList.front().get()));
+    EXPECT_TRUE(bakedAtItsPose(*m.myLoadedVehicleList.front().get()));
 }
 
 // What a second run of the app sees: the autosave slot loaded on the same data folder.
