@@ -67,6 +67,8 @@ CostumePiece pieceOf(const json& j) {
     if (colour < 0.0f || colour > 3.0f || colour != static_cast<float>(static_cast<int>(colour)))
         throw Malformed{"a piece's 'colour' is not 0, 1, 2 or 3"};
     p.colour = static_cast<int>(colour);
+    p.tilt = number(j, "tilt", 0.0f);
+    if (std::abs(p.tilt) > 1.0f) throw Malformed{"a piece's 'tilt' is not between -1 and 1"};
     if (auto shift = j.find("shift"); shift != j.end()) {
         if (!shift->is_array() || shift->size() != 3) throw Malformed{"a piece's 'shift' is not three numbers"};
         for (int i = 0; i < 3; ++i) {

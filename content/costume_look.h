@@ -33,6 +33,7 @@ struct CostumePiece {
     bool rim = false;                 // cloth with a hem at its open edges (a wide sleeve, a coat)
     int colour = 0;                   // which colour of its slot's set paints it (0 _Color .. 3 _Color4)
     plat::Vec3 shift{0.0f};           // moved off the bone in the figure's frame (a hood lying behind the neck)
+    float tilt = 0.0f;                // a cloth band climbing this share from the figure's left to its right (a strap)
 };
 
 struct CostumeLook {

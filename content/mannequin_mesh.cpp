@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <tuple>
 
 namespace content {
@@ -272,6 +273,29 @@ void writeCloth(MeshWriter& out, const RigLayout& rig, int bone, const RigSegmen
     }
 }
 
+// A band round a segment that climbs across it (a strap over the chest): its edges lie at shares
+// `from` and `to` on the figure's left side and `tilt` further along on its right.
+void writeStrap(MeshWriter& out, const RigLayout& rig, int bone, const RigSegment& s, const CostumePiece& p) {
+    const SegmentSkin skin = skinOf(rig, bone);
+    const int around = loftDetail(rig, bone).around * 2;
+    const Frame f = frameAlong(s.start, s.end);
+    const float len = plat::length(s.end - s.start);
+    std::array<std::uint32_t, 2> edges{};
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        for (int i = 0; i < around; ++i) {
+            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(around);
+            // The frame's first axis points to the figure's left: cos(a) is 1 there and -1 on its right.
+            const float t = (e == 0 ? p.from : p.to) + p.tilt * 0.5f * (1.0f - std::cos(a));
+            const plat::Vec2 q = outlinePoint(outlineAt(s.profile, t), a);
+            const float r = radiusAt(s, t) * p.grow;
+            const Vec3 centre = s.start + f.axis * (len * t);
+            const std::uint32_t id = out.vertex(centre + f.u * (q.x * r) + f.v * (q.y * r * s.depth), centre, skin.at(t), {});
+            if (i == 0) edges[e] = id;
+        }
+    }
+    out.band(edges[0], edges[1], around);
+}
+
 // Each piece takes its colour of the slot's set from where it sits on the slot's colour map.
 void paint(plat::Mesh& mesh, std::uint32_t first, int colour) {
     const plat::Vec2 uv((static_cast<float>(colour) + 0.5f) / 4.0f, 0.5f);
@@ -291,6 +315,7 @@ void writePiece(MeshWriter& out, plat::Mesh& mesh, HighlightWriters& picks, cons
         const RigSegment s = hangs ? hangingOutline(*rig.bones[bone].segment) : *rig.bones[bone].segment;
         const auto before = static_cast<std::uint32_t>(mesh.positions.size());
         if (p.plates > 0) writePlates(out, rig, bone, p);
+        else if (p.tilt != 0.0f) writeStrap(out, rig, bone, s, p);
         else writeCloth(out, rig, bone, s, p);
         if (hangs) {
             hangFromTrunk(mesh, before, rig, bone, s, p.from);

@@ -38,6 +38,7 @@ TEST(CostumeLooks, MalformedDescriptionsAreRefused) {
         R"({"looks": [{"type": 1, "colours": ["#102030"], "pieces": []}]})",
         R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Neck"], "shift": [0, 0]}]}]})",
         R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Neck"], "shift": [0, 0, -0.5]}]}]})",
+        R"({"looks": [{"type": 1, "pieces": [{"slot": 1, "bones": ["Hips"], "tilt": 2}]}]})",
         R"({"looks": [{"type": 1, "colours": ["#102030", "#102030", "#102030", "red"], "pieces": []}]})",
         "not json",
     };
@@ -136,25 +137,28 @@ TEST(CostumeLooks, PiecesLandInTheirSlotsOverTheBonesTheyName) {
 
 // A coat's skirts hang on below the trunk round both thighs, swing with the thigh on their side, are
 // picked as that thigh, and every piece sits on the colour of its slot's set that it names; a hood
-// moved behind the neck is picked where it is drawn.
+// moved behind the neck is picked where it is drawn, and a strap climbs across the chest.
 TEST(CostumeLooks, ACoatsSkirtsHangRoundTheThighsAndArePickedAsThem) {
     const RigLayout rig = standardFigure();
     CostumeLook look;
     look.pieces = {{CostumeLayer::Costume, {"Hips"}, -0.5f, 0.97f, 1.1f, 0, -0.1f, true, true, 0},
                    {CostumeLayer::Costume, {"LeftUpLeg", "RightUpLeg"}, 0.0f, 1.0f, 1.05f, 0, 0.0f, true, false, 2},
-                   {CostumeLayer::Costume, {"Neck"}, 0.0f, 1.0f, 1.75f, 0, 0.0f, true, false, 1, {0.0f, 0.0f, -0.035f}}};
+                   {CostumeLayer::Costume, {"Neck"}, 0.0f, 1.0f, 1.75f, 0, 0.0f, true, false, 1, {0.0f, 0.0f, -0.035f}},
+                   {CostumeLayer::Costume, {"Hips"}, 0.3f, 0.36f, 1.2f, 0, 0.0f, false, false, 3, {}, 0.5f}};
     const MannequinMeshes m = buildMannequinMeshes(rig, {}, &look);
     const int hips = rig.find("Hips"), left = rig.find("LeftUpLeg"), right = rig.find("RightUpLeg");
     const RigSegment& trunk = *rig.bones[hips].segment;
     const float hem = trunk.start.y + (trunk.end.y - trunk.start.y) * -0.5f;
     const plat::Mesh& body = *m.body;
     const plat::SubMesh cloth = body.subMeshes.at(1);
-    float lowest = 1e9f, widest = 0.0f, hoodBack = 1e9f;
+    float lowest = 1e9f, widest = 0.0f, hoodBack = 1e9f, strapLeft = 1e9f, strapRight = 1e9f;
     int swinging = 0;
     for (std::uint32_t i = cloth.start; i < cloth.start + cloth.count; ++i) {
         const std::uint32_t v = body.indices[i];
         const plat::Vec3& p = body.positions[v];
-        if (body.uvs[v].x > 0.25f && body.uvs[v].x < 0.5f) {
+        if (body.uvs[v].x > 0.75f) {
+            (p.x < 0.0f ? strapLeft : strapRight) = std::min(p.x < 0.0f ? strapLeft : strapRight, p.y);
+        } else if (body.uvs[v].x > 0.25f && body.uvs[v].x < 0.5f) {
             hoodBack = std::min(hoodBack, p.z);
         } else if (body.uvs[v].x < 0.5f) {
             lowest = std::min(lowest, p.y);
@@ -170,11 +174,14 @@ TEST(CostumeLooks, ACoatsSkirtsHangRoundTheThighsAndArePickedAsThem) {
         }
     }
     EXPECT_NEAR(lowest, hem, 0.02f);
+    // The strap climbs from the figure's left hip towards its right shoulder.
+    EXPECT_GT(strapRight - strapLeft, 0.1f);
     EXPECT_GT(swinging, 0);
     // Round both thighs: wider than the thighs' own cloth at the widest.
     float thighs = 0.0f;
     for (std::uint32_t i = cloth.start; i < cloth.start + cloth.count; ++i)
-        if (body.uvs[body.indices[i]].x > 0.5f) thighs = std::max(thighs, std::abs(body.positions[body.indices[i]].x));
+        if (body.uvs[body.indices[i]].x > 0.5f && body.uvs[body.indices[i]].x < 0.75f)
+            thighs = std::max(thighs, std::abs(body.positions[body.indices[i]].x));
     EXPECT_GT(widest, thighs);
     // The skirts' pick parts: each thigh's part reaches the hem on its own side only.
     for (const HighlightMesh& h : m.highlights) {
