@@ -25,10 +25,16 @@ void blit(const Image& src, Image& dst, int atX, int atY) {
     }
 }
 
-Image toRgba(const Image& image) {
+Image toRgba(Image image) {
     if (image.format() == PixelFormat::Rgba32) return image;
     Image out(image.width(), image.height(), PixelFormat::Rgba32);
-    out.setPixels(image.pixels());
+    const std::uint8_t* from = image.data().data();
+    std::uint8_t* to = out.data().data();
+    const std::size_t n = static_cast<std::size_t>(image.width()) * image.height();
+    for (std::size_t i = 0; i < n; ++i, from += 3, to += 4) {
+        std::copy(from, from + 3, to);
+        to[3] = 255;
+    }
     return out;
 }
 
@@ -71,7 +77,7 @@ bool readSprite(const std::string& path, const std::string& name, const nlohmann
 
 Asset<Atlas> Atlas::fromImage(Image image, std::map<std::string, AtlasSprite> sprites) {
     auto atlas = std::make_shared<Atlas>();
-    atlas->image_ = toRgba(image);
+    atlas->image_ = toRgba(std::move(image));
     atlas->sprites_ = std::move(sprites);
     atlas->id_ = nextAtlasId();
     return atlas;

@@ -12,7 +12,8 @@ namespace plat {
 
 namespace {
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounds half up as lround does for these non-negative values, without its call per channel.
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<Bytes*>(context);
@@ -43,16 +44,24 @@ Image::Image(int width, int height, PixelFormat format)
       data_(static_cast<std::size_t>(width_) * height_ * channels(), 0) {}
 
 std::vector<Color> Image::pixels() const {
-    std::vector<Color> out;
-    out.reserve(static_cast<std::size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) out.push_back(pixel(x, y));
+    const std::size_t n = static_cast<std::size_t>(width_) * height_;
+    const int c = channels();
+    std::vector<Color> out(n);
+    const std::uint8_t* p = data_.data();
+    for (std::size_t i = 0; i < n; ++i, p += c) out[i] = Color::fromBytes(p[0], p[1], p[2], c == 4 ? p[3] : 255);
     return out;
 }
 
 void Image::setPixels(std::span<const Color> colors) {
     const std::size_t n = std::min(colors.size(), static_cast<std::size_t>(width_) * height_);
-    for (std::size_t i = 0; i < n; ++i) setPixel(static_cast<int>(i % width_), static_cast<int>(i / width_), colors[i]);
+    const int c = channels();
+    std::uint8_t* p = data_.data();
+    for (std::size_t i = 0; i < n; ++i, p += c) {
+        p[0] = toByte(colors[i].r);
+        p[1] = toByte(colors[i].g);
+        p[2] = toByte(colors[i].b);
+        if (c == 4) p[3] = toByte(colors[i].a);
+    }
 }
 
 Color Image::pixel(int x, int y) const {
