@@ -49,6 +49,7 @@ struct GpuMesh {
     std::uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei vertexCount = 0, indexCount = 0;
+    bool flat = false;  // every normal the same: a plane, lit alike all over by directional lights
     // The mesh's drawn ranges back to back in ibo: first index and count of each.
     std::vector<std::pair<GLsizei, GLsizei>> ranges;
     std::vector<SkinnedCopy> copies;
@@ -191,8 +192,9 @@ enum class DrawPass { Opaque, Translucent };
 
 // The parts of the standard shader a draw needs; each set is a program variant of its own. The
 // light count (0..2) takes the bits from kLightsShift on.
-enum Feature : unsigned { kShadows = 1, kMainTex = 2, kSplat = 4, kGrid = 8, kSpecular = 16, kRim = 32, kFog = 64 };
-constexpr unsigned kLightsShift = 7;
+enum Feature : unsigned { kShadows = 1, kMainTex = 2, kSplat = 4, kGrid = 8, kSpecular = 16, kRim = 32, kFog = 64, kVertexLit = 512 };
+constexpr unsigned kLightsShift = 7;  // bits 7 and 8
+
 
 bool nonZero(const Color& c) { return c.r != 0.0f || c.g != 0.0f || c.b != 0.0f; }
 
@@ -200,11 +202,11 @@ std::string definesOf(unsigned features) {
     static const std::pair<Feature, const char*> names[] = {{kShadows, "SHADOWS"}, {kMainTex, "MAIN_TEX"},
                                                             {kSplat, "SPLAT"},     {kGrid, "GRID"},
                                                             {kSpecular, "SPECULAR"}, {kRim, "RIM"},
-                                                            {kFog, "FOG"}};
+                                                            {kFog, "FOG"},         {kVertexLit, "VERTEX_LIT"}};
     std::string out = "#define LIGHTS " + std::to_string(features >> kLightsShift) + "\n";
     for (const auto& [bit, name] : names)
         if (features & bit) out += std::string("#define ") + name + " 1\n";
-    return out;
+    return out + kLighting;
 }
 
 }  // namespace
@@ -315,6 +317,7 @@ struct GlRenderer::Impl {
     void drawItems(const RenderFrame& frame, DrawPass pass);
     void drawTranslucent(const RenderFrame& frame);
     void drawContactShadows(const RenderFrame& frame);
+    void drawBackground(const RenderFrame& frame);
     void setMaterial(const Material& m, const MeshUniforms& u);
     void bindTextures(const Material& m);
     const Framebuffer& final() const { return fishEye ? post : color; }
@@ -491,6 +494,7 @@ GpuMesh* GlRenderer::Impl::upload(const Asset<Mesh>& mesh) {
         g.ranges.emplace_back(first, static_cast<GLsizei>(indices.size()) - first);
     }
     g.vertexCount = static_cast<GLsizei>(verts.size());
+    g.flat = std::all_of(verts.begin(), verts.end(), [&](const Vertex& v) { return std::memcmp(v.normal, verts.front().normal, sizeof v.normal) == 0; });
     g.indexCount = static_cast<GLsizei>(indices.size());
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -725,7 +729,9 @@ void GlRenderer::Impl::drawItems(const RenderFrame& frame, DrawPass pass) {
             const Material* slot = item.materials.empty() ? nullptr : item.materials[std::min(r, item.materials.size() - 1)].get();
             if (isTranslucent(slot) != (pass == DrawPass::Translucent)) continue;
             const Material& m = slot ? *slot : defaultMaterial;
-            const unsigned features = frameUniforms.features | featuresOf(m);
+            unsigned features = frameUniforms.features | featuresOf(m);
+            // Without shadows, highlights or rim a plane's light is the same at every pixel.
+            if (g->flat && !(features & (kShadows | kSpecular | kRim))) features |= kVertexLit;
             MeshProgram* v = use(features);
             if (!v) continue;
             if (v->item != i) {
@@ -765,6 +771,23 @@ void GlRenderer::Impl::drawTranslucent(const RenderFrame& frame) {
     glDisable(GL_BLEND);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+}
+
+// After the opaque items, on the far plane: only pixels nothing covers are shaded.
+void GlRenderer::Impl::drawBackground(const RenderFrame& frame) {
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(gradientProgram);
+    active = nullptr;
+    glUniform1f(glGetUniformLocation(gradientProgram, "uDepth"), 1.0f);
+    glUniform3f(glGetUniformLocation(gradientProgram, "uTop"), frame.backgroundTop.r, frame.backgroundTop.g, frame.backgroundTop.b);
+    glUniform3f(glGetUniformLocation(gradientProgram, "uBottom"), frame.backgroundBottom.r, frame.backgroundBottom.g,
+                frame.backgroundBottom.b);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 // Over the floor and under everything standing on it; the floor's own alpha is kept.
@@ -859,19 +882,6 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!frame.transparentBackground) {
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(d.gradientProgram);
-        glUniform3f(glGetUniformLocation(d.gradientProgram, "uTop"), frame.backgroundTop.r, frame.backgroundTop.g,
-                    frame.backgroundTop.b);
-        glUniform3f(glGetUniformLocation(d.gradientProgram, "uBottom"), frame.backgroundBottom.r,
-                    frame.backgroundBottom.g, frame.backgroundBottom.b);
-        glBindVertexArray(d.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glEnable(GL_DEPTH_TEST);
-        d.active = nullptr;
-    }
-
     // Clockwise front faces as seen; the Z flip in the view keeps the on-screen winding.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -899,6 +909,7 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     glBindTexture(GL_TEXTURE_2D, d.shadowMap);
     d.drawItems(frame, DrawPass::Opaque);
     glDisable(GL_CULL_FACE);
+    if (!frame.transparentBackground) d.drawBackground(frame);
     d.drawContactShadows(frame);
     glEnable(GL_CULL_FACE);
     d.drawTranslucent(frame);

@@ -1,6 +1,6 @@
 // gl_shaders.h: GLSL 3.30 sources of the standard shader, the shadow pass and the screen passes.
 // The standard shader is built in variants, one per set of the parts a draw needs (SHADOWS,
-// MAIN_TEX, SPLAT, GRID, SPECULAR, RIM, FOG defined or not, LIGHTS 0..2): software GL runs both
+// MAIN_TEX, SPLAT, GRID, SPECULAR, RIM, FOG, VERTEX_LIT defined or not, LIGHTS 0..2): software GL runs both
 // sides of every branch and every loop through masks, so a part that is off costs nothing only
 // when it is not compiled in, and a loop over the lights costs least when its count is known.
 #pragma once
@@ -33,6 +33,45 @@ void main() {
 
 inline constexpr const char* kSkinOutputs[] = {"vSkinnedPos", "vSkinnedNormal"};
 
+// The standard shader's lighting, in both stages: per pixel, or per vertex (VERTEX_LIT) where
+// it is the same at every pixel (a plane without shadows, highlights or rim, such as the floor).
+// `n` is the unit normal facing the viewer, `v` the unit vector to the camera; `shadowed`
+// darkens the shadow light.
+inline constexpr const char* kLighting = R"(
+#if !defined(VERTEX_LIT) || defined(SHADOWS) || defined(GRID) || defined(FOG)
+#define WORLD_POS 1
+#endif
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir[2];
+uniform vec3 uLightColor[2];
+uniform int uShadowLight;
+uniform vec3 uRimColor;
+uniform float uRimPower;
+uniform float uWrap;
+uniform float uAmbient;
+uniform float uAmbientOcclusion;
+uniform vec3 uSpecColor;
+uniform float uShininess;
+void lighting(vec3 n, vec3 v, float shadowed, out vec3 light, out vec3 spec, out vec3 rim) {
+    // Soft sky/ground ambient keeps the unlit side readable.
+    light = vec3(uAmbient * uAmbientOcclusion * mix(0.7, 1.0, n.y * 0.5 + 0.5));
+    spec = vec3(0.0);
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 l = -uLightDir[i];
+        float diffuse = max((dot(n, l) + uWrap) / (1.0 + uWrap), 0.0);
+        float shadow = i == uShadowLight ? shadowed : 1.0;
+        light += uLightColor[i] * diffuse * shadow;
+#ifdef SPECULAR
+        spec += uSpecColor * uLightColor[i] * shadow * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
+#endif
+    }
+    rim = vec3(0.0);
+#ifdef RIM
+    rim = uRimColor * pow(1.0 - max(dot(n, v), 0.0), uRimPower);
+#endif
+}
+)";
+
 // Positions come as vec4: a static mesh's w is 1, a skinned copy keeps the w its weights gave.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec4 aPos;
@@ -41,15 +80,29 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
+#ifdef WORLD_POS
 out vec3 vWorld;
+#endif
+#ifdef VERTEX_LIT
+out vec3 vLight;
+out vec3 vSpec;
+out vec3 vRim;
+#else
 out vec3 vNormal;
+#endif
 #if defined(MAIN_TEX) || defined(SPLAT)
 out vec2 vUv;
 #endif
 void main() {
     vec4 world = uModel * aPos;
+#ifdef WORLD_POS
     vWorld = world.xyz;
+#endif
+#ifdef VERTEX_LIT
+    lighting(normalize(uNormalMatrix * aNormal), normalize(uCameraPos - world.xyz), 1.0, vLight, vSpec, vRim);
+#else
     vNormal = uNormalMatrix * aNormal;
+#endif
 #if defined(MAIN_TEX) || defined(SPLAT)
     vUv = aUv;
 #endif
@@ -58,27 +111,24 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
+#ifdef WORLD_POS
 in vec3 vWorld;
+#endif
+#ifdef VERTEX_LIT
+in vec3 vLight;
+in vec3 vSpec;
+in vec3 vRim;
+#else
 in vec3 vNormal;
+#endif
 #if defined(MAIN_TEX) || defined(SPLAT)
 in vec2 vUv;
 #endif
 uniform mat4 uLightViewProj;
-uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
-uniform vec3 uLightDir[2];
-uniform vec3 uLightColor[2];
-uniform int uShadowLight;
 uniform float uShadowDistance;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
-uniform vec3 uRimColor;
-uniform float uRimPower;
-uniform float uWrap;
-uniform float uAmbient;
-uniform float uAmbientOcclusion;
-uniform vec3 uSpecColor;
-uniform float uShininess;
 uniform sampler2D uMainTex;
 uniform sampler2D uSplat;
 uniform vec4 uColor2;
@@ -109,9 +159,6 @@ float shadowFactor() {
 #endif
 
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCameraPos - vWorld);
     vec3 base = uColor.rgb;
 #ifdef SPLAT
     {
@@ -135,29 +182,23 @@ void main() {
         base = mix(base, uGridColor.rgb, line * fade * uGridColor.a);
     }
 #endif
-    // Soft sky/ground ambient keeps the unlit side readable.
-    vec3 light = vec3(uAmbient * uAmbientOcclusion * mix(0.7, 1.0, n.y * 0.5 + 0.5));
-    vec3 spec = vec3(0.0);
-#ifdef SHADOWS
-    // Once, outside the loop: software GL would run it for every light.
-    float shadowed = shadowFactor();
-#endif
-    for (int i = 0; i < LIGHTS; ++i) {
-        vec3 l = -uLightDir[i];
-        float diffuse = max((dot(n, l) + uWrap) / (1.0 + uWrap), 0.0);
-#ifdef SHADOWS
-        float shadow = i == uShadowLight ? shadowed : 1.0;
+#ifdef VERTEX_LIT
+    vec3 light = vLight, spec = vSpec, rim = vRim;
 #else
-        float shadow = 1.0;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#ifdef SHADOWS
+    // Once, outside the lights' loop: software GL would run it for every light.
+    float shadowed = shadowFactor();
+#else
+    float shadowed = 1.0;
 #endif
-        light += uLightColor[i] * diffuse * shadow;
-#ifdef SPECULAR
-        spec += uSpecColor * uLightColor[i] * shadow * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
+    vec3 light, spec, rim;
+    lighting(n, normalize(uCameraPos - vWorld), shadowed, light, spec, rim);
 #endif
-    }
     vec3 color = base * light + spec;
 #ifdef RIM
-    color += uRimColor * pow(1.0 - max(dot(n, v), 0.0), uRimPower);
+    color += rim;
 #endif
 #ifdef FOG
     {
@@ -206,13 +247,14 @@ inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
 
-// A triangle covering the screen, from gl_VertexID alone.
+// A triangle covering the screen, from gl_VertexID alone, at depth uDepth (-1 near .. 1 far).
 inline constexpr const char* kScreenVertex = R"(
+uniform float uDepth;
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 
