@@ -730,8 +730,8 @@ void GlRenderer::Impl::drawItems(const RenderFrame& frame, DrawPass pass) {
             if (isTranslucent(slot) != (pass == DrawPass::Translucent)) continue;
             const Material& m = slot ? *slot : defaultMaterial;
             unsigned features = frameUniforms.features | featuresOf(m);
-            // Without shadows, highlights or rim a plane's light is the same at every pixel.
-            if (g->flat && !(features & (kShadows | kSpecular | kRim))) features |= kVertexLit;
+            // Without shadows, highlights or rim an unbent plane's light is the same at every pixel.
+            if (g->flat && item.skin.empty() && !(features & (kShadows | kSpecular | kRim))) features |= kVertexLit;
             MeshProgram* v = use(features);
             if (!v) continue;
             if (v->item != i) {
