@@ -1,9 +1,13 @@
 // Saving and loading a project of 100 figures, 100 props and a few of each other kind, against
 // writing and reading the same number of entries straight into the store (goal: within 2x); and
 // the editing scene's own save and load of a project at the object limits, beside reading the
-// slot's entries (goals: a load within 3x of that reading, a save in 50 ms).
+// slot's entries (goals: a load within 3x of that reading, a save in 50 ms), and the first pick
+// after that load.
 #include "limits_scene.h"
+#include "platform/app.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "storage/project_slot.h"
 
 #include <benchmark/benchmark.h>
@@ -200,6 +204,29 @@ void loadAtLimits(benchmark::State& state) {
     scene::destroyAll();
 }
 BENCHMARK(loadAtLimits)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first pick ray right after that load, through the middle of the screen onto the figures'
+// pick parts: the colliders of the rebuilt scene take their bounds on the first cast.
+void firstPickAfterLoad(benchmark::State& state) {
+    testing::Harness h;
+    gestoMainManager* m = sceneWithSavedSlot(h);
+    if (!m) return state.SkipWithError("the editing scene did not start");
+    int hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        closePrefs();
+        m->LoadFile_ProjectData(kSlot);
+        h.frame();
+        const Camera* camera = render::mainCamera();
+        if (!camera) return state.SkipWithError("no main camera");
+        const Ray ray = camera->rayThroughPixel({0.5f * app::screenWidth(), 0.5f * app::screenHeight()});
+        state.ResumeTiming();
+        hits += physics::castRay(ray, kInfinity, layerBit(30)) ? 1 : 0;
+    }
+    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    scene::destroyAll();
+}
+BENCHMARK(firstPickAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Reading the same slot's entries from a store opened afresh.
 void readEntriesAtLimits(benchmark::State& state) {
