@@ -186,7 +186,12 @@ void HitShape::refreshSceneTree() {
         HitShape& shape = *r.shapes[i];
         const std::uint32_t version = shape.node().worldVersion();
         if (!all && !shape.boundsChanged_ && version == r.versions[i]) continue;
-        r.boxes[i] = shape.worldBounds();
+        // The tree needs only a box that holds the shape. A mesh that has not taken its triangles
+        // yet gives the box of its positions, which holds every triangle and is a pass over the
+        // vertices rather than the triangles: the first cast after a load boxes every collider.
+        const bool untaken = shape.kind_ == Kind::Mesh && shape.mesh_ && !shape.bvhTaken_ && !shape.meshBoundsTaken_;
+        r.boxes[i] = untaken ? transformAabb(shape.shapeToWorld(shape.node().toWorldMatrix()), shape.mesh_->bounds())
+                             : shape.worldBounds();
         r.versions[i] = version;
         shape.boundsChanged_ = false;
         changed = true;
