@@ -131,7 +131,8 @@ public:
         if (seg < 0) return {-1, 0.0f};
         const RigSegment& s = *rig_.bones[seg].segment;
         const Vec3 axis = s.end - s.start;
-        return {seg, plat::dot(at - s.start, axis) / std::max(plat::dot(axis, axis), 1e-8f)};
+        // A form past the segment's end (the toes past the toe base) is under what covers that end.
+        return {seg, std::min(plat::dot(at - s.start, axis) / std::max(plat::dot(axis, axis), 1e-8f), 1.0f)};
     }
 
     bool blobHidden(int bone, const RigBlob& blob) const {

@@ -135,6 +135,22 @@ TEST(CostumeLooks, PiecesLandInTheirSlotsOverTheBonesTheyName) {
     EXPECT_GE(pickReach, platesReach);
 }
 
+// A boot over the foot and toe base takes the toes past the toe base's end with it: no bare toe
+// tips show at its front, while the bare foot keeps its toes.
+TEST(CostumeLooks, ABootCoversTheToesPastTheToeBase) {
+    const RigLayout rig = standardFigure();
+    CostumeLook look;
+    look.pieces = {{CostumeLayer::Costume, {"LeftFoot", "LeftToeBase"}, 0.0f, 1.0f, 1.14f, 0, 0.0f, true}};
+    const MannequinMeshes m = buildMannequinMeshes(rig, {}, &look);
+    const RigBone& toeBase = rig.bones[rig.find("LeftToeBase")];
+    ASSERT_FALSE(toeBase.blobs.empty());
+    const plat::Vec3 toe = toeBase.blobs.front().centre;
+    const auto skin = rangePoints(*m.body, 0), boot = rangePoints(*m.body, 1);
+    EXPECT_EQ(pointsNear(skin, toe, 0.015f), 0) << "a toe tip shows through the boot";
+    EXPECT_GT(pointsNear(boot, toe, 0.02f), 0) << "the boot leaves the toes out";
+    EXPECT_GT(pointsNear(skin, toe * plat::Vec3(-1.0f, 1.0f, 1.0f), 0.015f), 0) << "the bare foot keeps its toes";
+}
+
 // A coat's skirts hang on below the trunk round both thighs, swing with the thigh on their side, are
 // picked as that thigh, and every piece sits on the colour of its slot's set that it names; a hood
 // moved behind the neck is picked where it is drawn, and a strap climbs across the chest.
