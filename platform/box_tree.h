@@ -62,18 +62,7 @@ void BoxTree::cast(const Ray& ray, const Vec3& inverseDirection, float& reach, V
         }
         const std::uint32_t left = index + 1;
         const std::uint32_t right = node.first;
-        const std::optional<float> toLeft = enterAabb(ray, inverseDirection, nodes_[left].box, reach);
-        const std::optional<float> toRight = enterAabb(ray, inverseDirection, nodes_[right].box, reach);
-        // The farther child goes on the stack first, so the nearer one shortens the reach sooner.
-        if (toLeft && toRight) {
-            const bool leftNearer = *toLeft <= *toRight;
-            stack[top++] = leftNearer ? right : left;
-            stack[top++] = leftNearer ? left : right;
-        } else if (toLeft) {
-            stack[top++] = left;
-        } else if (toRight) {
-            stack[top++] = right;
-        }
+        pushEnteredChildren(ray, inverseDirection, left, nodes_[left].box, right, nodes_[right].box, reach, stack, top);
     }
 }
 

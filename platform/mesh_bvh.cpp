@@ -130,18 +130,7 @@ std::optional<ShapeHit> MeshBvh::castRay(const Ray& ray, float maxDistance) cons
         }
         const std::uint32_t left = static_cast<std::uint32_t>(&node - nodes_.data()) + 1;
         const std::uint32_t right = node.first;
-        const std::optional<float> toLeft = enterAabb(ray, inverseDirection, nodes_[left].box, reach);
-        const std::optional<float> toRight = enterAabb(ray, inverseDirection, nodes_[right].box, reach);
-        // Push the farther child first so the nearer one is searched first and shortens the reach.
-        if (toLeft && toRight) {
-            const bool leftNearer = *toLeft <= *toRight;
-            stack[top++] = leftNearer ? right : left;
-            stack[top++] = leftNearer ? left : right;
-        } else if (toLeft) {
-            stack[top++] = left;
-        } else if (toRight) {
-            stack[top++] = right;
-        }
+        pushEnteredChildren(ray, inverseDirection, left, nodes_[left].box, right, nodes_[right].box, reach, stack, top);
     }
     return best;
 }

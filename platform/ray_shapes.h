@@ -13,6 +13,9 @@
 #include "platform/mesh.h"
 #include "platform/ray.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace plat {
@@ -34,6 +37,24 @@ std::optional<ShapeHit> intersectTriangle(const Ray& ray, const Vec3& a, const V
 // Entry distance into `box` (0 when the ray starts inside), or none when missed within maxDistance.
 // `inverseDirection` is 1 / ray.direction per axis.
 std::optional<float> enterAabb(const Ray& ray, const Vec3& inverseDirection, const Aabb& box, float maxDistance);
+
+// One step down a box tree along a ray: the children the ray enters within `reach` go on the
+// stack, the farther first, so the nearer one is searched first and shortens the reach sooner.
+inline void pushEnteredChildren(const Ray& ray, const Vec3& inverseDirection, std::uint32_t left, const Aabb& leftBox,
+                                std::uint32_t right, const Aabb& rightBox, float reach,
+                                std::array<std::uint32_t, 64>& stack, std::size_t& top) {
+    const std::optional<float> toLeft = enterAabb(ray, inverseDirection, leftBox, reach);
+    const std::optional<float> toRight = enterAabb(ray, inverseDirection, rightBox, reach);
+    if (toLeft && toRight) {
+        const bool leftNearer = *toLeft <= *toRight;
+        stack[top++] = leftNearer ? right : left;
+        stack[top++] = leftNearer ? left : right;
+    } else if (toLeft) {
+        stack[top++] = left;
+    } else if (toRight) {
+        stack[top++] = right;
+    }
+}
 
 // Box around `local` after `transform` (all eight corners carried over).
 Aabb transformAabb(const Mat4& transform, const Aabb& local);

@@ -27,12 +27,6 @@ Quat rotationOf(const Ref<Node>& joint) {
     return j ? j->localRotation() : identityQuat();
 }
 
-std::shared_ptr<DragonPoseData> poseOf(const GestoDragonController& dragon) {
-    auto pose = std::make_shared<DragonPoseData>();
-    dragon.FillCurPose(*pose);
-    return pose;
-}
-
 }  // namespace
 
 std::string DragonFootEditManager::JointName(int type, int side, int group, bool claw) {
@@ -131,23 +125,19 @@ void DragonFootEditManager::Mirror() {
     GestoDragonController* dragon = curDragon.get();
     gestoMainManager* m = manager();
     if (!dragon || !m) return;
-    std::shared_ptr<DragonPoseData> before = poseOf(*dragon);
+    std::shared_ptr<DragonPoseData> before = joint_slider::dragonPose(*dragon);
     const int other = footSide == 0 ? 1 : 0;
     bool changed = false;
     for (int g = 0; g < kGroups; ++g) {
         for (bool claw : {true, false}) {
             const Node* from = jointOf(footSide, g, claw).get();
             Node* to = jointOf(other, g, claw).get();
-            if (!from || !to) continue;
-            const Quat was = to->localRotation();
-            const Vec3 e = from->localEuler();
-            to->setLocalEuler({-e.x, -e.y, e.z});
-            changed = changed || !sameRotation(was, to->localRotation());
+            if (from && to) changed = joint_slider::mirrorTurn(*from, *to) || changed;
         }
     }
     if (!changed) return;
     dragon->RefreshHighlightMesh();
-    m->AddWork_DragonChangeFullPose(dragon->uniqueID, std::move(before), poseOf(*dragon));
+    m->AddWork_DragonChangeFullPose(dragon->uniqueID, std::move(before), joint_slider::dragonPose(*dragon));
     readPrevious();
 }
 

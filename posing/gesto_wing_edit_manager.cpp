@@ -21,12 +21,6 @@ constexpr const char* kJointSuffix[GestoWingEditManager::kJoints] = {"", "02", "
 
 gestoMainManager* manager() { return gestoMainManager::instance.get(); }
 
-std::shared_ptr<DragonPoseData> poseOf(const GestoDragonController& dragon) {
-    auto pose = std::make_shared<DragonPoseData>();
-    dragon.FillCurPose(*pose);
-    return pose;
-}
-
 }  // namespace
 
 std::string GestoWingEditManager::JointName(int side, int group, int joint) {
@@ -133,24 +127,20 @@ void GestoWingEditManager::MirrorWings() {
     GestoDragonController* dragon = curDragon.get();
     gestoMainManager* m = manager();
     if (!dragon || !m) return;
-    std::shared_ptr<DragonPoseData> before = poseOf(*dragon);
+    std::shared_ptr<DragonPoseData> before = joint_slider::dragonPose(*dragon);
     const int other = WingSide == 0 ? 1 : 0;
     bool changed = false;
     for (int g = 0; g < kGroups; ++g) {
         for (int j = 0; j < kJoints; ++j) {
             const Node* from = jointOf(WingSide, g, j).get();
             Node* to = jointOf(other, g, j).get();
-            if (!from || !to) continue;
-            const Quat was = to->localRotation();
-            const Vec3 e = from->localEuler();
-            to->setLocalEuler({-e.x, -e.y, e.z});
-            changed = changed || !sameRotation(was, to->localRotation());
+            if (from && to) changed = joint_slider::mirrorTurn(*from, *to) || changed;
         }
     }
     if (!changed) return;
     // The pick colliders follow on close.
     isChangeAnything = true;
-    m->AddWork_DragonChangeFullPose(dragon->uniqueID, std::move(before), poseOf(*dragon));
+    m->AddWork_DragonChangeFullPose(dragon->uniqueID, std::move(before), joint_slider::dragonPose(*dragon));
 }
 
 void GestoWingEditManager::Undo() {

@@ -14,19 +14,7 @@ class PicturesTest : public EditorTest {
 protected:
     PicturesTest() : EditorTest(plat::testing::Harness::Render::Gl) {}
 
-    static Vec3 pixelAt(const Image& shot, Vec2 px) {
-        const Color c = shot.pixel(static_cast<int>(px.x), static_cast<int>(px.y));
-        return Vec3(c.r, c.g, c.b) * 255.0f;
-    }
-    // How far the drawn pixels inside a widget stray from one colour, at most.
-    static float spread(const Image& shot, const ui::Widget& w) {
-        const Vec2 c = picker_road::centreOf(w);
-        const Vec3 first = pixelAt(shot, c);
-        float most = 0.0f;
-        for (int dy = -20; dy <= 20; dy += 4)
-            for (int dx = -20; dx <= 20; dx += 4) most = std::max(most, distance(first, pixelAt(shot, c + Vec2(dx, dy))));
-        return most;
-    }
+    static float spread(const Image& shot, const ui::Widget& w) { return picker_road::colourSpread(shot, w); }
 };
 
 TEST_F(PicturesTest, EachPickerOpenInTheEditingScene) {

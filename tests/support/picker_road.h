@@ -3,7 +3,10 @@
 #pragma once
 
 #include "editor/gesto_main_manager.h"
+#include "platform/image.h"
 #include "platform/ui.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -12,6 +15,21 @@ namespace picker_road {
 inline plat::Vec2 centreOf(const plat::ui::Widget& w) {
     const plat::ui::Canvas* canvas = w.canvas();
     return canvas ? canvas->uiToScreen(w.rect().centre()) : plat::Vec2(0.0f);
+}
+
+// How far the drawn pixels inside a widget stray from its centre's colour, at most (0-255 per
+// channel): a caption, icon or picture drawn there stands out from a plain background.
+inline float colourSpread(const plat::Image& shot, const plat::ui::Widget& w) {
+    const auto at = [&](plat::Vec2 px) {
+        const plat::Color c = shot.pixel(static_cast<int>(px.x), static_cast<int>(px.y));
+        return plat::Vec3(c.r, c.g, c.b) * 255.0f;
+    };
+    const plat::Vec2 c = centreOf(w);
+    const plat::Vec3 first = at(c);
+    float most = 0.0f;
+    for (int dy = -20; dy <= 20; dy += 4)
+        for (int dx = -20; dx <= 20; dx += 4) most = std::max(most, glm::distance(first, at(c + plat::Vec2(dx, dy))));
+    return most;
 }
 
 // The first widget of type T at or below `node`.
