@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,32 +15,37 @@
 namespace plat::gl {
 namespace {
 
+// Each quad says what it samples, so flat, image and glyph quads share one draw: the interface
+// is a few draws, not two or three per widget.
 const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSource;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vSource;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vSource = aSource;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// uMode: 0 flat colour, 1 colour image, 2 coverage in the red channel (glyphs).
+// vSource: 0 flat colour, 1 colour image, 2 coverage in the glyph atlas's red channel.
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;
-uniform vec2 uUvScale;
+flat in float vSource;
 uniform sampler2D uImage;
+uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() {
-    if (uMode == 0) { fragColor = vColor; return; }
-    vec4 t = texture(uImage, vUv * uUvScale);
-    fragColor = uMode == 1 ? vColor * t : vec4(vColor.rgb, vColor.a * t.r);
+    vec4 image = vSource == 1.0 ? texture(uImage, vUv) : vec4(1.0);
+    float coverage = vSource == 2.0 ? texture(uGlyphs, vUv).r : 1.0;
+    fragColor = vColor * vec4(image.rgb, image.a * coverage);
 }
 )";
 
@@ -47,7 +53,18 @@ struct Vertex {
     float pos[2];
     float uv[2];
     float color[4];
+    float source;
 };
+
+float sourceCode(ui::QuadSource source) {
+    switch (source) {
+        case ui::QuadSource::Flat: return 0.0f;
+        case ui::QuadSource::Atlas:
+        case ui::QuadSource::Texture: return 1.0f;
+        case ui::QuadSource::Glyphs: return 2.0f;
+    }
+    return 0.0f;
+}
 
 
 GLuint newTexture() {
@@ -80,7 +97,7 @@ struct Cached {
 
 struct GlUiPass::Impl {
     GLuint program = 0, vao = 0, vbo = 0, glyphTexture = 0;
-    GLint screenLoc = -1, modeLoc = -1, uvScaleLoc = -1, imageLoc = -1;
+    GLint screenLoc = -1, imageLoc = -1, glyphsLoc = -1;
     std::uint64_t glyphRevision = 0;
     int glyphHeight = 0;
     std::unordered_map<const void*, Cached> images;
@@ -118,45 +135,69 @@ struct GlUiPass::Impl {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, g.width(), g.height(), 0, GL_RED, GL_UNSIGNED_BYTE, g.pixels().data());
     }
 
-    // Binds what the batch samples and sets the mode; false when there is nothing to sample.
-    bool bindSource(const ui::UiBatch& b) {
-        glActiveTexture(GL_TEXTURE0);
+    // The GPU image an image batch samples: 0 when its asset is gone (nothing to draw); none for
+    // flat and glyph batches, which draw with any image bound.
+    std::optional<GLuint> imageOf(const ui::UiBatch& b) {
         switch (b.source) {
-            case ui::QuadSource::Flat:
-                glUniform1i(modeLoc, 0);
-                return true;
             case ui::QuadSource::Atlas:
-                if (!b.atlas) return false;
-                glBindTexture(GL_TEXTURE_2D, imageTexture(b.atlas.get(), b.atlas, b.atlas->id(), b.atlas->image()));
-                glUniform1i(modeLoc, 1);
-                glUniform2f(uvScaleLoc, 1.0f, 1.0f);
-                return true;
+                return b.atlas ? imageTexture(b.atlas.get(), b.atlas, b.atlas->id(), b.atlas->image()) : 0;
             case ui::QuadSource::Texture:
-                if (!b.texture) return false;
-                glBindTexture(GL_TEXTURE_2D, imageTexture(b.texture.get(), b.texture, b.texture->version(), b.texture->image()));
-                glUniform1i(modeLoc, 1);
-                glUniform2f(uvScaleLoc, 1.0f, 1.0f);
-                return true;
-            case ui::QuadSource::Glyphs:
-                glBindTexture(GL_TEXTURE_2D, glyphTexture);
-                glUniform1i(modeLoc, 2);
-                glUniform2f(uvScaleLoc, 1.0f / float(ui::GlyphAtlas::kWidth), 1.0f / float(glyphHeight));
-                return true;
+                return b.texture ? imageTexture(b.texture.get(), b.texture, b.texture->version(), b.texture->image()) : 0;
+            case ui::QuadSource::Flat:
+            case ui::QuadSource::Glyphs: return std::nullopt;
         }
-        return false;
+        return std::nullopt;
     }
 
+    // Glyph coordinates come in atlas pixels: made 0..1 here like every other source's.
     void fillVertices(const ui::DrawList& list) {
         vertices.clear();
         vertices.reserve(list.quads().size() * 6);
-        for (const ui::UiQuad& q : list.quads()) {
-            const float c[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
-            const Vertex v00{{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, {c[0], c[1], c[2], c[3]}};
-            const Vertex v10{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, {c[0], c[1], c[2], c[3]}};
-            const Vertex v01{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, {c[0], c[1], c[2], c[3]}};
-            const Vertex v11{{q.max.x, q.max.y}, {q.uvMax.x, q.uvMax.y}, {c[0], c[1], c[2], c[3]}};
-            for (const Vertex& v : {v00, v10, v11, v00, v11, v01}) vertices.push_back(v);
+        const Vec2 glyphScale(1.0f / float(ui::GlyphAtlas::kWidth), 1.0f / float(glyphHeight));
+        for (const ui::UiBatch& b : list.batches()) {
+            const float source = sourceCode(b.source);
+            const Vec2 scale = b.source == ui::QuadSource::Glyphs ? glyphScale : Vec2(1.0f);
+            for (std::size_t i = b.first; i < b.first + b.count; ++i) {
+                const ui::UiQuad& q = list.quads()[i];
+                const Vec2 uvMin = q.uvMin * scale, uvMax = q.uvMax * scale;
+                const float c[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
+                const Vertex v00{{q.min.x, q.min.y}, {uvMin.x, uvMin.y}, {c[0], c[1], c[2], c[3]}, source};
+                const Vertex v10{{q.max.x, q.min.y}, {uvMax.x, uvMin.y}, {c[0], c[1], c[2], c[3]}, source};
+                const Vertex v01{{q.min.x, q.max.y}, {uvMin.x, uvMax.y}, {c[0], c[1], c[2], c[3]}, source};
+                const Vertex v11{{q.max.x, q.max.y}, {uvMax.x, uvMax.y}, {c[0], c[1], c[2], c[3]}, source};
+                for (const Vertex& v : {v00, v10, v11, v00, v11, v01}) vertices.push_back(v);
+            }
         }
+    }
+
+    // One draw per run of batches that can share the bound image; a run ends where another image
+    // is needed or a batch has nothing to draw.
+    void drawBatches(const ui::DrawList& list) {
+        std::size_t runFirst = 0, runEnd = 0;
+        GLuint runImage = 0;
+        const auto flush = [&] {
+            if (runEnd == runFirst) return;
+            // Uploads on the way bind on whatever unit is active: both are bound again here.
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, glyphTexture);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, runImage);
+            glDrawArrays(GL_TRIANGLES, GLint(runFirst * 6), GLsizei((runEnd - runFirst) * 6));
+        };
+        std::size_t at = 0;
+        for (const ui::UiBatch& b : list.batches()) {
+            const std::optional<GLuint> image = imageOf(b);
+            const bool drawable = !image || *image != 0;
+            if (!drawable || (image && runImage && *image != runImage)) {
+                flush();
+                runFirst = runEnd = drawable ? at : at + b.count;
+                runImage = 0;
+            }
+            if (image && drawable) runImage = *image;
+            if (drawable) runEnd = at + b.count;
+            at += b.count;
+        }
+        flush();
     }
 };
 
@@ -165,9 +206,8 @@ std::unique_ptr<GlUiPass> GlUiPass::create() {
     impl->program = linkProgram(kVertex, kFragment);
     if (!impl->program) return nullptr;
     impl->screenLoc = glGetUniformLocation(impl->program, "uScreen");
-    impl->modeLoc = glGetUniformLocation(impl->program, "uMode");
-    impl->uvScaleLoc = glGetUniformLocation(impl->program, "uUvScale");
     impl->imageLoc = glGetUniformLocation(impl->program, "uImage");
+    impl->glyphsLoc = glGetUniformLocation(impl->program, "uGlyphs");
     glGenVertexArrays(1, &impl->vao);
     glGenBuffers(1, &impl->vbo);
     glBindVertexArray(impl->vao);
@@ -176,6 +216,7 @@ std::unique_ptr<GlUiPass> GlUiPass::create() {
     floatAttribute(0, 2, stride, offsetof(Vertex, pos));
     floatAttribute(1, 2, stride, offsetof(Vertex, uv));
     floatAttribute(2, 4, stride, offsetof(Vertex, color));
+    floatAttribute(3, 1, stride, offsetof(Vertex, source));
     glBindVertexArray(0);
     return std::unique_ptr<GlUiPass>(new GlUiPass(std::move(impl)));
 }
@@ -205,12 +246,11 @@ void GlUiPass::draw(const ui::DrawList& list, Vec2i size) {
     glUseProgram(d.program);
     glUniform2f(d.screenLoc, float(size.x), float(size.y));
     glUniform1i(d.imageLoc, 0);
+    glUniform1i(d.glyphsLoc, 1);
     glBindVertexArray(d.vao);
     glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(Vertex)), d.vertices.data(), GL_STREAM_DRAW);
-    for (const ui::UiBatch& b : list.batches()) {
-        if (d.bindSource(b)) glDrawArrays(GL_TRIANGLES, GLint(b.first * 6), GLsizei(b.count * 6));
-    }
+    d.drawBatches(list);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
