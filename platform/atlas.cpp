@@ -73,12 +73,34 @@ bool readSprite(const std::string& path, const std::string& name, const nlohmann
     return true;
 }
 
+// The colour every pixel of `area` has, or none (also for an empty area).
+std::optional<Color> solidColour(const Image& image, RectI area) {
+    if (area.w <= 0 || area.h <= 0) return std::nullopt;
+    const auto at = [&](int x, int y) { return image.data().data() + (static_cast<std::size_t>(y) * image.width() + x) * 4; };
+    const std::uint8_t* first = at(area.x, area.y);
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x)
+            if (!std::equal(first, first + 4, at(x, y))) return std::nullopt;
+    return Color::fromBytes(first[0], first[1], first[2], first[3]);
+}
+
+void findSolidMiddle(const Image& image, AtlasSprite& s) {
+    if (!(s.border[0] || s.border[1] || s.border[2] || s.border[3])) return;
+    // A texel wider on each side: filtering at the middle's edges reads that far.
+    const int x0 = std::max(s.rect.x + s.border[0] - 1, s.rect.x), y0 = std::max(s.rect.y + s.border[1] - 1, s.rect.y);
+    const int x1 = std::min(s.rect.x + s.rect.w - s.border[2] + 1, s.rect.x + s.rect.w);
+    const int y1 = std::min(s.rect.y + s.rect.h - s.border[3] + 1, s.rect.y + s.rect.h);
+    const int w = std::min(x1, image.width()) - std::max(x0, 0), h = std::min(y1, image.height()) - std::max(y0, 0);
+    s.solidMiddle = solidColour(image, {std::max(x0, 0), std::max(y0, 0), w, h});
+}
+
 }  // namespace
 
 Asset<Atlas> Atlas::fromImage(Image image, std::map<std::string, AtlasSprite> sprites) {
     auto atlas = std::make_shared<Atlas>();
     atlas->image_ = toRgba(std::move(image));
     atlas->sprites_ = std::move(sprites);
+    for (auto& [name, sprite] : atlas->sprites_) findSolidMiddle(atlas->image_, sprite);
     atlas->id_ = nextAtlasId();
     return atlas;
 }

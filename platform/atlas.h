@@ -26,6 +26,9 @@ namespace plat {
 struct AtlasSprite {
     RectI rect;                // in atlas pixels, origin bottom-left (as the image's rows)
     int border[4] = {0, 0, 0, 0};  // nine-slice insets: left, bottom, right, top
+    // The nine-slice middle's one colour, a texel past its edges included, when it has one: the
+    // middle is then drawn flat (software GL pays for every sampled pixel of a panel).
+    std::optional<Color> solidMiddle;
 };
 
 // One generated sprite: its name, size, nine-slice border and how to paint it.

@@ -8,6 +8,9 @@
 namespace plat::ui {
 namespace {
 
+// What an image quad of colour `c` shows over a texel of colour `texel`.
+Color tinted(const Color& c, const Color& texel) { return {c.r * texel.r, c.g * texel.g, c.b * texel.b, c.a * texel.a}; }
+
 // Cuts the quad to the clip rectangle, moving the texture coordinates with its edges.
 bool clipQuad(UiQuad& q, const RectF& clip) {
     const Vec2 size = q.max - q.min;
@@ -79,6 +82,10 @@ void DrawContext::sprite(const Asset<Atlas>& atlas, const AtlasSprite& sp, const
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             const RectF s = toScreen(canvas, {{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}});
+            if (i == 1 && j == 1 && sp.solidMiddle) {
+                list.add(QuadSource::Flat, nullptr, nullptr, {s.min, s.max, Vec2(0.0f), Vec2(1.0f), faded(tinted(c, *sp.solidMiddle))}, clip);
+                continue;
+            }
             list.add(QuadSource::Atlas, atlas, nullptr,
                      {s.min, s.max, Vec2(us[i], vs[j]) / texSize, Vec2(us[i + 1], vs[j + 1]) / texSize, faded(c)}, clip);
         }

@@ -1,5 +1,6 @@
 // What the UI pass is asked to draw: order by panel and widget depth, panel alpha, clipping with
-// texture coordinates, nine-slicing, and nothing while the UI camera is off.
+// texture coordinates, nine-slicing (a middle of one colour drawn flat), and nothing while the UI
+// camera is off.
 #include <gtest/gtest.h>
 
 #include "content/ui_sprites.h"
@@ -81,6 +82,33 @@ TEST_F(DrawLists, BorderedSpritesAreNineSliced) {
     sprite("Missing", canvas, "no_such_sprite", {1, 1, 1, 1});
     sprite("NoAtlas", canvas, "panel", {1, 1, 1, 1}).setAtlas(nullptr);
     EXPECT_EQ(buildDrawList().quads().size(), 9u) << "missing sprites and atlases draw nothing";
+}
+
+// The middle is drawn flat only when it and a texel around it are one colour: filtering at its
+// edges reads that texel of the border.
+TEST_F(DrawLists, ANineSliceMiddleOfOneColourIsDrawnFlat) {
+    Image image(8, 16, PixelFormat::Rgba32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x) image.setPixel(x, y, Color::fromBytes(204, 102, 51));
+    image.setPixel(0, 0, Color::fromBytes(0, 0, 0));     // a corner of "plain": outside the margin
+    image.setPixel(1, 9, Color::fromBytes(0, 0, 0));     // the border texel beside "edged"'s middle
+    AtlasSprite plain{{0, 0, 8, 8}, {2, 2, 2, 2}};
+    AtlasSprite edged{{0, 8, 8, 8}, {2, 2, 2, 2}};
+    const Asset<Atlas> atlas = Atlas::fromImage(image, {{"plain", plain}, {"edged", edged}});
+    Sprite& s = sprite("Panel", canvas, "plain", {0.5f, 1.0f, 1.0f, 1.0f}, 40, 40);
+    s.setAtlas(atlas);
+    DrawList list = buildDrawList();
+    ASSERT_EQ(list.quads().size(), 9u);
+    ASSERT_EQ(list.batches().size(), 3u) << "border, middle, border";
+    EXPECT_EQ(list.batches()[1].source, QuadSource::Flat);
+    const Color middle = list.quads()[4].color;
+    EXPECT_NEAR(middle.r, 0.4f, 1e-6f);
+    EXPECT_NEAR(middle.g, 0.4f, 1e-6f);
+    EXPECT_NEAR(middle.b, 0.2f, 1e-6f);
+    s.setSprite("edged");
+    list = buildDrawList();
+    ASSERT_EQ(list.batches().size(), 1u) << "sampled like its border";
+    EXPECT_EQ(list.batches()[0].source, QuadSource::Atlas);
 }
 
 TEST_F(DrawLists, TextureWidgetsShowTheirTextureAtItsSize) {
