@@ -3,7 +3,7 @@
 // Call after the 3D image is complete (GlRenderer::render leaves its result bound), with the
 // framebuffer's size. Blending is straight alpha for colour and "over" for the alpha channel, so a
 // transparent screenshot keeps the interface's coverage. Atlases, textures and the glyph atlas are
-// uploaded on first use and again when they change; images are left bound to texture units 0 and 1.
+// uploaded on first use and again when they change.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The UI camera over the 3D image, through the frame loop and the GL renderer: a panel with a
 // Korean and an Arabic label, drawn headless and compared loosely with a stored reference (another Mesa or FreeType version may move pixels a
-// little). The image is saved under $GESTO_ARTIFACT_DIR.
+// little), and widgets drawn in their order over each other. The images are saved under $GESTO_ARTIFACT_DIR.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,6 +65,40 @@ TEST(UiPass, DrawsKoreanAndArabicLabelsOverThe3DImage) {
     EXPECT_GT(render::readScreen({0, 0, kSize.x, kSize.y}).pixel(kSize.x / 2, kSize.y / 2).g, 0.4f)
         << "with the UI camera off the dark panel is gone";
     setCameraEnabled(true);
+}
+
+// The pass draws all quads of a kind together where that changes no pixel: a sprite over a label
+// still covers it, while a later label elsewhere shows.
+TEST(UiPass, AWidgetOverALabelStillCoversIt) {
+    testing::Harness h(testing::Harness::Render::Gl, kSize);
+    if (!h.rendering()) GTEST_SKIP() << "no headless GL context here";
+    Ref<Node> canvas = createCanvas("Canvas", ScaleMode::FitHeight, kSize.y);
+    auto label = [&](const char* name, Vec2 at) {
+        Label& l = create<Label>(name, canvas);
+        l.setFontSize(24);
+        l.setText("Covered");
+        l.setColor({1, 1, 1, 1});
+        l.setLocalPosition(at);
+    };
+    Sprite& backdrop = create<Sprite>("Backdrop", canvas);  // the same atlas as the cover, drawn first
+    backdrop.setAtlas(content::uiAtlas());
+    backdrop.setSprite("white");
+    backdrop.setSize(300, 20);
+    backdrop.setColor({0.2f, 0.2f, 0.2f, 1});
+    backdrop.setLocalPosition({0, -60});
+    label("Under", {-80, 0});
+    Sprite& cover = create<Sprite>("Cover", canvas);
+    cover.setAtlas(content::uiAtlas());
+    cover.setSprite("white");
+    cover.setSize(150, 60);
+    cover.setColor({0, 0, 0, 1});
+    cover.setLocalPosition({-80, 0});
+    label("Beside", {80, 0});
+    h.frame();
+    const Image shot = render::readScreen({0, 0, kSize.x, kSize.y});
+    plat::testing::keepArtifact(shot, "ui_cover_over_label.png");
+    EXPECT_EQ(inkPixels(shot, {10, 60, 140, 40}), 0) << "the label under the sprite";
+    EXPECT_GT(inkPixels(shot, {170, 60, 140, 40}), 80) << "the label beside it";
 }
 
 }  // namespace
