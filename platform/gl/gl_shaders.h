@@ -84,9 +84,8 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 #endif
 #ifdef VERTEX_LIT
-out vec3 vLight;
-out vec3 vSpec;
-out vec3 vRim;
+// Without highlights or rim a plane's light is one value: passed flat, not interpolated.
+flat out vec3 vLight;
 #else
 out vec3 vNormal;
 #endif
@@ -99,7 +98,8 @@ void main() {
     vWorld = world.xyz;
 #endif
 #ifdef VERTEX_LIT
-    lighting(normalize(uNormalMatrix * aNormal), normalize(uCameraPos - world.xyz), 1.0, vLight, vSpec, vRim);
+    vec3 spec, rim;
+    lighting(normalize(uNormalMatrix * aNormal), normalize(uCameraPos - world.xyz), 1.0, vLight, spec, rim);
 #else
     vNormal = uNormalMatrix * aNormal;
 #endif
@@ -115,9 +115,7 @@ inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 #endif
 #ifdef VERTEX_LIT
-in vec3 vLight;
-in vec3 vSpec;
-in vec3 vRim;
+flat in vec3 vLight;
 #else
 in vec3 vNormal;
 #endif
@@ -183,7 +181,7 @@ void main() {
     }
 #endif
 #ifdef VERTEX_LIT
-    vec3 light = vLight, spec = vSpec, rim = vRim;
+    vec3 light = vLight, spec = vec3(0.0), rim = vec3(0.0);
 #else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
