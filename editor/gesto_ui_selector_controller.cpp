@@ -186,7 +186,7 @@ gestoTabElementController* GestoUISelectorController::MakeElement(ui::Grid* grid
 void GestoUISelectorController::AddIcon(int category, int type, int uniqueID) {
     gestoTabElementController* made = MakeElement(myGrid.get(), category, type, uniqueID);
     if (!made) return;
-    layOut(myGrid);
+    if (ui::Grid* grid = myGrid.get()) grid->layOutAppended();
     // The grid as read again: the live entries so far, then the new last child. Appending keeps
     // the rebuild of a project's list linear.
     std::erase_if(myChildren, [](const Ref<gestoTabElementController>& e) { return !e; });

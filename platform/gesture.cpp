@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace plat::gesture {
 namespace {
@@ -23,6 +24,8 @@ struct Entry {
 
 struct Toolkit {
     std::vector<std::shared_ptr<Entry>> entries;
+    // The recognisers in `entries`: a load adds thousands, and each add asks whether it is known.
+    std::unordered_set<const Recogniser*> known;
     float density = 1.0f;
     std::function<std::optional<Ray>(Vec2)> pickRay;
     bool systemAdded = false;
@@ -71,9 +74,10 @@ Contacts currentContacts() {
 
 void updateAll() {
     Toolkit& t = toolkit();
-    std::erase_if(t.entries, [](const auto& e) {
+    std::erase_if(t.entries, [&](const auto& e) {
         if (e->owner) return false;
         e->live = false;
+        t.known.erase(e->recogniser.get());
         return true;
     });
     const Contacts contacts = currentContacts();
@@ -251,9 +255,7 @@ void Pinch::advanceShape(const Contacts& contacts) {
 void add(Ref<Component> owner, std::shared_ptr<Recogniser> recogniser) {
     if (!recogniser || !owner) return;
     Toolkit& t = toolkit();
-    const bool known = std::any_of(t.entries.begin(), t.entries.end(),
-                                   [&](const auto& e) { return e->recogniser == recogniser; });
-    if (known) return;
+    if (!t.known.insert(recogniser.get()).second) return;
     if (!t.systemAdded) {
         frame::addSystem(Phase::Update, updateAll, kUpdateOrder);
         t.systemAdded = true;
@@ -262,7 +264,9 @@ void add(Ref<Component> owner, std::shared_ptr<Recogniser> recogniser) {
 }
 
 void remove(const Recogniser& recogniser) {
-    std::erase_if(toolkit().entries, [&](const auto& e) {
+    Toolkit& t = toolkit();
+    if (t.known.erase(&recogniser) == 0) return;
+    std::erase_if(t.entries, [&](const auto& e) {
         if (e->recogniser.get() != &recogniser) return false;
         e->live = false;
         return true;

@@ -31,9 +31,14 @@ struct SceneStore {
         return n.parent_ ? n.parent_->children_ : get().roots;
     }
 
+    static void childListChanged(Node* parent) {
+        if (parent) ++parent->childListVersion_;
+    }
+
     static void unlink(Node& n) {
         auto& list = siblingsOf(n);
         list.erase(std::remove(list.begin(), list.end(), &n), list.end());
+        childListChanged(n.parent_);
         n.parent_ = nullptr;
         n.markDirty();
     }
@@ -41,6 +46,7 @@ struct SceneStore {
     static void link(Node& n, Node* parent) {
         n.parent_ = parent;
         (parent ? parent->children_ : get().roots).push_back(&n);
+        childListChanged(parent);
         n.markDirty();
     }
 
@@ -120,6 +126,7 @@ struct SceneStore {
         Node* n = node.get();
         if (!n || n->pendingDestroy_) return;
         n->pendingDestroy_ = true;
+        childListChanged(n->parent_);
         get().destroyQueue.push_back(node);
     }
 
@@ -165,6 +172,7 @@ struct SceneStore {
         n->scale_ = src.scale_;
         n->parent_ = parent;
         if (parent) parent->children_.push_back(n);
+        childListChanged(parent);
         map[key(src)] = n;
         for (std::size_t i = 0; i < src.components_.size(); ++i) {
             const Component& sc = *src.components_[i];
@@ -224,6 +232,7 @@ void Node::setLayerRecursive(int layer) {
 void Node::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    SceneStore::childListChanged(parent_);
     ComponentLife::refresh(*this);
 }
 

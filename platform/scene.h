@@ -85,6 +85,9 @@ public:
     Node* parent() const { return parent_; }
     Ref<Node> parentRef() const { return Ref<Node>(parent_); }
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Changes whenever a child comes or goes or a child's own active flag or destroy request
+    // changes: a layout of the children made at this version still holds.
+    std::uint32_t childListVersion() const { return childListVersion_; }
     Node* child(int i) const;
     std::vector<Ref<Node>> children() const;
     Node* findChild(std::string_view name) const;
@@ -193,6 +196,7 @@ private:
     bool frozen_ = false;  // set on a template's root
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    std::uint32_t childListVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<const ComponentOps*> componentOps_;
     Vec3 position_{0.0f};

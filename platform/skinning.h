@@ -14,5 +14,8 @@ std::vector<Mat4> skinMatrices(const Mesh& mesh, std::span<const Mat4> boneWorld
 
 // out receives `mesh` deformed by `skin` (positions and normals; UVs and indices copied, no skin).
 void bakeSkinned(const Mesh& mesh, std::span<const Mat4> skin, Mesh& out);
+// The same positions and indices alone (no normals, UVs or skin): for pick colliders, which use
+// nothing else and are baked for every part of every object a project load makes.
+void bakeSkinnedPositions(const Mesh& mesh, std::span<const Mat4> skin, Mesh& out);
 
 }  // namespace plat

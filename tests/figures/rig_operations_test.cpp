@@ -156,6 +156,23 @@ TEST_F(RigOperationsTest, RebakedCollidersMatchTheVisibleBodyAtScaleTwo) {
     }
 }
 
+// The colliders are baked without normals; their vertices and triangles are the posed part's own.
+TEST_F(RigOperationsTest, RebakedCollidersAreThePosedPartsSurface) {
+    gestoModelController& rig = make(0);
+    joint(rig, "Rot_LeftArm").setLocalEuler({0.0f, 0.0f, 300.0f});
+    joint(rig, "Rot_RightUpLeg").setLocalEuler({40.0f, 0.0f, 10.0f});
+    rig.RefreshHighlightMesh();
+    for (const auto& p : rig.HighlightArrys) {
+        const plat::Mesh* collider = p->node().component<plat::HitShape>()->mesh().get();
+        ASSERT_NE(collider, nullptr) << p->node().name();
+        plat::Mesh drawn;
+        p->node().component<plat::SkinnedRenderer>()->bakePose(drawn);
+        ASSERT_FALSE(drawn.indices.empty()) << p->node().name();
+        EXPECT_EQ(collider->positions, drawn.positions) << p->node().name();
+        EXPECT_EQ(collider->indices, drawn.indices) << p->node().name();
+    }
+}
+
 TEST_F(RigOperationsTest, PickingHitsTheSelectedJointsPart) {
     gestoModelController& rig = make(0);
     // Through the middle of the palm, from the front.

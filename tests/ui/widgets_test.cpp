@@ -179,6 +179,54 @@ TEST_F(Widgets, GridLaysOutActiveSurvivorsInChildOrder) {
     EXPECT_EQ(at(items[4]), Vec2(50, 0));
 }
 
+// Laying out only the appended child must leave every child where a whole layout puts it,
+// whatever changed among the children since the last layout.
+TEST_F(Widgets, GridAppendLaysOutAsTheWholeGridWould) {
+    struct Case {
+        const char* name;
+        std::function<void(Grid&, std::vector<Ref<Node>>&)> between;  // after the layout, before the append
+        bool appendInactive = false;
+    };
+    const Case cases[] = {
+        {"nothing else", [](Grid&, std::vector<Ref<Node>>&) {}},
+        {"a child destroyed", [](Grid&, std::vector<Ref<Node>>& items) { destroy(items[1]); }},
+        {"a child hidden", [](Grid&, std::vector<Ref<Node>>& items) { items[0]->setActive(false); }},
+        {"a hidden child shown", [](Grid&, std::vector<Ref<Node>>& items) { items[2]->setActive(true); }},
+        {"a child moved out", [](Grid&, std::vector<Ref<Node>>& items) { items[1]->setParent({}); }},
+        {"the cells resized", [](Grid& g, std::vector<Ref<Node>>&) { g.setCellSize(30, 20); }},
+        {"more per line", [](Grid& g, std::vector<Ref<Node>>&) { g.setMaxPerLine(3); }},
+        {"the appended child hidden", [](Grid&, std::vector<Ref<Node>>&) {}, true},
+    };
+    for (const Case& c : cases) {
+        Grid& g = place<Grid>("Grid", {0, 0}, 300, 300);
+        g.setCellSize(50, 40);
+        g.setMaxPerLine(2);
+        std::vector<Ref<Node>> items;
+        for (int i = 0; i < 4; ++i) items.push_back(create<Widget>("Item" + std::to_string(i), g.nodeRef()).nodeRef());
+        items[2]->setActive(false);
+        g.layOut();
+        c.between(g, items);
+        Ref<Node> appended = Node::create("Appended");
+        appended->setActive(!c.appendInactive);
+        appended->setParent(g.nodeRef(), Keep::Local);
+        g.layOutAppended();
+        std::vector<Vec3> placed;
+        for (int i = 0; i < g.node().childCount(); ++i) placed.push_back(g.node().child(i)->localPosition());
+        for (int i = 0; i < g.node().childCount(); ++i) {
+            Node& child = *g.node().child(i);
+            child.setLocalPosition({-1.0f, -1.0f, child.localPosition().z});
+        }
+        g.layOut();
+        for (int i = 0; i < g.node().childCount(); ++i) {
+            const Node& child = *g.node().child(i);
+            if (child.ownActive() && !child.isPendingDestroy())
+                EXPECT_EQ(placed[static_cast<std::size_t>(i)], child.localPosition()) << c.name << ", " << child.name();
+        }
+        destroy(g.nodeRef());
+        h.frame();
+    }
+}
+
 TEST_F(Widgets, AnchorsResolveOnFirstActivationOnRequestAndOnANewScreenSize) {
     Canvas& c = *canvas->component<Canvas>();
     Ref<Node> holder = Node::create("Holder", canvas);
