@@ -158,19 +158,23 @@ struct GlUiPass::Impl {
 
     // Each batch joins the latest run of its kind and image when no run drawn after that one
     // covers any of its pixels (the picture stays the same), else starts a run: the interface
-    // is a few draws, not two or three per widget.
+    // is a few draws, not two or three per widget. A batch compares itself with a bounded number
+    // of quads, so a crowded screen costs more draws rather than a square of its quads.
     void gatherRuns(const ui::DrawList& list) {
+        constexpr std::size_t kComparisons = 4096;
         runs.clear();
         for (const ui::UiBatch& b : list.batches()) {
             const auto [kind, image] = kindOf(b);
             if (kind != kFlat && image == 0) continue;
             Run* into = nullptr;
+            std::size_t compared = 0;
             for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
                 if (r->kind == kind && r->image == image) {
                     into = &*r;
                     break;
                 }
-                if (overlaps(list, *r, b)) break;
+                compared += r->quads.size() * b.count;
+                if (compared > kComparisons || overlaps(list, *r, b)) break;
             }
             if (!into) into = &runs.emplace_back(Run{kind, image, {}, 0});
             for (std::size_t i = b.first; i < b.first + b.count; ++i) into->quads.push_back(i);
