@@ -84,14 +84,14 @@ std::optional<Color> solidColour(const Image& image, RectI area) {
     return Color::fromBytes(first[0], first[1], first[2], first[3]);
 }
 
+// Sprites lie inside their image (loading refuses others): their own rectangle bounds the search.
 void findSolidMiddle(const Image& image, AtlasSprite& s) {
     if (!(s.border[0] || s.border[1] || s.border[2] || s.border[3])) return;
     // A texel wider on each side: filtering at the middle's edges reads that far.
-    const int x0 = std::max(s.rect.x + s.border[0] - 1, s.rect.x), y0 = std::max(s.rect.y + s.border[1] - 1, s.rect.y);
-    const int x1 = std::min(s.rect.x + s.rect.w - s.border[2] + 1, s.rect.x + s.rect.w);
-    const int y1 = std::min(s.rect.y + s.rect.h - s.border[3] + 1, s.rect.y + s.rect.h);
-    const int w = std::min(x1, image.width()) - std::max(x0, 0), h = std::min(y1, image.height()) - std::max(y0, 0);
-    s.solidMiddle = solidColour(image, {std::max(x0, 0), std::max(y0, 0), w, h});
+    const RectI& r = s.rect;
+    const int x0 = std::max(r.x + s.border[0] - 1, r.x), y0 = std::max(r.y + s.border[1] - 1, r.y);
+    const int x1 = std::min(r.x + r.w - s.border[2] + 1, r.x + r.w), y1 = std::min(r.y + r.h - s.border[3] + 1, r.y + r.h);
+    s.solidMiddle = solidColour(image, {x0, y0, x1 - x0, y1 - y0});
 }
 
 }  // namespace

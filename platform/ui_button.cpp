@@ -2,6 +2,7 @@
 
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "platform/ui_draw_list.h"
 
 namespace plat::ui {
 
@@ -25,7 +26,7 @@ Color Button::stateColor() const {
 
 void Button::draw(DrawContext& ctx) const {
     const Color s = stateColor();
-    drawSprite(ctx, spriteName_, rect(), {color_.r * s.r, color_.g * s.g, color_.b * s.b, color_.a * s.a});
+    drawSprite(ctx, spriteName_, rect(), tinted(color_, s));
 }
 
 void Button::onPointerDown(const PointerEvent& e) { pressedOver_ = e.over; }

@@ -8,9 +8,6 @@
 namespace plat::ui {
 namespace {
 
-// What an image quad of colour `c` shows over a texel of colour `texel`.
-Color tinted(const Color& c, const Color& texel) { return {c.r * texel.r, c.g * texel.g, c.b * texel.b, c.a * texel.a}; }
-
 // Cuts the quad to the clip rectangle, moving the texture coordinates with its edges.
 bool clipQuad(UiQuad& q, const RectF& clip) {
     const Vec2 size = q.max - q.min;

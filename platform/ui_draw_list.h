@@ -52,6 +52,9 @@ private:
     std::vector<UiBatch> batches_;
 };
 
+// Component by component: what a colour shows through another, such as a tint over a texel.
+inline Color tinted(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
 // What a widget's draw() needs: where to add quads, its canvas, its panel's alpha and clip.
 struct DrawContext {
     DrawList& list;
