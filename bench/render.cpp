@@ -1,6 +1,6 @@
 // Frame time of the GL renderer for 10, 50 and 100 mannequin-sized skinned meshes at 1280x720,
 // and for the editing scene with 10 and 100 figures (plain, or costumed: the heaviest), each
-// against the least GL that draws the same triangles (goal: within 1.3x).
+// against the least GL that draws the same triangles (goal: within 1.3x), apart and in turn.
 #include "limits_scene.h"
 #include "platform/egl/egl_context.h"
 #include "platform/gl/gl_baseline.h"
@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 using namespace plat;
 
@@ -172,27 +174,75 @@ void BM_EditingScenePosing(benchmark::State& state) {
     }
 }
 
+// Bare GL of the scene's triangles: each item's mesh at its place, one light term, nothing else.
+struct BareGlOf {
+    std::unique_ptr<gl::GlBaseline> baseline;
+    std::vector<Mat4> mvps;
+    explicit BareGlOf(const RenderFrame& frame) {
+        std::vector<const Mesh*> meshes;
+        const Mat4 viewProj = frame.camera.viewProjection();
+        for (const DrawItem& item : frame.items) {
+            meshes.push_back(item.mesh.get());
+            mvps.push_back(viewProj * item.model);
+        }
+        baseline = gl::GlBaseline::create(meshes, kSize);
+    }
+    void draw() { baseline->drawAndWait(mvps); }
+};
+
 void BM_EditingSceneBareGl(benchmark::State& state) {
     EditingScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     if (!render::backend() || scene.frame.items.empty()) return state.SkipWithError("no GL context or nothing to draw");
-    std::vector<const Mesh*> meshes;
-    std::vector<Mat4> mvps;
-    const Mat4 viewProj = scene.frame.camera.viewProjection();
-    for (const DrawItem& item : scene.frame.items) {
-        meshes.push_back(item.mesh.get());
-        mvps.push_back(viewProj * item.model);
+    BareGlOf bare(scene.frame);
+    if (!bare.baseline) return state.SkipWithError("baseline did not start");
+    for (int i = 0; i < 3; ++i) bare.draw();
+    for (auto _ : state) bare.draw();
+    state.counters["draws"] = double(bare.mvps.size());
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// A frame of the editing scene and a frame of bare GL in turn, so that both meet the same load of
+// a shared machine: the ratio of their medians is the renderer's cost, steadier than two runs apart
+// (a benchmark's time is a mean, which one stalled frame of a busy machine pulls up).
+void BM_EditingSceneAgainstBareGl(benchmark::State& state) {
+    EditingScene scene(static_cast<int>(state.range(0)));
+    RenderBackend* renderer = render::backend();
+    if (!renderer || scene.frame.items.empty()) return state.SkipWithError("no GL context or nothing to draw");
+    BareGlOf bare(scene.frame);
+    if (!bare.baseline) return state.SkipWithError("baseline did not start");
+    auto ours = [&] {
+        renderer->renderFrame(scene.frame, kSize);
+        benchmark::DoNotOptimize(renderer->readPixels({0, 0, 1, 1}, PixelFormat::Rgba32));
+    };
+    for (int i = 0; i < 3; ++i) {
+        ours();
+        bare.draw();
     }
-    auto baseline = gl::GlBaseline::create(meshes, kSize);
-    if (!baseline) return state.SkipWithError("baseline did not start");
-    for (int i = 0; i < 3; ++i) baseline->drawAndWait(mvps);
-    for (auto _ : state) baseline->drawAndWait(mvps);
-    state.counters["draws"] = double(mvps.size());
+    std::vector<double> oursMs, bareMs;
+    for (auto _ : state) {
+        oursMs.push_back(millisecondsOf(ours));
+        bareMs.push_back(millisecondsOf([&] { bare.draw(); }));
+    }
+    state.counters["frame_ms"] = median(oursMs);
+    state.counters["bare_gl_ms"] = median(bareMs);
+    state.counters["ratio"] = median(oursMs) / median(bareMs);
 }
 
 }  // namespace
 
 BENCHMARK(BM_EditingScene)->ArgsProduct({{10, 100}, {0, 1}, {0, 1}})->ArgNames({"figures", "shadows", "costumed"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EditingScenePosing)->Arg(10)->Arg(100)->ArgName("figures")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditingSceneAgainstBareGl)->Arg(10)->Arg(100)->ArgName("figures")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EditingSceneBareGl)->ArgsProduct({{10, 100}, {0, 1}})->ArgNames({"figures", "costumed"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Renderer)->ArgsProduct({{10, 50, 100}, {0, 1}})->ArgNames({"meshes", "shadows"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareGlBaseline)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();

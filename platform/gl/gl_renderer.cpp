@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -50,6 +51,12 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei vertexCount = 0, indexCount = 0;
     bool flat = false;  // every normal the same: a plane, lit alike all over by directional lights
+    // A sphere around the positions; whether every skinned vertex's weights sum to one (its skinned
+    // place then lies among its bones' placings of it), and how many bones the vertices name.
+    Vec3 centre{0.0f};
+    float radius = 0.0f;
+    bool wholeWeights = true;
+    std::size_t bonesNamed = 0;
     // The mesh's drawn ranges back to back in ibo: first index and count of each.
     std::vector<std::pair<GLsizei, GLsizei>> ranges;
     std::vector<SkinnedCopy> copies;
@@ -290,6 +297,8 @@ struct GlRenderer::Impl {
     // a skinned item); null for an item with nothing to draw.
     std::vector<const GpuMesh*> itemMeshes;
     std::vector<GLuint> itemVaos;
+    // Per item this frame: whether the fog can reach any of its points.
+    std::vector<bool> itemFogged;
     // Items nearest the camera first, so hidden fragments fail the depth test early.
     std::vector<std::size_t> drawOrder;
     // Each material's features, found once per frame (materials may change between frames).
@@ -310,6 +319,7 @@ struct GlRenderer::Impl {
     void prepareItems(const RenderFrame& frame);
     void skin(const RenderFrame& frame, const std::vector<std::pair<std::size_t, SkinnedCopy*>>& work);
     void sortFrontToBack(const RenderFrame& frame);
+    void findFoggedItems(const RenderFrame& frame);
     MeshProgram* variant(unsigned features);
     MeshProgram* use(unsigned features);
     unsigned featuresOf(const Material& m);
@@ -494,6 +504,17 @@ GpuMesh* GlRenderer::Impl::upload(const Asset<Mesh>& mesh) {
         g.ranges.emplace_back(first, static_cast<GLsizei>(indices.size()) - first);
     }
     g.vertexCount = static_cast<GLsizei>(verts.size());
+    const Aabb box = mesh->bounds();
+    g.centre = (box.min + box.max) * 0.5f;
+    g.radius = glm::length(box.max - box.min) * 0.5f;
+    g.wholeWeights = true;
+    g.bonesNamed = 0;
+    for (const Vertex& v : verts) {
+        const float sum = v.weights[0] + v.weights[1] + v.weights[2] + v.weights[3];
+        if (sum != 0.0f && std::abs(sum - 1.0f) > 1e-4f) g.wholeWeights = false;
+        for (int k = 0; k < 4; ++k)
+            if (v.weights[k] != 0.0f) g.bonesNamed = std::max<std::size_t>(g.bonesNamed, v.bones[k] + 1u);
+    }
     g.flat = std::all_of(verts.begin(), verts.end(), [&](const Vertex& v) { return std::memcmp(v.normal, verts.front().normal, sizeof v.normal) == 0; });
     g.indexCount = static_cast<GLsizei>(indices.size());
     glBindVertexArray(g.vao);
@@ -644,6 +665,30 @@ void GlRenderer::Impl::skin(const RenderFrame& frame, const std::vector<std::pai
     glDisable(GL_RASTERIZER_DISCARD);
 }
 
+// An item wholly nearer than where the fog starts is drawn without it: its fog would be nothing at
+// every pixel. Its points lie within its mesh's sphere as placed by the model and by each skin
+// matrix (or none, for vertices without weights).
+void GlRenderer::Impl::findFoggedItems(const RenderFrame& frame) {
+    const bool fog = frameUniforms.features & kFog;
+    itemFogged.assign(frame.items.size(), fog);
+    if (!fog) return;
+    const Vec3 eye = frame.camera.position;
+    const float fogStart = std::min(frameUniforms.fogRange.x, frameUniforms.fogRange.y);
+    auto reach = [&](const GpuMesh& g, const Mat4& m) {
+        const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+        return glm::length(Vec3(m * Vec4(g.centre, 1.0f)) - eye) + g.radius * scale;
+    };
+    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        const GpuMesh* g = itemMeshes[i];
+        if (!g || !g->wholeWeights || (!item.skin.empty() && g->bonesNamed > item.skin.size())) continue;
+        float farthest = reach(*g, item.model);
+        for (std::size_t b = 0; b < item.skin.size() && b < std::size_t(kMaxBones); ++b)
+            farthest = std::max(farthest, reach(*g, item.model * item.skin[b]));
+        itemFogged[i] = farthest >= fogStart;
+    }
+}
+
 void GlRenderer::Impl::sortFrontToBack(const RenderFrame& frame) {
     const Vec3 eye = frame.camera.position;
     std::vector<float> distance(frame.items.size());
@@ -730,6 +775,7 @@ void GlRenderer::Impl::drawItems(const RenderFrame& frame, DrawPass pass) {
             if (isTranslucent(slot) != (pass == DrawPass::Translucent)) continue;
             const Material& m = slot ? *slot : defaultMaterial;
             unsigned features = frameUniforms.features | featuresOf(m);
+            if (!itemFogged[i]) features &= ~kFog;
             // Without shadows, highlights or rim an unbent plane's light is the same at every pixel.
             if (g->flat && item.skin.empty() && !(features & (kShadows | kSpecular | kRim))) features |= kVertexLit;
             MeshProgram* v = use(features);
@@ -905,6 +951,7 @@ void GlRenderer::renderFrame(const RenderFrame& frame, Vec2i size) {
     f.fogColor = settings.fogColor();
     f.features = (shadowLight >= 0 ? kShadows : 0u) | (settings.fog() ? kFog : 0u) |
                  static_cast<unsigned>(f.lightCount) << kLightsShift;
+    d.findFoggedItems(frame);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, d.shadowMap);
     d.drawItems(frame, DrawPass::Opaque);

@@ -76,6 +76,30 @@ TEST_F(GlTest, FogDarkensWithDistance) {
     EXPECT_LT(farFog, nearFog - 0.2f);
 }
 
+// An item none of whose points can be past the fog's start is drawn without fog, and looks the
+// same; a skinned bar at rest beside it, carried past the start by its bone, is still fogged.
+TEST_F(GlTest, FogIsLeftOutOnlyOfItemsWhollyNearerThanItsStart) {
+    RenderFrame f = baseFrame();
+    f.transparentBackground = true;
+    f.lights = {{kForward, {1, 1, 1, 1}, 1.0f, false}};
+    auto mat = flat({0.5f, 0.5f, 0.5f, 1});
+    f.items.push_back(item(box(Vec3(0.5f)), {-1.2f, 0, 0}, mat));
+    auto bar = box(Vec3(0.5f));
+    bar->bindPoses = {Mat4(1.0f)};
+    bar->skin.assign(bar->positions.size(), {{0, 0, 0, 0}, {1, 0, 0, 0}});
+    f.items.push_back({bar, trsMatrix({1.2f, 0, 0}, identityQuat(), Vec3(1.0f)), {mat}, {trsMatrix({0, 0, 12}, identityQuat(), Vec3(1.0f))}});
+    const Vec3 nearPx = f.camera.worldToPixel({-1.2f, 0, -0.5f});
+    const Vec3 farPx = f.camera.worldToPixel({1.2f, 0, 11.5f});
+    const Image clear = draw(f);
+    render::settings().setFog(true);
+    render::settings().setFogRange(8.0f, 20.0f);
+    render::settings().setFogColor({0, 0, 0, 1});
+    const Image fogged = draw(f);
+    EXPECT_EQ(fogged.pixel(int(nearPx.x), int(nearPx.y)), clear.pixel(int(nearPx.x), int(nearPx.y)));
+    EXPECT_GT(luminance(clear.pixel(int(farPx.x), int(farPx.y))), 0.2f);
+    EXPECT_LT(luminance(fogged.pixel(int(farPx.x), int(farPx.y))), luminance(clear.pixel(int(farPx.x), int(farPx.y))) * 0.5f);
+}
+
 TEST_F(GlTest, ShadowOfABoxFallsOnTheFloorOnlyWhenShadowsAreOn) {
     RenderFrame f = baseFrame();
     f.camera.position = {0, 4, -6};
