@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -37,11 +38,21 @@ struct SkinnedVertex {
     float normal[3];
 };
 
+struct Sphere {
+    Vec3 centre{0.0f};
+    float radius = 0.0f;
+};
+
+float largestScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
 // A mesh skinned in one pose, drawn with the mesh's uvs and indices.
 struct SkinnedCopy {
     GLuint vao = 0, vbo = 0;
     std::uint64_t hash = 0;
     std::vector<Mat4> skin;
+    Sphere bounds;  // around the skinned vertices, in the item's frame (endless when unknown)
     bool used = false;  // drawn this frame; unused copies are dropped or re-skinned
 };
 
@@ -53,8 +64,7 @@ struct GpuMesh {
     bool flat = false;  // every normal the same: a plane, lit alike all over by directional lights
     // A sphere around the positions; whether every skinned vertex's weights sum to one (its skinned
     // place then lies among its bones' placings of it), and how many bones the vertices name.
-    Vec3 centre{0.0f};
-    float radius = 0.0f;
+    Sphere bounds;
     bool wholeWeights = true;
     std::size_t bonesNamed = 0;
     // The mesh's drawn ranges back to back in ibo: first index and count of each.
@@ -80,6 +90,21 @@ std::uint64_t hashOf(const std::vector<Mat4>& skin) {
     const auto* words = reinterpret_cast<const std::uint32_t*>(skin.data());
     for (std::size_t i = 0; i < skin.size() * 16; ++i) h = (h ^ words[i]) * 0x100000001b3ull;
     return h;
+}
+
+// Each skinned vertex lies among its bones' placings of it (or at rest, without weights): within
+// the mesh's sphere as each skin matrix places it.
+Sphere skinnedBounds(const GpuMesh& g, const std::vector<Mat4>& skin) {
+    if (!g.wholeWeights || g.bonesNamed > skin.size()) return {g.bounds.centre, std::numeric_limits<float>::infinity()};
+    Aabb centres{g.bounds.centre, g.bounds.centre};
+    float radius = g.bounds.radius;
+    for (std::size_t b = 0; b < skin.size() && b < std::size_t(kMaxBones); ++b) {
+        const Vec3 c(skin[b] * Vec4(g.bounds.centre, 1.0f));
+        centres.min = glm::min(centres.min, c);
+        centres.max = glm::max(centres.max, c);
+        radius = std::max(radius, g.bounds.radius * largestScale(skin[b]));
+    }
+    return {(centres.min + centres.max) * 0.5f, glm::length(centres.max - centres.min) * 0.5f + radius};
 }
 
 bool sameSkin(const std::vector<Mat4>& a, const std::vector<Mat4>& b) {
@@ -297,7 +322,9 @@ struct GlRenderer::Impl {
     // a skinned item); null for an item with nothing to draw.
     std::vector<const GpuMesh*> itemMeshes;
     std::vector<GLuint> itemVaos;
-    // Per item this frame: whether the fog can reach any of its points.
+    // Per item this frame: a sphere around what it draws, in its frame, and whether the fog can
+    // reach any of it.
+    std::vector<Sphere> itemBounds;
     std::vector<bool> itemFogged;
     // Items nearest the camera first, so hidden fragments fail the depth test early.
     std::vector<std::size_t> drawOrder;
@@ -505,8 +532,7 @@ GpuMesh* GlRenderer::Impl::upload(const Asset<Mesh>& mesh) {
     }
     g.vertexCount = static_cast<GLsizei>(verts.size());
     const Aabb box = mesh->bounds();
-    g.centre = (box.min + box.max) * 0.5f;
-    g.radius = glm::length(box.max - box.min) * 0.5f;
+    g.bounds = {(box.min + box.max) * 0.5f, glm::length(box.max - box.min) * 0.5f};
     g.wholeWeights = true;
     g.bonesNamed = 0;
     for (const Vertex& v : verts) {
@@ -579,6 +605,7 @@ void GlRenderer::Impl::prepareItems(const RenderFrame& frame) {
     const std::size_t n = frame.items.size();
     itemMeshes.assign(n, nullptr);
     itemVaos.assign(n, 0);
+    itemBounds.assign(n, Sphere{});
     for (auto& [key, g] : meshes)
         for (SkinnedCopy& c : g.copies) c.used = false;
     std::vector<std::uint64_t> hashes(n, 0);
@@ -597,12 +624,14 @@ void GlRenderer::Impl::prepareItems(const RenderFrame& frame) {
         itemMeshes[i] = g;
         if (item.skin.empty()) {
             itemVaos[i] = g->vao;
+            itemBounds[i] = g->bounds;
             continue;
         }
         hashes[i] = hashOf(item.skin);
         if (const std::ptrdiff_t k = match(*g, i); k >= 0) {
             g->copies[k].used = true;
             itemVaos[i] = g->copies[k].vao;
+            itemBounds[i] = g->copies[k].bounds;
         } else {
             unmatched.emplace_back(i, g);
         }
@@ -619,11 +648,13 @@ void GlRenderer::Impl::prepareItems(const RenderFrame& frame) {
             SkinnedCopy& c = g->copies[k];
             c.hash = hashes[i];
             c.skin = frame.items[i].skin;
+            c.bounds = skinnedBounds(*g, c.skin);
             workCopies.emplace_back(g, static_cast<std::size_t>(k));
             work.emplace_back(i, nullptr);
         }
         g->copies[k].used = true;
         itemVaos[i] = g->copies[k].vao;
+        itemBounds[i] = g->copies[k].bounds;
     }
     for (std::size_t w = 0; w < work.size(); ++w) work[w].second = &workCopies[w].first->copies[workCopies[w].second];
     skin(frame, work);
@@ -666,25 +697,17 @@ void GlRenderer::Impl::skin(const RenderFrame& frame, const std::vector<std::pai
 }
 
 // An item wholly nearer than where the fog starts is drawn without it: its fog would be nothing at
-// every pixel. Its points lie within its mesh's sphere as placed by the model and by each skin
-// matrix (or none, for vertices without weights).
+// every pixel.
 void GlRenderer::Impl::findFoggedItems(const RenderFrame& frame) {
     const bool fog = frameUniforms.features & kFog;
     itemFogged.assign(frame.items.size(), fog);
     if (!fog) return;
     const Vec3 eye = frame.camera.position;
     const float fogStart = std::min(frameUniforms.fogRange.x, frameUniforms.fogRange.y);
-    auto reach = [&](const GpuMesh& g, const Mat4& m) {
-        const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-        return glm::length(Vec3(m * Vec4(g.centre, 1.0f)) - eye) + g.radius * scale;
-    };
     for (std::size_t i = 0; i < frame.items.size(); ++i) {
-        const DrawItem& item = frame.items[i];
-        const GpuMesh* g = itemMeshes[i];
-        if (!g || !g->wholeWeights || (!item.skin.empty() && g->bonesNamed > item.skin.size())) continue;
-        float farthest = reach(*g, item.model);
-        for (std::size_t b = 0; b < item.skin.size() && b < std::size_t(kMaxBones); ++b)
-            farthest = std::max(farthest, reach(*g, item.model * item.skin[b]));
+        const Mat4& model = frame.items[i].model;
+        const Sphere& b = itemBounds[i];
+        const float farthest = glm::length(Vec3(model * Vec4(b.centre, 1.0f)) - eye) + b.radius * largestScale(model);
         itemFogged[i] = farthest >= fogStart;
     }
 }
